@@ -1,0 +1,36 @@
+// The contract between the common platform code and a display backend (the SDL
+// window or the headless screen). Exactly one backend is linked into a program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Opens the display at width x height; on failure fills `message`.
+bool BackendOpen(int width, int height, std::string& message);
+// Follows a mode change to a new resolution.
+void BackendResize(int width, int height);
+void BackendClose();
+
+// A presentation point on the main thread: show the screen if pixels or
+// palette changed (at most about 60 times a second).
+void BackendPresent();
+// Takes pending window events into the key queue. With `wait`, blocks until a
+// key code is queued or a close was requested, presenting what changes meanwhile.
+void BackendPumpEvents(bool wait);
+// Called when a poll found nothing: gives the CPU away for about a millisecond.
+void BackendIdle();
+
+// Wakes the main thread out of a wait (after the tick changed the palette).
+void BackendWake();
+
+// Start and stop of the tick source.
+void BackendStartTicks();
+void BackendStopTicks();
+
+// Clocks of the backend.
+uint64_t BackendMonotonicMs();
+void BackendTimeOfDay(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& hundredths);
+
+// Marks what a presentation must show again.
+void MarkScreenDirty();
+void MarkPaletteDirty();

@@ -1,0 +1,96 @@
+// A model of the 80-column text screen. The program positions its text by
+// column and row as on the original console; the model then goes to standard
+// output as plain lines, so the layout survives a terminal or a pipe.
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+std::string* captureSink = nullptr;
+
+struct ConsoleModel {
+  std::vector<std::string> rows;
+  int column = 1;
+  int row = 1;
+};
+
+ConsoleModel& Console() {
+  static ConsoleModel model;
+  return model;
+}
+
+void NextRow(ConsoleModel& c) {
+  c.column = 1;
+  ++c.row;
+}
+
+void PutChar(ConsoleModel& c, char ch) {
+  if (ch == '\n') {
+    NextRow(c);
+    return;
+  }
+  if (c.rows.size() < static_cast<size_t>(c.row)) c.rows.resize(c.row);
+  std::string& line = c.rows[c.row - 1];
+  if (line.size() < static_cast<size_t>(c.column)) line.resize(c.column, ' ');
+  line[c.column - 1] = ch;
+  // The 80th character of a row moves the cursor to the next row.
+  if (++c.column > kConsoleColumns) NextRow(c);
+}
+
+std::string Render(const ConsoleModel& c) {
+  // Rows up to the cursor's; the cursor's own row only when something stands on it.
+  size_t count = static_cast<size_t>(c.column == 1 ? c.row - 1 : c.row);
+  std::string text;
+  for (size_t i = 0; i < count; ++i) {
+    std::string line = i < c.rows.size() ? c.rows[i] : std::string();
+    line.erase(std::find_if(line.rbegin(), line.rend(), [](char ch) { return ch != ' '; }).base(),
+               line.end());
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+}  // namespace
+
+void ConsoleWrite(std::string_view text) {
+  ConsoleModel& c = Console();
+  for (char ch : text) PutChar(c, ch);
+}
+
+void ConsoleWriteLine(std::string_view text) {
+  ConsoleWrite(text);
+  NextRow(Console());
+}
+
+int ConsoleWhereX() { return Console().column; }
+int ConsoleWhereY() { return Console().row; }
+
+void ConsoleGotoXY(int column, int row) {
+  ConsoleModel& c = Console();
+  c.column = std::clamp(column, 1, kConsoleColumns);
+  c.row = std::max(row, 1);
+}
+
+std::string ConsoleTakeText() {
+  ConsoleModel& c = Console();
+  std::string text = Render(c);
+  c = ConsoleModel{};
+  return text;
+}
+
+void ConsoleFlush() {
+  std::string text = ConsoleTakeText();
+  if (text.empty()) return;
+  if (captureSink) {
+    *captureSink += text;
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void ConsoleSetCapture(std::string* sink) { captureSink = sink; }

@@ -1,0 +1,134 @@
+// DOS services over the host file system: drives with their own current
+// directories, 8.3 names for every host entry, attributes, files, directory
+// search. Every call returns its I/O status: 0 for success, else a DOS error
+// code (2 file not found, 3 path not found, 4 too many open files, 5 access
+// denied, 6 invalid handle, 15 invalid drive, 16 can't remove the current
+// directory, 18 no more files, 29 write fault, 30 read fault, 100 disk read
+// error, 101 disk write error, 103 file not open, 152 drive not ready).
+//
+// A name given to a file or directory call is a DOS path: optional drive letter
+// and colon, components separated by backslashes, relative to the drive's
+// current directory unless it starts with a backslash. Each component is looked
+// up first as an 8.3 name exactly, then as a host name exactly, then as an 8.3
+// name ignoring case. A new file or directory is created under the last
+// component exactly as given.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Status codes the program tests for by value.
+constexpr uint16_t kDosOk = 0;
+constexpr uint16_t kDosFileNotFound = 2;
+constexpr uint16_t kDosPathNotFound = 3;
+constexpr uint16_t kDosAccessDenied = 5;
+constexpr uint16_t kDosInvalidHandle = 6;
+constexpr uint16_t kDosInvalidDrive = 15;
+constexpr uint16_t kDosNoMoreFiles = 18;
+constexpr uint16_t kDosWriteFault = 29;
+constexpr uint16_t kDosReadFault = 30;
+constexpr uint16_t kDosFileNotOpen = 103;
+
+// Attribute bits.
+constexpr uint8_t kAttrReadOnly = 0x01;
+constexpr uint8_t kAttrHidden = 0x02;
+constexpr uint8_t kAttrSystem = 0x04;
+constexpr uint8_t kAttrVolume = 0x08;
+constexpr uint8_t kAttrDirectory = 0x10;
+constexpr uint8_t kAttrArchive = 0x20;
+constexpr uint8_t kAttrAnyFile = 0x3F;
+
+// The longest DOS path text the program keeps (79-byte buffers with a zero).
+constexpr size_t kMaxDosPath = 78;
+
+// ---- Files ----------------------------------------------------------------
+
+// An open file. A safe-write file writes to a temporary file in the target's
+// directory that DosClose renames over the target, and DosDiscard removes.
+struct DosFile {
+  int handle = -1;
+  bool safeWrite = false;
+  std::filesystem::path tempPath;    // safe write: the temporary file
+  std::filesystem::path targetPath;  // safe write: the file it becomes
+};
+
+uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
+uint16_t DosCreate(DosFile& file, std::string_view name);    // create or truncate
+// Create through a temporary file: the target is replaced only by DosClose.
+uint16_t DosCreateSafe(DosFile& file, std::string_view name);
+// Reads up to buffer.size() bytes; `count` receives the number read.
+uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count);
+// Writes buffer.size() bytes; `count` receives the number written.
+uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count);
+uint16_t DosSeek(DosFile& file, uint32_t offset);
+// 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
+uint16_t DosFileSize(DosFile& file, uint32_t& size);
+// Closes; a safe-write file is renamed over its target here.
+uint16_t DosClose(DosFile& file);
+// Closes a safe-write file without touching the target; the temporary goes.
+void DosDiscard(DosFile& file);
+
+uint16_t DosErase(std::string_view name);
+uint16_t DosSetAttr(std::string_view name, uint8_t attr);  // 0x20: writable by the owner
+uint16_t DosGetAttr(std::string_view name, uint8_t& attr);
+
+// True when the name is not empty and the file opens read-only and closes again.
+bool FileExists(std::string_view name);
+// True when the two names reach the same host file.
+bool DosSameFile(std::string_view a, std::string_view b);
+
+// ---- Directories and drives -----------------------------------------------
+
+uint16_t DosMkDir(std::string_view name);  // fails for a name that is not valid 8.3
+uint16_t DosRmDir(std::string_view name);
+// Current directory of drive (0 current, 1 A:, 2 B:, 3 C:, ...) as "C:\DIR\SUB".
+uint16_t DosGetCurDir(uint8_t drive, std::string& path);
+// Sets the current drive and directory. A leading letter and colon selects the
+// drive first; kDosInvalidDrive when it then is not current. Empty text: nothing.
+uint16_t DosChDir(std::string_view path);
+char DosCurrentDrive();  // 'C', 'D', ...
+bool DosDriveSelectable(char letter);
+
+// Equipment byte of the BIOS data area (bit 0: floppies present).
+uint8_t BiosEquipmentByte();
+
+// The drive table: C: is the host root, D: the home directory, mounted media
+// after. Tests replace it with folders of their own.
+struct DosDrive {
+  char letter = 'C';
+  std::filesystem::path root;
+};
+void DosSetDrives(const std::vector<DosDrive>& drives, char current);
+void DosInitDrives();  // the table for this host, current dir from the working dir
+std::vector<DosDrive> DosDrives();
+
+// ---- Search ----------------------------------------------------------------
+
+struct DosSearch {
+  std::string name;  // 8.3, upper case, at most 12 characters
+  uint8_t attr = 0;
+  uint32_t size = 0;
+  // Search state.
+  std::vector<std::string> pending;
+  std::filesystem::path dir;
+  uint8_t mask = 0;
+  size_t next = 0;
+};
+// Pattern "*.*" or one exact name; entries whose attributes are outside the
+// mask (hidden, system, directory) are skipped as DOS does.
+uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& search);
+uint16_t DosFindNext(DosSearch& search);
+
+// ---- Host paths --------------------------------------------------------------
+
+// The host path a DOS name reaches (for the same-file test, tests and messages).
+bool DosToHostPath(std::string_view name, std::filesystem::path& host);
+// The DOS path of an existing host file or directory; false when no drive holds it.
+bool HostToDosPath(const std::filesystem::path& host, std::string& dos);
+
+// Test hook: the next safe write fails after `bytes` bytes (negative: never).
+void DosInjectWriteFailure(long bytes);

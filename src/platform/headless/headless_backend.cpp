@@ -1,0 +1,132 @@
+// The headless display: the same framebuffer and palette as the window, keys
+// from a script, a virtual clock whose ticks the caller advances. Nothing sleeps.
+#include <cmath>
+#include <functional>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/timer.h"
+
+namespace {
+
+constexpr uint64_t kStartOfDayMs = 12ull * 3600 * 1000;  // the virtual clock starts at noon
+
+struct HeadlessState {
+  bool open = false;
+  int width = 0;
+  int height = 0;
+  bool screenDirty = false;
+  bool paletteDirty = false;
+  int presents = 0;
+  uint64_t nowMs = 0;
+  uint64_t ticksFired = 0;
+  std::function<void()> idleHook;
+};
+
+HeadlessState& Headless() {
+  static HeadlessState state;
+  return state;
+}
+
+// Time of tick n on the PC timer's exact rate, so ticks never drift.
+uint64_t TickTimeMs(uint64_t n) {
+  return static_cast<uint64_t>(std::floor(static_cast<double>(n) * 1000.0 / kTickHz));
+}
+
+void RunDueTicks(HeadlessState& h) {
+  while (TickTimeMs(h.ticksFired + 1) <= h.nowMs) {
+    ++h.ticksFired;
+    FireTick();
+  }
+}
+
+}  // namespace
+
+bool BackendOpen(int width, int height, std::string&) {
+  HeadlessState& h = Headless();
+  h.open = true;
+  h.width = width;
+  h.height = height;
+  return true;
+}
+
+void BackendResize(int width, int height) {
+  Headless().width = width;
+  Headless().height = height;
+}
+
+void BackendClose() { Headless().open = false; }
+
+void BackendPresent() {
+  HeadlessState& h = Headless();
+  if (!h.open || !(h.screenDirty || h.paletteDirty)) return;
+  h.screenDirty = h.paletteDirty = false;
+  ++h.presents;
+}
+
+void BackendPumpEvents(bool wait) {
+  BackendPresent();
+  if (!wait || !KeyQueueEmpty() || CloseRequested()) return;
+  HeadlessState& h = Headless();
+  if (h.idleHook) h.idleHook();
+  // A script that has run out ends the program the way closing the window does,
+  // so no test can hang waiting for a key.
+  if (KeyQueueEmpty() && !CloseRequested()) RequestClose();
+}
+
+void BackendIdle() { HeadlessAdvanceMs(1); }
+
+void BackendWake() {}
+void BackendStartTicks() {}
+void BackendStopTicks() {}
+
+uint64_t BackendMonotonicMs() { return Headless().nowMs; }
+
+void BackendTimeOfDay(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& hundredths) {
+  uint64_t ms = (kStartOfDayMs + Headless().nowMs) % (24ull * 3600 * 1000);
+  hours = static_cast<uint8_t>(ms / 3600000);
+  minutes = static_cast<uint8_t>(ms / 60000 % 60);
+  seconds = static_cast<uint8_t>(ms / 1000 % 60);
+  hundredths = static_cast<uint8_t>(ms / 10 % 100);
+}
+
+void MarkScreenDirty() { Headless().screenDirty = true; }
+void MarkPaletteDirty() { Headless().paletteDirty = true; }
+
+void HeadlessPushKeys(std::string_view codes) {
+  for (char c : codes) PushKeyCode(static_cast<uint8_t>(c));
+}
+
+void HeadlessPushExtendedKey(uint8_t scanCode) {
+  PushKeyCode(0);
+  PushKeyCode(scanCode);
+}
+
+void HeadlessSetIdleHook(std::function<void()> hook) { Headless().idleHook = std::move(hook); }
+
+void HeadlessAdvanceMs(uint64_t ms) {
+  HeadlessState& h = Headless();
+  h.nowMs += ms;
+  RunDueTicks(h);
+}
+
+void HeadlessAdvanceTicks(int ticks) {
+  HeadlessState& h = Headless();
+  if (ticks <= 0) return;
+  uint64_t target = TickTimeMs(h.ticksFired + static_cast<uint64_t>(ticks));
+  if (target > h.nowMs) h.nowMs = target;
+  RunDueTicks(h);
+}
+
+void HeadlessReset() {
+  HeadlessState& h = Headless();
+  ClearKeyQueue();
+  ResetCloseRequest();
+  h.idleHook = nullptr;
+  h.nowMs = 0;
+  h.ticksFired = 0;
+  h.presents = 0;
+}
+
+int HeadlessPresentCount() { return Headless().presents; }

@@ -1,0 +1,83 @@
+// The key queue between the backends and the program, and the close request
+// that makes every key loop of the program unwind.
+#include "platform/keyboard.h"
+
+#include <atomic>
+#include <deque>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr uint8_t kEsc = 27;
+constexpr uint64_t kCloseEscIntervalMs = 100;
+
+struct KeyboardState {
+  std::deque<uint8_t> queue;
+  std::atomic<bool> closeRequested{false};
+  bool closeEscGiven = false;
+  uint64_t lastCloseEscMs = 0;
+};
+
+KeyboardState& Keyboard() {
+  static KeyboardState state;
+  return state;
+}
+
+// After a close request an Esc is waiting at once and then every 100 ms, so a
+// loop that discards typed-ahead keys still ends.
+bool CloseEscDue() {
+  KeyboardState& k = Keyboard();
+  if (!k.closeRequested) return false;
+  return !k.closeEscGiven || MonotonicMs() - k.lastCloseEscMs >= kCloseEscIntervalMs;
+}
+
+uint8_t GiveCloseEsc() {
+  KeyboardState& k = Keyboard();
+  k.closeEscGiven = true;
+  k.lastCloseEscMs = MonotonicMs();
+  return kEsc;
+}
+
+}  // namespace
+
+bool KeyPressed() {
+  KeyboardState& k = Keyboard();
+  BackendPumpEvents(false);
+  if (!k.queue.empty() || CloseEscDue()) return true;
+  BackendIdle();
+  return false;
+}
+
+uint8_t ReadKey() {
+  KeyboardState& k = Keyboard();
+  BackendPumpEvents(false);
+  while (k.queue.empty()) {
+    if (k.closeRequested) return GiveCloseEsc();
+    BackendPumpEvents(true);
+  }
+  uint8_t code = k.queue.front();
+  k.queue.pop_front();
+  return code;
+}
+
+void RequestClose() {
+  Keyboard().closeRequested = true;
+  BackendWake();
+}
+
+bool CloseRequested() { return Keyboard().closeRequested; }
+
+void PushKeyCode(uint8_t code) { Keyboard().queue.push_back(code); }
+
+void ClearKeyQueue() { Keyboard().queue.clear(); }
+
+bool KeyQueueEmpty() { return Keyboard().queue.empty(); }
+
+void ResetCloseRequest() {
+  KeyboardState& k = Keyboard();
+  k.closeRequested = false;
+  k.closeEscGiven = false;
+  k.lastCloseEscMs = 0;
+}

@@ -1,0 +1,24 @@
+// The keyboard as the BIOS offers it: one byte code at a time; an extended key
+// (function, cursor, Alt combination) gives 0 and then its scan code.
+#pragma once
+
+#include <cstdint>
+
+// True when a key code is waiting. Takes the window's pending events first; a
+// loop polling this without waiting does not burn the CPU.
+bool KeyPressed();
+// The next key code, waiting for one if none is waiting.
+uint8_t ReadKey();
+
+// Ending from outside (window closed, SIGINT, SIGTERM): from then on an Esc is
+// waiting at once and again every 100 ms, and a read that would wait returns
+// Esc at once, so that every loop of the program unwinds.
+void RequestClose();
+bool CloseRequested();
+
+// For the backends: append the codes of one key press to the queue.
+void PushKeyCode(uint8_t code);
+void ClearKeyQueue();
+bool KeyQueueEmpty();
+// Back to no close request (the headless backend's reset between tests).
+void ResetCloseRequest();

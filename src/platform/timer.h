@@ -1,0 +1,19 @@
+// The timer tick: a periodic event at 1193182/65536 Hz (about 18.2 Hz) whose
+// handler can be replaced, the previous handler being kept and chained to.
+#pragma once
+
+#include <cstdint>
+
+using TickHandler = void (*)();
+
+constexpr double kTickHz = 1193182.0 / 65536.0;
+
+// The handler the next tick calls. Initially the system's own handler, which
+// counts ticks (TickCount).
+TickHandler GetTickHandler();
+void SetTickHandler(TickHandler handler);
+// Ticks counted by the system handler since the program started.
+uint32_t TickCount();
+
+// Calls the current handler once; the backends' tick sources use this.
+void FireTick();

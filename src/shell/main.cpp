@@ -1,0 +1,10 @@
+// The program's entry point: hands the host arguments to the shell.
+#include <string>
+#include <vector>
+
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return VelonyxMain(args);
+}

@@ -1,0 +1,2 @@
+// Writes the project's sample pictures into a folder (placeholder).
+int main() { return 0; }
