@@ -1,0 +1,75 @@
+// The engine's buffers, the colour map, and the placement and drawing rules
+// every reader shares.
+#include "picture/engine.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "picture/flash.h"
+#include "picture/options.h"
+#include "platform/graphics.h"
+
+// clang-format off
+//                                      black blue  red   mag.  green cyan  yell. white
+const std::array<uint8_t, 16> ColourMap = {0x70, 0x71, 0x74, 0x75, 0x72, 0x73, 0x76, 0x77,
+                                           0x78, 0x79, 0x7C, 0x7D, 0x7A, 0x7B, 0x7E, 0x7F};
+// clang-format on
+
+PictureEngine& Engine() {
+  static PictureEngine engine;
+  return engine;
+}
+
+std::span<uint8_t, kPictureBytes> PictureBuffer() {
+  return std::span<uint8_t, kPictureBytes>(Engine().pictureBuffer, kPictureBytes);
+}
+std::span<uint8_t, kPlanesBytes> WorkPlanes() {
+  return std::span<uint8_t, kPlanesBytes>(Engine().workPlanes, kPlanesBytes);
+}
+std::span<uint8_t, kPlanesBytes> OutPlanes() {
+  return std::span<uint8_t, kPlanesBytes>(Engine().outPlanes, kPlanesBytes);
+}
+
+void StartPictureEngine() {
+  PictureEngine& e = Engine();
+  if (e.running) return;
+  BuildPalette();
+  // Obtained once for the whole run; failing to get them is fatal, as there is
+  // no way to show a picture without them.
+  e.pictureBuffer = new uint8_t[kPictureBytes]();
+  e.workPlanes = new uint8_t[kPlanesBytes]();
+  e.outPlanes = new uint8_t[kPlanesBytes]();
+  e.running = true;
+  InstallFlashTick();
+}
+
+void StopPictureEngine() {
+  PictureEngine& e = Engine();
+  if (!e.running) return;
+  RemoveFlashTick();
+  delete[] e.outPlanes;
+  delete[] e.workPlanes;
+  delete[] e.pictureBuffer;
+  e.outPlanes = e.workPlanes = e.pictureBuffer = nullptr;
+  e.running = false;
+}
+
+int PlaceX(int x, int scale) { return x == -1 ? (GetMaxX() - kPictureWidth * scale) / 2 : x; }
+int PlaceY(int y, int scale) { return y == -1 ? (GetMaxY() - kPictureHeight * scale) / 2 : y; }
+
+void DrawPicturePixel(int x0, int y0, int scale, int x, int y, uint8_t code) {
+  // One screen row per picture row: at scales 2-4 the rows below stay as they
+  // were, which gives the picture its lined look.
+  const int sx = x0 + scale * x, sy = y0 + scale * y;
+  for (int m = 0; m < scale; ++m) PutPixel(sx + m, sy, code);
+}
+
+void ClearPictureArea(int16_t x, int16_t y, uint8_t scale) {
+  const int left = PlaceX(x, scale), top = PlaceY(y, scale);
+  const FillSettings saved = GetFillSettings();
+  SetFillStyle(kSolidFill, 0);
+  Bar(left, top, left + kPictureWidth * scale - 1, top + kPictureHeight * scale - 1);
+  SetFillStyle(saved.pattern, saved.color);
+}
+
+std::string NumberToText(int32_t n) { return std::to_string(n); }
