@@ -1,4 +1,59 @@
-// Placeholder until the start-up sequence lands.
 #include "shell/program.h"
 
-int VelonyxMain(const std::vector<std::string>&) { return 0; }
+#include "picture/engine.h"
+#include "picture/options.h"
+#include "platform/cmdline.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/viewer.h"
+
+namespace {
+
+// Until the file manager and the slideshow exist, their runs show an empty
+// screen that Esc ends.
+void RunEmptyScreen() {
+  do {
+    ReadKeyPress();
+  } while (KeyString() != "\x1b");
+}
+
+void RunGraphical(RunKind kind) {
+  if (!StartGraphics()) return;
+  ClearDevice();
+  StartPictureEngine();
+  DiscardWaitingKeys();
+  if (kind == RunKind::Viewer)
+    RunViewer();
+  else
+    RunEmptyScreen();
+  EndGraphicalRun();
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args) {
+  Shell() = ShellSettings{};
+  ResetDisplayOptions();
+  SetCommandLine(args);
+  std::string missing;
+  switch (ProcessCommandLine(missing)) {
+    case RunKind::Usage: WriteUsage(); break;
+    case RunKind::Version: PrintBanner(); break;
+    case RunKind::NotFound:
+      ConsoleWriteLine("File \"" + missing + "\" not found !!!");
+      break;
+    case RunKind::Viewer: RunGraphical(RunKind::Viewer); break;
+    case RunKind::Slideshow: RunGraphical(RunKind::Slideshow); break;
+    case RunKind::FileManager: RunGraphical(RunKind::FileManager); break;
+  }
+  ConsoleFlush();
+  return 0;
+}
+
+int VelonyxMain(const std::vector<std::string>& args) {
+  DosInitDrives();
+  return RunProgram(args);
+}

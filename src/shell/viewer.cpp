@@ -1,0 +1,70 @@
+#include "shell/viewer.h"
+
+#include <cctype>
+
+#include "formats/formats.h"
+#include "picture/options.h"
+#include "platform/cmdline.h"
+#include "platform/graphics.h"
+#include "shell/mode_change.h"
+#include "shell/settings.h"
+
+namespace {
+
+constexpr char kEsc = 27;
+constexpr char kEnter = 13;
+
+// The file name is read again for every load.
+bool LoadViewedPicture() {
+  return LoadPicture(-1, -1, ParamStr(1), static_cast<uint8_t>(Shell().screenSize + 1));
+}
+
+void ActOnKey(char key) {
+  ShellSettings& s = Shell();
+  switch (std::toupper(static_cast<unsigned char>(key))) {
+    case '*':
+      if (s.screenSize < 3) {
+        ++s.screenSize;
+        ClearDevice();
+      }
+      break;
+    case '/':
+      if (s.screenSize > 0) {
+        --s.screenSize;
+        ClearDevice();
+      }
+      break;
+    case '+':
+      if (s.videoMode < kMode1024x768) ChangeVideoMode(static_cast<int16_t>(s.videoMode + 1));
+      break;
+    case '-':
+      if (s.videoMode > kMode640x480) ChangeVideoMode(static_cast<int16_t>(s.videoMode - 1));
+      break;
+    case 'A': ToggleAttr(); break;
+    case 'F': CycleFlash(); break;
+    case 'B': ToggleBright(); break;
+    case 'C': ToggleColor(); break;
+    case 'I': ToggleInverse(); break;
+    case 'X': TogglePicMode(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void RunViewer() {
+  if (!LoadViewedPicture()) return;
+  for (;;) {
+    ReadKeyPress();
+    const std::string& keys = KeyString();
+    // Several codes in one press (typed ahead, or an extended key) take no
+    // action of the table; only the reload below follows.
+    if (keys.size() == 1) {
+      ActOnKey(keys[0]);
+      if (keys[0] == kEsc || keys[0] == kEnter) return;
+    }
+    // Bright and Color act through the palette alone; every other key reloads.
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(keys[0])));
+    if (first != 'B' && first != 'C') LoadViewedPicture();
+  }
+}
