@@ -49,11 +49,16 @@ constexpr size_t kMaxDosPath = 78;
 
 // An open file. A safe-write file writes to a temporary file in the target's
 // directory that DosClose renames over the target, and DosDiscard removes.
+// A write that failed or fell short marks the file, and DosClose then discards
+// a safe-write file instead of renaming it, so a partial file never replaces
+// the target.
 struct DosFile {
   int handle = -1;
   bool safeWrite = false;
+  bool writeFailed = false;
   std::filesystem::path tempPath;    // safe write: the temporary file
   std::filesystem::path targetPath;  // safe write: the file it becomes
+  long failAfter = -1;               // test hook: bytes this file may still take
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
@@ -108,14 +113,17 @@ std::vector<DosDrive> DosDrives();
 
 // ---- Search ----------------------------------------------------------------
 
+struct DosFoundEntry {
+  std::string name;
+  uint8_t attr = 0;
+  uint32_t size = 0;
+};
 struct DosSearch {
   std::string name;  // 8.3, upper case, at most 12 characters
   uint8_t attr = 0;
   uint32_t size = 0;
-  // Search state.
-  std::vector<std::string> pending;
-  std::filesystem::path dir;
-  uint8_t mask = 0;
+  // Search state: the matching entries, taken when the search started.
+  std::vector<DosFoundEntry> found;
   size_t next = 0;
 };
 // Pattern "*.*" or one exact name; entries whose attributes are outside the

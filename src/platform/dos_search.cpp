@@ -1,0 +1,123 @@
+// Directory search and attributes. A search takes the matching entries of the
+// directory when it starts; find next hands them out one by one. Entries are
+// only examined with stat, never opened.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos_host.h"
+
+using namespace dos;
+
+namespace {
+
+constexpr uint32_t kSizeTooLarge = 0xFFFFFFFF;
+
+// Pads an 8.3 name or pattern to the eleven characters of a directory entry,
+// a '*' filling the rest of its field with '?', as DOS compares them.
+std::string ElevenCharacters(std::string_view name) {
+  std::string out(11, ' ');
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  auto fill = [&out](std::string_view part, size_t from, size_t width) {
+    for (size_t i = 0; i < part.size() && i < width; ++i) {
+      if (part[i] == '*') {
+        for (size_t j = i; j < width; ++j) out[from + j] = '?';
+        return;
+      }
+      out[from + i] = part[i];
+    }
+  };
+  fill(base, 0, 8);
+  fill(ext, 8, 3);
+  return out;
+}
+
+bool MatchesPattern(const std::string& pattern11, std::string_view shortName) {
+  std::string name11 = ElevenCharacters(shortName);
+  for (size_t i = 0; i < 11; ++i)
+    if (pattern11[i] != '?' && pattern11[i] != name11[i]) return false;
+  return true;
+}
+
+// Hidden, system and directory entries come only when the mask asks for them.
+bool WantedByMask(uint8_t attr, uint8_t mask) {
+  constexpr uint8_t kSelective = kAttrHidden | kAttrSystem | kAttrDirectory;
+  return (attr & kSelective & ~mask) == 0;
+}
+
+void TakeFound(DosSearch& search) {
+  const DosFoundEntry& entry = search.found[search.next++];
+  search.name = entry.name;
+  search.attr = entry.attr;
+  search.size = entry.size;
+}
+
+}  // namespace
+
+namespace dos {
+
+bool EntryAttributes(const std::string& hostPath, std::string_view hostName, uint8_t& attr,
+                     uint32_t& size) {
+  attr = 0;
+  size = 0;
+  struct stat st;
+  if (stat(hostPath.c_str(), &st) != 0) {
+    // A broken link or a link loop is still an entry, of no usable kind.
+    if (lstat(hostPath.c_str(), &st) != 0) return false;
+    attr = kAttrSystem;
+  } else if (S_ISDIR(st.st_mode)) {
+    attr = kAttrDirectory;
+  } else if (S_ISREG(st.st_mode)) {
+    attr = kAttrArchive;
+    if (access(hostPath.c_str(), W_OK) != 0) attr |= kAttrReadOnly;
+    size = st.st_size >= 0x100000000LL ? kSizeTooLarge : static_cast<uint32_t>(st.st_size);
+  } else {
+    attr = kAttrSystem;
+  }
+  if (!hostName.empty() && hostName.front() == '.') attr |= kAttrHidden;
+  return true;
+}
+
+}  // namespace dos
+
+uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& search) {
+  search = DosSearch{};
+  size_t split = pattern.find_last_of("\\:");
+  std::string_view dirText = split == std::string_view::npos ? "" : pattern.substr(0, split + 1);
+  std::string_view filePart = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
+  DriveState* drive = nullptr;
+  std::vector<PathStep> dirSteps;
+  if (uint16_t status = ResolveDirectory(dirText, drive, dirSteps); status != kDosOk) return status;
+  std::string dir = HostPathOf(*drive, dirSteps);
+
+  std::vector<PathStep> candidates;
+  bool wildcard = filePart.find_first_of("*?") != std::string_view::npos;
+  if (wildcard) {
+    uint16_t status = ListNames(dir, candidates);
+    if (status != kDosOk) return status == kDosFileNotFound ? kDosPathNotFound : status;
+    std::string pattern11 = ElevenCharacters(UpperAscii(filePart));
+    std::erase_if(candidates,
+                  [&](const PathStep& step) { return !MatchesPattern(pattern11, step.shortName); });
+  } else {
+    PathStep found;
+    uint16_t status = filePart.empty() ? kDosFileNotFound : LookupName(dir, filePart, found);
+    if (status != kDosOk) return status;
+    candidates.push_back(found);
+  }
+
+  for (const PathStep& step : candidates) {
+    DosFoundEntry entry{step.shortName, 0, 0};
+    if (!EntryAttributes(HostJoin(dir, step.host), step.host, entry.attr, entry.size)) continue;
+    if (WantedByMask(entry.attr, attrMask)) search.found.push_back(entry);
+  }
+  if (search.found.empty()) return wildcard ? kDosNoMoreFiles : kDosFileNotFound;
+  TakeFound(search);
+  return kDosOk;
+}
+
+uint16_t DosFindNext(DosSearch& search) {
+  if (search.next >= search.found.size()) return kDosNoMoreFiles;
+  TakeFound(search);
+  return kDosOk;
+}

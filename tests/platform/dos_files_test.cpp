@@ -1,0 +1,227 @@
+// File calls: statuses, counts, odd files that must never be opened, and the
+// safe write that leaves an existing target intact when anything fails.
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <array>
+#include <vector>
+
+#include "dos_fixture.h"
+
+namespace {
+
+std::span<const uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+uint16_t WriteWhole(DosFile& file, const std::string& text) {
+  size_t count = 0;
+  uint16_t status = DosWrite(file, Bytes(text), count);
+  return status != kDosOk ? status : (count == text.size() ? kDosOk : 0xFFFF);
+}
+
+using DosFilesTest = DosDrivesTest;
+
+TEST_F(DosFilesTest, CreateWriteReadSeekAndSize) {
+  DosFile file;
+  ASSERT_EQ(DosCreate(file, "PIC.SCR"), kDosOk);
+  EXPECT_EQ(WriteWhole(file, "0123456789"), kDosOk);
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_EQ(Read(c_ / "PIC.SCR"), "0123456789");
+
+  ASSERT_EQ(DosOpenRead(file, "pic.scr"), kDosOk);  // case does not matter for an 8.3 name
+  uint32_t size = 0;
+  EXPECT_EQ(DosFileSize(file, size), kDosOk);
+  EXPECT_EQ(size, 10u);
+  EXPECT_EQ(DosSeek(file, 6), kDosOk);
+  std::array<uint8_t, 8> buffer{};
+  size_t count = 0;
+  EXPECT_EQ(DosRead(file, buffer, count), kDosOk);
+  EXPECT_EQ(count, 4u);  // a short read at the end is not an error
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 4), "6789");
+  EXPECT_EQ(DosRead(file, buffer, count), kDosOk);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(DosClose(file), kDosOk);
+
+  // A closed file answers every call with "file not open".
+  EXPECT_EQ(DosRead(file, buffer, count), kDosFileNotOpen);
+  EXPECT_EQ(DosWrite(file, Bytes("x"), count), kDosFileNotOpen);
+  EXPECT_EQ(DosSeek(file, 0), kDosFileNotOpen);
+  EXPECT_EQ(DosFileSize(file, size), kDosFileNotOpen);
+  EXPECT_EQ(DosClose(file), kDosFileNotOpen);
+
+  // Create truncates an existing file.
+  ASSERT_EQ(DosCreate(file, "PIC.SCR"), kDosOk);
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_EQ(std::filesystem::file_size(c_ / "PIC.SCR"), 0u);
+}
+
+TEST_F(DosFilesTest, PathsWithDrivesAndDirectories) {
+  std::filesystem::create_directories(d_ / "ZX");
+  Write(d_ / "ZX" / "GAME.SCR", "abc");
+  DosFile file;
+  EXPECT_EQ(DosOpenRead(file, "D:\\ZX\\GAME.SCR"), kDosOk);
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_EQ(DosOpenRead(file, "D:ZX\\GAME.SCR"), kDosOk);  // relative to D:'s directory
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_EQ(DosCreate(file, "D:\\ZX\\NEW.BMP"), kDosOk);
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_TRUE(std::filesystem::exists(d_ / "ZX" / "NEW.BMP"));
+}
+
+TEST_F(DosFilesTest, OpenFailuresGiveStatuses) {
+  std::filesystem::create_directories(c_ / "DIR");
+  Write(c_ / "FILE", "x");
+  std::filesystem::create_symlink(c_ / "nowhere", c_ / "broken");
+  std::filesystem::create_symlink(c_ / "loop", c_ / "loop");
+  ASSERT_EQ(mkfifo((c_ / "fifo").c_str(), 0666), 0);
+  int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string sockPath = (c_ / "sock").string();
+  ASSERT_LT(sockPath.size(), sizeof(address.sun_path));
+  std::copy(sockPath.begin(), sockPath.end(), address.sun_path);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+  struct Case {
+    const char* name;
+    uint16_t read;    // status of DosOpenRead
+    uint16_t create;  // status of DosCreate
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"DIR",          kDosAccessDenied,  kDosAccessDenied},
+    {"FIFO",         kDosAccessDenied,  kDosAccessDenied},
+    {"SOCK",         kDosAccessDenied,  kDosAccessDenied},
+    {"broken",       kDosAccessDenied,  kDosAccessDenied},
+    {"loop",         kDosAccessDenied,  kDosAccessDenied},
+    {"MISSING",      kDosFileNotFound,  kDosOk},
+    {"NODIR\\X",     kDosPathNotFound,  kDosPathNotFound},
+    {"FILE\\X",      kDosPathNotFound,  kDosPathNotFound},
+    {"Q:\\X",        kDosInvalidDrive,  kDosInvalidDrive},
+    {"",             kDosFileNotFound,  kDosFileNotFound},
+    {"WILD*.SCR",    kDosFileNotFound,  kDosPathNotFound},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosFile file;
+    EXPECT_EQ(DosOpenRead(file, c.name), c.read);
+    if (c.read == kDosOk) DosClose(file);
+    EXPECT_FALSE(FileExists(c.name));
+    EXPECT_EQ(DosCreate(file, c.name), c.create);
+    if (c.create == kDosOk) {
+      EXPECT_EQ(DosClose(file), kDosOk);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(c_ / "nowhere"));  // not created through the link
+  EXPECT_TRUE(std::filesystem::is_fifo(c_ / "fifo"));
+  close(sock);
+}
+
+TEST_F(DosFilesTest, LargeFileReportsAllOnes) {
+  Write(c_ / "BIG.SCR", "");
+  std::filesystem::resize_file(c_ / "BIG.SCR", 5ULL << 30);  // sparse
+  DosFile file;
+  ASSERT_EQ(DosOpenRead(file, "BIG.SCR"), kDosOk);
+  uint32_t size = 0;
+  EXPECT_EQ(DosFileSize(file, size), kDosOk);
+  EXPECT_EQ(size, 0xFFFFFFFFu);
+  EXPECT_EQ(DosClose(file), kDosOk);
+}
+
+TEST_F(DosFilesTest, SafeWriteReplacesTargetOnlyOnSuccess) {
+  Write(c_ / "PIC.SCR", "old");
+  auto leftovers = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(c_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  };
+
+  DosFile file;
+  ASSERT_EQ(DosCreateSafe(file, "PIC.SCR"), kDosOk);
+  EXPECT_EQ(WriteWhole(file, "new picture"), kDosOk);
+  EXPECT_EQ(Read(c_ / "PIC.SCR"), "old");  // untouched until the close
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_EQ(Read(c_ / "PIC.SCR"), "new picture");
+
+  // A write that fails after 4 bytes: the status and count say so, the close
+  // reports the failure, the target keeps its content and no temporary stays.
+  DosInjectWriteFailure(4);
+  ASSERT_EQ(DosCreateSafe(file, "PIC.SCR"), kDosOk);
+  size_t count = 0;
+  EXPECT_NE(DosWrite(file, Bytes("broken"), count), kDosOk);
+  EXPECT_EQ(count, 4u);
+  EXPECT_NE(DosClose(file), kDosOk);
+  EXPECT_EQ(Read(c_ / "PIC.SCR"), "new picture");
+  EXPECT_EQ(leftovers(), std::vector<std::string>{"PIC.SCR"});
+
+  // The hook is used up by one file.
+  ASSERT_EQ(DosCreateSafe(file, "PIC.SCR"), kDosOk);
+  EXPECT_EQ(WriteWhole(file, "third"), kDosOk);
+  DosDiscard(file);
+  EXPECT_EQ(Read(c_ / "PIC.SCR"), "new picture");
+  EXPECT_EQ(leftovers(), std::vector<std::string>{"PIC.SCR"});
+
+  // A new target appears only at the close.
+  ASSERT_EQ(DosCreateSafe(file, "NEW.BMP"), kDosOk);
+  EXPECT_FALSE(FileExists("NEW.BMP"));
+  EXPECT_EQ(WriteWhole(file, "bmp"), kDosOk);
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_TRUE(FileExists("NEW.BMP"));
+}
+
+TEST_F(DosFilesTest, SafeWriteThroughLinkKeepsTheLink) {
+  std::filesystem::create_directories(d_ / "real");
+  Write(d_ / "real" / "pic.scr", "old");
+  std::filesystem::create_symlink(d_ / "real" / "pic.scr", c_ / "LINK.SCR");
+  DosFile file;
+  ASSERT_EQ(DosCreateSafe(file, "LINK.SCR"), kDosOk);
+  EXPECT_EQ(WriteWhole(file, "new"), kDosOk);
+  EXPECT_EQ(DosClose(file), kDosOk);
+  EXPECT_TRUE(std::filesystem::is_symlink(c_ / "LINK.SCR"));
+  EXPECT_EQ(Read(d_ / "real" / "pic.scr"), "new");
+}
+
+TEST_F(DosFilesTest, EraseAndAttributes) {
+  Write(c_ / "RO.SCR", "x");
+  std::filesystem::permissions(
+      c_ / "RO.SCR", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  bool rootUser = geteuid() == 0;  // root may write anything: nothing is read-only
+  uint8_t attr = 0;
+  EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
+  EXPECT_EQ(attr, rootUser ? kAttrArchive : kAttrArchive | kAttrReadOnly);
+  if (!rootUser) {
+    EXPECT_EQ(DosErase("RO.SCR"), kDosAccessDenied);
+  }
+
+  EXPECT_EQ(DosSetAttr("RO.SCR", kAttrArchive), kDosOk);
+  auto perms = std::filesystem::status(c_ / "RO.SCR").permissions();
+  EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+  EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
+  EXPECT_EQ(attr, kAttrArchive);
+  EXPECT_EQ(DosErase("RO.SCR"), kDosOk);
+  EXPECT_FALSE(std::filesystem::exists(c_ / "RO.SCR"));
+  EXPECT_EQ(DosErase("RO.SCR"), kDosFileNotFound);
+  EXPECT_EQ(DosSetAttr("RO.SCR", kAttrArchive), kDosFileNotFound);
+
+  std::filesystem::create_directories(c_ / "DIR");
+  EXPECT_EQ(DosErase("DIR"), kDosAccessDenied);
+  EXPECT_TRUE(std::filesystem::is_directory(c_ / "DIR"));
+}
+
+TEST_F(DosFilesTest, SameFileThroughTwoDrivesAndALink) {
+  DosSetDrives({{'C', c_}, {'D', c_}, {'E', d_}}, 'C');
+  Write(c_ / "A.SCR", "a");
+  Write(c_ / "B.SCR", "b");
+  std::filesystem::create_symlink(c_, d_ / "alias");
+  EXPECT_TRUE(DosSameFile("C:\\A.SCR", "D:\\A.SCR"));
+  EXPECT_TRUE(DosSameFile("C:\\A.SCR", "E:\\ALIAS\\A.SCR"));
+  EXPECT_FALSE(DosSameFile("C:\\A.SCR", "C:\\B.SCR"));
+  EXPECT_FALSE(DosSameFile("C:\\A.SCR", "C:\\NEW.SCR"));  // a target that does not exist
+}
+
+}  // namespace
