@@ -1,0 +1,58 @@
+// The 256x192 Windows bitmaps the program reads (2 and 16 colours) and writes
+// (16 colours): their layout, the header tests, the row decoder and the
+// palette transfers between a file's colour quads and palette entries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "formats/formats.h"
+#include "picture/engine.h"
+
+// clang-format off
+constexpr size_t   kBmpHeadersBytes   = 54;   // 14-byte file header + 40-byte information header
+constexpr size_t   kBmpQuadBytes      = 4;    // blue, green, red, reserved
+constexpr int      kBmp16Colours      = 16;
+constexpr int      kBmp2Colours       = 2;
+constexpr size_t   kBmp16QuadsBytes   = kBmp16Colours * kBmpQuadBytes;   // 64
+constexpr size_t   kBmp16PixelOffset  = kBmpHeadersBytes + kBmp16QuadsBytes;  // 118
+constexpr size_t   kBmp16RowBytes     = 128;  // 256 pixels at 4 bits
+constexpr size_t   kBmp2RowBytes      = 32;   // 256 pixels at 1 bit
+constexpr size_t   kBmp16PixelBytes   = kBmp16RowBytes * kPictureHeight;  // 24576
+// clang-format on
+
+// What the header tests found out about an accepted file.
+struct BmpLayout {
+  int bitsPerPixel = 4;      // 4 or 1, from the header
+  int quadCount = 16;        // 16 for a 24694-byte file, 2 for a 6206-byte one
+  size_t rowBytes = 128;     // 128 at 4 bits, 32 at 1 bit
+  size_t pixelOffset = 118;  // rows follow the palette directly: 118 or 62
+};
+
+// Header tests on the bytes of a file of `fileSize` bytes: "BM", width 256,
+// height 192 (bottom row first), 4 or 1 bits per pixel, no compression, and a
+// size of 24694 or 6206. The palette size follows the file size, the depth the
+// header. False for anything else, including fewer bytes than the headers.
+bool CheckBmpHeader(std::span<const uint8_t> file, uint32_t fileSize, BmpLayout& layout);
+
+// Decodes the 192 rows of an accepted file into base codes 0x70-0x7F. Bytes
+// past the end of `file` count as 0, so a file shorter than its rows decodes
+// without reading outside it.
+void DecodeBmpRows(std::span<const uint8_t> file, const BmpLayout& layout,
+                   std::span<uint8_t, kPictureBytes> picture);
+
+// Sets palette entries 0x60 + i to the 6-bit form (component div 4) of quad i,
+// for every whole quad given (at most 16).
+void LoadBmpPalette(std::span<const uint8_t> quads);
+
+// The 16 quads a written BMP carries: entries 0x60-0x6F when the picture shown
+// is a 16-colour BMP, 0x70-0x7F otherwise, each 6-bit component times 4.
+void GetBmpPalette(std::span<uint8_t, kBmp16QuadsBytes> quads);
+
+// The headers and palette of a written 16-colour BMP (bytes 0-117).
+void EncodeBmp16Headers(std::span<const uint8_t, kBmp16QuadsBytes> quads,
+                        std::span<uint8_t, kBmp16PixelOffset> out);
+// Pixel row y of the picture as the 128 bytes a 16-colour BMP stores for it.
+void EncodeBmp16Row(std::span<const uint8_t, kPictureBytes> picture, int y,
+                    std::span<uint8_t, kBmp16RowBytes> row);
