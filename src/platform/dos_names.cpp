@@ -21,6 +21,7 @@ namespace dos {
 namespace {
 
 struct DirNames {
+  std::string seenAt;   // the host path the table was made for
   bool listed = false;  // the table has seen a full listing
   timespec mtime{};     // the directory's modification time at that listing
   std::unordered_map<std::string, std::string> shortOf;  // host name -> 8.3 name
@@ -169,12 +170,24 @@ void Synchronise(DirNames& names, const std::vector<std::string>& hosts, const t
   names.mtime = mtime;
 }
 
+// True when `path` still names the directory of `st` (reached through another path).
+bool SameDirectory(const std::string& path, const struct stat& st) {
+  struct stat other;
+  return !path.empty() && stat(path.c_str(), &other) == 0 && other.st_dev == st.st_dev &&
+         other.st_ino == st.st_ino;
+}
+
 // The table of a directory, listed again when the directory changed.
 uint16_t TableOf(const std::string& dir, DirNames*& table, bool forceListing = false) {
   struct stat st;
   if (stat(dir.c_str(), &st) != 0) return StatusFromErrno(errno);
   if (!S_ISDIR(st.st_mode)) return kDosPathNotFound;
   DirNames& names = Tables()[DirKey{st.st_dev, st.st_ino}];
+  if (names.seenAt != dir && !SameDirectory(names.seenAt, st)) {
+    // The inode now belongs to another directory: the old one is gone.
+    names = DirNames{};
+    names.seenAt = dir;
+  }
   table = &names;
   if (forceListing || !names.listed || !SameTime(names.mtime, st.st_mtim)) {
     std::vector<std::string> hosts;

@@ -1,0 +1,151 @@
+// 8.3 names of host entries: exact fits, generated names, their stability for
+// the life of the program, and the three-step lookup of a bare name.
+#include <map>
+
+#include "dos_fixture.h"
+
+namespace {
+
+class DosNamesTest : public DosDrivesTest {
+ protected:
+  // Every entry of the current directory as 8.3 name -> host name.
+  std::map<std::string, std::string> Listing() {
+    std::map<std::string, std::string> names;
+    DosSearch search;
+    for (uint16_t status = DosFindFirst("*.*", kAttrAnyFile, search); status == kDosOk;
+         status = DosFindNext(search)) {
+      EXPECT_LE(search.name.size(), 12u);
+      names[search.name] = HostNameOf(search.name);
+    }
+    return names;
+  }
+};
+
+TEST_F(DosNamesTest, HostNamesGetTheirShortNames) {
+  struct Case {
+    const char* host;
+    const char* shortName;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"game.scr",            "GAME.SCR"},      // exact fit, upper-cased
+    {"PIC1.SCR",            "PIC1.SCR"},
+    {"{ok}~1.scr",          "{OK}~1.SCR"},    // special characters are valid
+    {"README",              "README"},
+    {"My Picture.scr",      "MY_PIC~1.SCR"},  // numbered in byte order of host names:
+    {"my picture two.scr",  "MY_PIC~2.SCR"},  //   'M' < 'm'
+    {"CASE.TXT",            "CASE~1.TXT"},    // case twins: neither is an exact fit
+    {"Case.txt",            "CASE~2.TXT"},
+    {"LONGNA~1.SCR",        "LONGNA~1.SCR"},  // an exact fit keeps its name ...
+    {"longname here.scr",   "LONGNA~2.SCR"},  // ... and the generated one steps past it
+    {"archive.tar.gz",      "ARCHIV~1.GZ"},   // last extension only
+    {"picture.jpeg",        "PICTUR~1.JPE"},  // long extension cut to three
+    {"x.y.z",               "X_Y~1.Z"},       // several dots
+    {"a+b=c.scr",           "A_B_C~1.SCR"},   // invalid characters become '_'
+    {"caf\xc3\xa9.scr",     "CAF__~1.SCR"},   // non-ASCII bytes likewise
+    {"back\\slash.scr",     "BACK_S~1.SCR"},  // a backslash is no separator on the host
+    {"ab.c d",              "AB~1.C_D"},
+    {"trailing.",           "TRAILI~1"},
+    {"toolongname",         "TOOLON~1"},
+    {".hidden",             "HIDDEN~1"},
+  };
+  // clang-format on
+  for (const Case& c : cases) Write(c_ / c.host, "x");
+  std::map<std::string, std::string> listing = Listing();
+  EXPECT_EQ(listing.size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(listing[c.shortName], c.host);
+  }
+}
+
+TEST_F(DosNamesTest, GeneratedNumbersWidenAndShortenTheBase) {
+  for (int i = 1; i <= 12; ++i) Write(c_ / ("long file " + std::to_string(100 + i)), "x");
+  std::map<std::string, std::string> listing = Listing();
+  EXPECT_EQ(listing["LONG_F~1"], "long file 101");
+  EXPECT_EQ(listing["LONG_F~9"], "long file 109");
+  EXPECT_EQ(listing["LONG_~10"], "long file 110");
+  EXPECT_EQ(listing["LONG_~12"], "long file 112");
+}
+
+TEST_F(DosNamesTest, NamesStayStableAsFilesComeAndGo) {
+  Write(c_ / "longname one.scr", "one");
+  Write(c_ / "game.scr", "lower");
+  EXPECT_EQ(Listing()["LONGNA~1.SCR"], "longname one.scr");
+
+  // The named file goes and another long name comes: the old 8.3 name is not
+  // reused, so an out-of-date listing cannot reach the new file.
+  std::filesystem::remove(c_ / "longname one.scr");
+  Write(c_ / "longname two.scr", "two");
+  Write(c_ / "GAME.SCR", "upper");    // a case twin of game.scr
+  Write(c_ / "longna~1.scr", "fit");  // an exact fit of a name already given
+  std::map<std::string, std::string> listing = Listing();
+  EXPECT_EQ(listing.count("LONGNA~1.SCR"), 0u);
+  EXPECT_EQ(listing["LONGNA~2.SCR"], "longname two.scr");
+  EXPECT_EQ(listing["LONGNA~3.SCR"], "longna~1.scr");
+  EXPECT_EQ(listing["GAME.SCR"], "game.scr");  // keeps its name
+  EXPECT_EQ(listing["GAME~1.SCR"], "GAME.SCR");
+  DosFile file;
+  EXPECT_EQ(DosOpenRead(file, "LONGNA~1.SCR"), kDosFileNotFound);
+
+  // The 8.3 name decides before the host name: GAME.SCR is game.scr.
+  EXPECT_EQ(HostNameOf("GAME.SCR"), "game.scr");
+
+  // The first file comes back under its first name.
+  Write(c_ / "longname one.scr", "again");
+  EXPECT_EQ(Listing()["LONGNA~1.SCR"], "longname one.scr");
+}
+
+TEST_F(DosNamesTest, LookupInThreeSteps) {
+  Write(c_ / "game.scr", "g");
+  Write(c_ / "My Pic.scr", "m");
+  Write(c_ / "Mixed.Scr", "x");
+  struct Case {
+    const char* dosName;
+    const char* host;  // "" when nothing is reached
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"GAME.SCR",      "game.scr"},     // 8.3 name exactly
+    {"MY_PIC~1.SCR",  "My Pic.scr"},
+    {"My Pic.scr",    "My Pic.scr"},   // host name exactly
+    {"game.scr",      "game.scr"},
+    {"my_pic~1.scr",  "My Pic.scr"},   // 8.3 name ignoring case
+    {"mIxEd.sCr",     "Mixed.Scr"},
+    {"my pic.scr",    ""},             // a host name is matched exactly only
+    {"MY_PIC~2.SCR",  ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    EXPECT_EQ(HostNameOf(c.dosName), c.host);
+  }
+}
+
+TEST_F(DosNamesTest, ChangesMadeBehindTheProgramAreSeen) {
+  Write(c_ / "first.scr", "1");
+  EXPECT_EQ(HostNameOf("FIRST.SCR"), "first.scr");
+  // Added without a listing in between, even within one time stamp tick.
+  Write(c_ / "second.scr", "2");
+  Write(c_ / "Third Long.scr", "3");
+  EXPECT_EQ(HostNameOf("SECOND.SCR"), "second.scr");
+  EXPECT_EQ(HostNameOf("Third Long.scr"), "Third Long.scr");
+  std::filesystem::remove(c_ / "first.scr");
+  EXPECT_EQ(HostNameOf("FIRST.SCR"), "");
+}
+
+TEST_F(DosNamesTest, NewFilesAreCreatedUnderTheGivenName) {
+  Write(c_ / "My Pic.scr", "m");
+  DosFile file;
+  ASSERT_EQ(DosCreate(file, "MY_PIC~1.BMP"), kDosOk);
+  DosClose(file);
+  EXPECT_TRUE(std::filesystem::exists(c_ / "MY_PIC~1.BMP"));
+  EXPECT_EQ(Listing()["MY_PIC~1.BMP"], "MY_PIC~1.BMP");
+  // Writing an existing file's 8.3 name reaches that file, not a new one.
+  ASSERT_EQ(DosCreate(file, "MY_PIC~1.SCR"), kDosOk);
+  DosClose(file);
+  EXPECT_FALSE(std::filesystem::exists(c_ / "MY_PIC~1.SCR"));
+  EXPECT_EQ(std::filesystem::file_size(c_ / "My Pic.scr"), 0u);
+}
+
+}  // namespace
