@@ -32,16 +32,18 @@ bool Put(OutputFile& out, std::span<const uint8_t> bytes) {
   return out.ok;
 }
 
-// The common handling of every writer: an empty name fails; the target loses
-// read-only, hidden and system so it can be replaced; the body writes through
-// a temporary file that becomes the target only when the body succeeded. On
-// failure the target keeps its content and its attributes.
+// The common handling of every writer: an empty name fails; the body writes
+// through a temporary file that becomes the target only when everything was
+// written, and the target then carries the archive attribute alone, so a
+// read-only, hidden or system target is replaced. On failure the target keeps
+// its content and its attributes.
 template <typename Body>
 bool WritePictureFile(std::string_view name, Body&& body) {
   if (name.empty()) return false;
+  // A read-only target is made writable first, or it could not be replaced.
   uint8_t oldAttr = 0;
-  const bool existed = DosGetAttr(name, oldAttr) == kDosOk;
-  DosSetAttr(name, kAttrArchive);  // fails harmlessly when there is no file yet
+  const bool unlocked = DosGetAttr(name, oldAttr) == kDosOk && (oldAttr & kAttrReadOnly) &&
+                        DosSetAttr(name, kAttrArchive) == kDosOk;
   OutputFile out;
   bool written = DosCreateSafe(out.file, name) == kDosOk;
   if (written) {
@@ -51,7 +53,10 @@ bool WritePictureFile(std::string_view name, Body&& body) {
     else
       DosDiscard(out.file);
   }
-  if (!written && existed && (oldAttr & kAttrReadOnly)) DosSetAttr(name, oldAttr);
+  if (written)
+    DosSetAttr(name, kAttrArchive);
+  else if (unlocked)
+    DosSetAttr(name, oldAttr);
   return written;
 }
 
