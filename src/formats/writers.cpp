@@ -42,8 +42,9 @@ bool WritePictureFile(std::string_view name, Body&& body) {
   if (name.empty()) return false;
   // A read-only target is made writable first, or it could not be replaced.
   uint8_t oldAttr = 0;
-  const bool unlocked = DosGetAttr(name, oldAttr) == kDosOk && (oldAttr & kAttrReadOnly) &&
-                        DosSetAttr(name, kAttrArchive) == kDosOk;
+  const bool existed = DosGetAttr(name, oldAttr) == kDosOk;
+  const bool unlocked =
+      existed && (oldAttr & kAttrReadOnly) && DosSetAttr(name, kAttrArchive) == kDosOk;
   OutputFile out;
   bool written = DosCreateSafe(out.file, name) == kDosOk;
   if (written) {
@@ -53,8 +54,8 @@ bool WritePictureFile(std::string_view name, Body&& body) {
     else
       DosDiscard(out.file);
   }
-  if (written)
-    DosSetAttr(name, kAttrArchive);
+  if (written && existed)
+    DosSetAttr(name, kAttrArchive);  // the replacement took over the old file's mode
   else if (unlocked)
     DosSetAttr(name, oldAttr);
   return written;
@@ -115,20 +116,18 @@ void EncodeBmp16Row(std::span<const uint8_t, kPictureBytes> picture, int y,
 }
 
 bool WriteBmp16(std::string_view name) {
+  // The whole file is built first and written at once: the target is replaced
+  // only by a complete file anyway, and one write is much cheaper than 193.
+  std::array<uint8_t, kBmp16Size> file;
   std::array<uint8_t, kBmp16QuadsBytes> quads;
   GetBmpPalette(quads);
-  std::array<uint8_t, kBmp16PixelOffset> headers;
-  EncodeBmp16Headers(quads, headers);
-  return WritePictureFile(name, [&](OutputFile& out) {
-    if (!Put(out, headers)) return false;
-    const std::span<const uint8_t, kPictureBytes> picture = PictureBuffer();
-    std::array<uint8_t, kBmp16RowBytes> row;
-    for (int y = kPictureHeight - 1; y >= 0; --y) {
-      EncodeBmp16Row(picture, y, row);
-      if (!Put(out, row)) return false;
-    }
-    return true;
-  });
+  EncodeBmp16Headers(quads, std::span(file).first<kBmp16PixelOffset>());
+  const std::span<const uint8_t, kPictureBytes> picture = PictureBuffer();
+  for (int y = kPictureHeight - 1; y >= 0; --y) {
+    const size_t at = kBmp16PixelOffset + (kPictureHeight - 1 - y) * kBmp16RowBytes;
+    EncodeBmp16Row(picture, y, std::span(file).subspan(at).first<kBmp16RowBytes>());
+  }
+  return WritePictureFile(name, [&](OutputFile& out) { return Put(out, file); });
 }
 
 // ---- Plane formats -------------------------------------------------------------
