@@ -1,0 +1,67 @@
+// Recognition of picture files by their size alone, and the one entry point
+// through which every caller loads a picture.
+#include <algorithm>
+#include <array>
+
+#include "formats/formats.h"
+#include "platform/dos.h"
+
+namespace {
+
+struct SizeFormat {
+  uint32_t size;
+  PictureFormat format;
+};
+
+// clang-format off
+constexpr std::array<SizeFormat, 8> kAcceptedSizes = {{
+    // size              format
+    {kScrBitmapSize,     PictureFormat::Scr},   // bitmap only
+    {kScrBitmapHobeta,   PictureFormat::Scr},   // Hobeta header + bitmap
+    {kScrFullSize,       PictureFormat::Scr},   // bitmap + attributes
+    {kScrFullHobeta,     PictureFormat::Scr},   // Hobeta header + bitmap + attributes
+    {kXpicSize,          PictureFormat::Xpic},  // three planes
+    {kXpicHobeta,        PictureFormat::Xpic},  // Hobeta header + three planes
+    {kBmp2Size,          PictureFormat::Bmp},   // 2 colours
+    {kBmp16Size,         PictureFormat::Bmp},   // 16 colours
+}};
+// clang-format on
+
+// Only sizes below 64 KB are compared; a larger file is never a picture, even
+// when its size matches an accepted one in the low 16 bits.
+constexpr uint32_t kLargestComparedSize = 65535;
+
+}  // namespace
+
+PictureFormat FormatForSize(uint32_t size) {
+  if (size > kLargestComparedSize) return PictureFormat::None;
+  auto it = std::find_if(kAcceptedSizes.begin(), kAcceptedSizes.end(),
+                         [size](const SizeFormat& entry) { return entry.size == size; });
+  return it == kAcceptedSizes.end() ? PictureFormat::None : it->format;
+}
+
+bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
+  // The size decides; the reader opens the file again itself.
+  DosFile file;
+  if (DosOpenRead(file, name) != kDosOk) return false;
+  uint32_t size = 0;
+  const uint16_t status = DosFileSize(file, size);
+  DosClose(file);
+  if (status != kDosOk) return false;
+  switch (FormatForSize(size)) {
+    case PictureFormat::Scr:
+      return LoadScr(x, y, name, scale);
+    case PictureFormat::Xpic:
+      return LoadXpic(x, y, name, scale);
+    case PictureFormat::Bmp:
+      return LoadBmp(x, y, name, scale);
+    case PictureFormat::None:
+      break;
+  }
+  return false;
+}
+
+std::string ExtensionOf(std::string_view name) {
+  const size_t dot = name.find('.');
+  return std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
+}
