@@ -19,7 +19,7 @@ constexpr std::string_view kBannerTitle = "Velonyx v1.7";
 // Exactly 80 characters: on the 80-column console the cursor wraps by itself,
 // and the line break that follows leaves an empty row the usage text reuses.
 constexpr std::string_view kCreditLine =
-    "ZX Spectrum screen viewer, converter & file manager (c) 2026 the Velonyx team.  ";
+    "ZX Spectrum screen viewer, converter and file manager (c) 2026 the Velonyx team.";
 static_assert(kCreditLine.size() == 80);
 
 // Reads a whole text as a signed 16-bit integer: leading blanks, an optional
@@ -86,8 +86,11 @@ RunKind ProcessCommandLine(std::string& missing) {
   if (count == 0) return RunKind::FileManager;
   const std::string first = ParamStr(1);
   if (first == "/?") return RunKind::Usage;
-  if (count == 1 && (first == "--help" || first == "-h")) return RunKind::Usage;
-  if (count == 1 && first == "--version") return RunKind::Version;
+  switch (CommandLineRequest()) {
+    case HostRequest::kHelp: return RunKind::Usage;
+    case HostRequest::kVersion: return RunKind::Version;
+    case HostRequest::kNone: break;
+  }
 
   bool slideshow = false;
   for (int i = 1; i <= count; ++i) {
@@ -115,8 +118,10 @@ void WriteUsage() {
   ConsoleWrite("KEYS:");
   constexpr std::string_view kSlideShowLine = "/w  - SlideShow in current directory";
   const int keyColumn = 8;
-  // The descriptions of the sub-items line up with the text after the dash.
-  const int detailColumn = keyColumn + static_cast<int>(kSlideShowLine.find('-')) + 1;
+  // The sub-items start one column after the dash of the "/w" line (the dash
+  // is its fifth character, counted from 1).
+  const int dashPosition = static_cast<int>(kSlideShowLine.find('-')) + 1;
+  const int detailColumn = keyColumn + dashPosition + 1;
   auto lineAt = [](int column, std::string_view text) {
     ConsoleGotoXY(column, ConsoleWhereY());
     ConsoleWriteLine(text);

@@ -1,0 +1,145 @@
+// The command line: options, the ways to run, the usage text and messages.
+#include <gtest/gtest.h>
+
+#include "platform/cmdline.h"
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "support/temp_drive.h"
+#include "sample_pictures.h"
+
+namespace {
+
+struct OptionCase {
+  std::vector<std::string> args;
+  RunKind kind;
+  int16_t videoMode;
+  uint8_t screenSize;
+  int16_t slideDelay;
+};
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessReset();
+    drive.Write("pic.scr", TestCardScr());
+    std::filesystem::create_directory(drive.root / "sub");
+  }
+  TempDrive drive;
+};
+
+TEST_F(CommandLine, OptionsAndWaysToRun) {
+  // clang-format off
+  const OptionCase cases[] = {
+      {{},                         RunKind::FileManager, 2, 1, 3},
+      {{"/?"},                     RunKind::Usage,       2, 1, 3},
+      {{"--help"},                 RunKind::Usage,       2, 1, 3},
+      {{"-h"},                     RunKind::Usage,       2, 1, 3},
+      {{"--version"},              RunKind::Version,     2, 1, 3},
+      {{"/S4"},                    RunKind::FileManager, 2, 3, 3},
+      {{"/v3", "/s1"},             RunKind::FileManager, 4, 0, 3},
+      {{"/v0", "/v4", "/s0", "/s5", "/vx"}, RunKind::FileManager, 2, 1, 3},
+      {{"/v3", "/v12"},            RunKind::FileManager, 2, 1, 3},   // one digit only
+      {{"/v2", "/V1"},             RunKind::FileManager, 2, 1, 3},   // later wins
+      {{"/t0"},                    RunKind::FileManager, 2, 1, 0},
+      {{"/t-5"},                   RunKind::FileManager, 2, 1, -5},
+      {{"/t"},                     RunKind::FileManager, 2, 1, 3},
+      {{"/tabc"},                  RunKind::FileManager, 2, 1, 3},
+      {{"/t$A"},                   RunKind::FileManager, 2, 1, 10},
+      {{"/t70"},                   RunKind::FileManager, 2, 1, 70},
+      {{"/t  7"},                  RunKind::FileManager, 2, 1, 7},
+      {{"/t7 "},                   RunKind::FileManager, 2, 1, 3},
+      {{"/t99999"},                RunKind::FileManager, 2, 1, 3},
+      {{"/q", "/"},                RunKind::FileManager, 2, 1, 3},
+      {{"/s2", "/?"},              RunKind::FileManager, 2, 1, 3},   // "/?" only counts first
+      {{"pic.scr"},                RunKind::Viewer,      2, 1, 3},
+      {{"PIC.SCR", "/s3", "/v2"},  RunKind::Viewer,      3, 2, 3},
+      {{"pic.scr", "/w"},          RunKind::Slideshow,   2, 1, 3},
+      {{"/W", "pic.scr"},          RunKind::Slideshow,   2, 1, 3},
+      {{"/s1", "pic.scr"},         RunKind::FileManager, 2, 0, 3},
+      {{"nosuch.scr"},             RunKind::NotFound,    2, 1, 3},
+      {{"sub"},                    RunKind::NotFound,    2, 1, 3},
+      {{"--help", "pic.scr"},      RunKind::NotFound,    2, 1, 3},
+  };
+  // clang-format on
+  for (const OptionCase& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    Shell() = ShellSettings{};
+    SetCommandLine(c.args);
+    std::string missing;
+    EXPECT_EQ(ProcessCommandLine(missing), c.kind);
+    EXPECT_EQ(Shell().videoMode, c.videoMode);
+    EXPECT_EQ(Shell().screenSize, c.screenSize);
+    EXPECT_EQ(Shell().slideDelay, c.slideDelay);
+    if (c.kind == RunKind::NotFound) EXPECT_EQ(missing, c.args[0]);
+  }
+}
+
+std::string RunAndCapture(const std::vector<std::string>& args) {
+  std::string out;
+  ConsoleTakeText();
+  ConsoleSetCapture(&out);
+  EXPECT_EQ(RunProgram(args), 0);
+  ConsoleSetCapture(nullptr);
+  return out;
+}
+
+std::string Banner() {
+  std::string out;
+  ConsoleTakeText();
+  PrintBanner();
+  return ConsoleTakeText();
+}
+
+TEST_F(CommandLine, UsageTextIsLaidOutByColumns) {
+  // The banner: the title, the 80-character credit line, and the empty row
+  // its wrap leaves, which the usage text writes over.
+  const std::string banner = Banner();
+  ASSERT_EQ(banner.size(), 13u + 81u + 1u);
+  EXPECT_EQ(banner.substr(0, 13), "Velonyx v1.7\n");
+  EXPECT_EQ(banner.substr(93), "\n\n");
+  const std::string credit = banner.substr(13, 80);
+
+  const std::string expected = "Velonyx v1.7\n" + credit + "\n" +
+      "USAGE: velonyx.exe [<filename.ext>] [keys]\n"
+      "KEYS:  /w  - SlideShow in current directory\n"
+      "       /tN - Time delay in SlideShow mode (default N=3)\n"
+      "       /vN - Set video mode N=1..3 (default N=1)\n"
+      "             N=1  640x480x256\n"
+      "             N=2  800x600x256\n"
+      "             N=3 1024x768x256\n"
+      "       /sN - Set screen size N=1..4 (default N=2)\n"
+      "             In SlideShow mode work only 1 & 2\n"
+      "\n";
+  EXPECT_EQ(RunAndCapture({"/?"}), expected);
+  EXPECT_EQ(RunAndCapture({"--help"}), expected);
+}
+
+TEST_F(CommandLine, CreditLineFillsTheWholeRow) {
+  ConsoleTakeText();
+  PrintBanner();
+  // The 80-character line wraps by itself; its line break leaves an empty row.
+  EXPECT_EQ(ConsoleWhereY(), 4);
+  EXPECT_EQ(ConsoleWhereX(), 1);
+  ConsoleTakeText();
+}
+
+TEST_F(CommandLine, MissingFileAndDirectoryGiveTheNotFoundLine) {
+  EXPECT_EQ(RunAndCapture({"nosuch.scr", "/s2"}), "File \"nosuch.scr\" not found !!!\n");
+  EXPECT_EQ(RunAndCapture({"sub"}), "File \"sub\" not found !!!\n");
+}
+
+TEST_F(CommandLine, VersionPrintsTheBanner) { EXPECT_EQ(RunAndCapture({"--version"}), Banner()); }
+
+TEST_F(CommandLine, GraphicalRunsEndWithTheBanner) {
+  // The headless script is empty, so the run ends as a closed window does.
+  EXPECT_EQ(RunAndCapture({"/s2"}), Banner());
+  HeadlessReset();
+  EXPECT_EQ(RunAndCapture({"pic.scr"}), Banner());
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "support/script.h"
+
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "shell/program.h"
+
+size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptStep>& steps) {
+  size_t next = 0;
+  HeadlessSetIdleHook([&] {
+    if (next >= steps.size()) return;
+    const ScriptStep& step = steps[next++];
+    if (step.check) step.check();
+    HeadlessPushKeys(step.keys);
+  });
+  std::string output;
+  ConsoleSetCapture(&output);
+  RunProgram(args);
+  ConsoleSetCapture(nullptr);
+  HeadlessSetIdleHook(nullptr);
+  return next;
+}

@@ -1,0 +1,17 @@
+// Drives the program through the headless backend: each time the program waits
+// for a key, the next step runs its checks and queues its keys. When the steps
+// run out the script ends the program as closing the window does.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ScriptStep {
+  std::function<void()> check;  // may be empty
+  std::string keys;             // codes of the next key press (0 + scan code for extended keys)
+};
+
+// Runs the program with `args` on the drives already mounted; returns the
+// number of steps that ran.
+size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptStep>& steps);
