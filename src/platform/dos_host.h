@@ -94,8 +94,9 @@ bool HostSteps(const std::filesystem::path& host, DriveState*& drive, std::vecto
 // ---- Attributes ------------------------------------------------------------
 
 // Attribute byte of an entry in a directory; `size` gets its 32-bit size.
-// False when the entry is gone.
-bool EntryAttributes(const std::string& hostPath, std::string_view hostName, uint8_t& attr,
+// False when the entry is gone. Everything on a read-only mount is read-only.
+// `path` is relative to the directory `dirFd` (AT_FDCWD for a full path).
+bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uint8_t& attr,
                      uint32_t& size);
 
 }  // namespace dos

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -24,6 +25,7 @@ struct DirNames {
   std::string seenAt;   // the host path the table was made for
   bool listed = false;  // the table has seen a full listing
   timespec mtime{};     // the directory's modification time at that listing
+  timespec listedAt{};  // when that listing was made
   std::unordered_map<std::string, std::string> shortOf;  // host name -> 8.3 name
   std::unordered_map<std::string, std::string> hostOf;   // 8.3 name -> host name
   std::unordered_set<std::string> present;               // host names at the last look
@@ -168,6 +170,17 @@ void Synchronise(DirNames& names, const std::vector<std::string>& hosts, const t
   GiveNames(names, fresh);
   names.listed = true;
   names.mtime = mtime;
+  clock_gettime(CLOCK_REALTIME, &names.listedAt);
+}
+
+// A listing made within a moment of the directory's last change may have
+// missed a change that left the time stamp as it was (its resolution is a
+// clock tick); only a listing made after that can be trusted by time alone.
+bool ListingMayBeStale(const DirNames& names) {
+  constexpr int64_t kSettleNs = 100'000'000;
+  int64_t listed = names.listedAt.tv_sec * 1'000'000'000LL + names.listedAt.tv_nsec;
+  int64_t changed = names.mtime.tv_sec * 1'000'000'000LL + names.mtime.tv_nsec;
+  return listed - changed < kSettleNs;
 }
 
 // True when `path` still names the directory of `st` (reached through another path).
@@ -177,8 +190,11 @@ bool SameDirectory(const std::string& path, const struct stat& st) {
          other.st_ino == st.st_ino;
 }
 
-// The table of a directory, listed again when the directory changed.
-uint16_t TableOf(const std::string& dir, DirNames*& table, bool forceListing = false) {
+enum class Relist { kIfChanged, kIfMaybeStale, kAlways };
+
+// The table of a directory, listed again as `relist` says: when the time stamp
+// changed, also when the last listing cannot be trusted by time alone, or always.
+uint16_t TableOf(const std::string& dir, DirNames*& table, Relist relist = Relist::kIfChanged) {
   struct stat st;
   if (stat(dir.c_str(), &st) != 0) return StatusFromErrno(errno);
   if (!S_ISDIR(st.st_mode)) return kDosPathNotFound;
@@ -189,7 +205,9 @@ uint16_t TableOf(const std::string& dir, DirNames*& table, bool forceListing = f
     names.seenAt = dir;
   }
   table = &names;
-  if (forceListing || !names.listed || !SameTime(names.mtime, st.st_mtim)) {
+  bool again =
+      relist == Relist::kAlways || (relist == Relist::kIfMaybeStale && ListingMayBeStale(names));
+  if (again || !names.listed || !SameTime(names.mtime, st.st_mtim)) {
     std::vector<std::string> hosts;
     uint16_t status = ReadHostNames(dir, hosts);
     if (status != kDosOk) return status;
@@ -268,7 +286,7 @@ uint16_t LookupName(const std::string& dir, std::string_view name, PathStep& fou
   Lookup result = LookupInTable(*names, name, found);
   if (result == Lookup::kMissing && HostEntryExists(dir, name)) {
     // Changed within the time stamp's resolution: list once more.
-    status = TableOf(dir, names, true);
+    status = TableOf(dir, names, Relist::kAlways);
     if (status != kDosOk) return status;
     result = LookupInTable(*names, name, found);
   }
@@ -280,7 +298,7 @@ bool ShortNameOf(const std::string& dir, const std::string& host, std::string& s
   if (TableOf(dir, names) != kDosOk) return false;
   auto it = names->shortOf.find(host);
   if (it == names->shortOf.end() || names->present.count(host) == 0) {
-    if (!HostEntryExists(dir, host) || TableOf(dir, names, true) != kDosOk) return false;
+    if (!HostEntryExists(dir, host) || TableOf(dir, names, Relist::kAlways) != kDosOk) return false;
     it = names->shortOf.find(host);
     if (it == names->shortOf.end()) return false;
   }
@@ -290,7 +308,7 @@ bool ShortNameOf(const std::string& dir, const std::string& host, std::string& s
 
 uint16_t ListNames(const std::string& dir, std::vector<PathStep>& steps) {
   DirNames* names = nullptr;
-  uint16_t status = TableOf(dir, names, true);
+  uint16_t status = TableOf(dir, names, Relist::kIfMaybeStale);
   if (status != kDosOk) return status;
   steps.clear();
   steps.reserve(names->present.size());

@@ -1,8 +1,14 @@
 // Directory search and attributes. A search takes the matching entries of the
 // directory when it starts; find next hands them out one by one. Entries are
 // only examined with stat, never opened.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/dos_host.h"
 
@@ -53,24 +59,58 @@ void TakeFound(DosSearch& search) {
   search.size = entry.size;
 }
 
+bool InGroup(gid_t group) {
+  static const std::vector<gid_t> groups = [] {
+    std::vector<gid_t> list(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+    list.resize(
+        static_cast<size_t>(std::max(getgroups(static_cast<int>(list.size()), list.data()), 0)));
+    list.push_back(getegid());
+    return list;
+  }();
+  return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+// Whether the user may write a file, from its mode bits alone: a search
+// examines thousands of entries and must not spend a call on each.
+bool WritableByUser(const struct stat& st) {
+  static const uid_t user = geteuid();
+  if (user == 0) return true;
+  if (st.st_uid == user) return (st.st_mode & S_IWUSR) != 0;
+  if (InGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
 }  // namespace
 
 namespace dos {
 
-bool EntryAttributes(const std::string& hostPath, std::string_view hostName, uint8_t& attr,
+// Asked once per file system: a mount rarely changes between read-only and writable.
+bool MountReadOnly(dev_t device, int dirFd, const std::string& path) {
+  static std::unordered_map<dev_t, bool> known;
+  if (auto it = known.find(device); it != known.end()) return it->second;
+  bool readOnly = false;
+  int fd = openat(dirFd, path.c_str(), O_PATH | O_CLOEXEC);
+  struct statvfs fs;
+  if (fd >= 0 && fstatvfs(fd, &fs) == 0) readOnly = (fs.f_flag & ST_RDONLY) != 0;
+  if (fd >= 0) close(fd);
+  known[device] = readOnly;
+  return readOnly;
+}
+
+bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uint8_t& attr,
                      uint32_t& size) {
   attr = 0;
   size = 0;
   struct stat st;
-  if (stat(hostPath.c_str(), &st) != 0) {
+  if (fstatat(dirFd, path.c_str(), &st, 0) != 0) {
     // A broken link or a link loop is still an entry, of no usable kind.
-    if (lstat(hostPath.c_str(), &st) != 0) return false;
+    if (fstatat(dirFd, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
     attr = kAttrSystem;
   } else if (S_ISDIR(st.st_mode)) {
     attr = kAttrDirectory;
   } else if (S_ISREG(st.st_mode)) {
     attr = kAttrArchive;
-    if (access(hostPath.c_str(), W_OK) != 0) attr |= kAttrReadOnly;
+    if (!WritableByUser(st) || MountReadOnly(st.st_dev, dirFd, path)) attr |= kAttrReadOnly;
     size = st.st_size >= 0x100000000LL ? kSizeTooLarge : static_cast<uint32_t>(st.st_size);
   } else {
     attr = kAttrSystem;
@@ -106,11 +146,16 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
     candidates.push_back(found);
   }
 
+  // Entries are examined relative to the directory, which saves a path walk each.
+  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) dirFd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return kDosPathNotFound;
   for (const PathStep& step : candidates) {
     DosFoundEntry entry{step.shortName, 0, 0};
-    if (!EntryAttributes(HostJoin(dir, step.host), step.host, entry.attr, entry.size)) continue;
+    if (!EntryAttributes(dirFd, step.host, step.host, entry.attr, entry.size)) continue;
     if (WantedByMask(entry.attr, attrMask)) search.found.push_back(entry);
   }
+  close(dirFd);
   if (search.found.empty()) return wildcard ? kDosNoMoreFiles : kDosFileNotFound;
   TakeFound(search);
   return kDosOk;
