@@ -21,6 +21,8 @@ TEST_F(DosDrivesChangeTest, ChangeDirectoryForms) {
   std::filesystem::create_directories(c_ / "long dir name");
   std::filesystem::create_directories(d_ / "ZX");
   Write(c_ / "FILE", "x");
+  std::filesystem::create_directory_symlink(c_ / "SUB", c_ / "ALIAS");
+  std::filesystem::create_symlink(c_ / "LOOP", c_ / "LOOP");
   struct Case {
     const char* text;
     uint16_t status;
@@ -40,6 +42,9 @@ TEST_F(DosDrivesChangeTest, ChangeDirectoryForms) {
     {"long dir name",  kDosOk,            "C:\\LONG_D~1"},
     {"\\MISSING",      kDosPathNotFound,  "C:\\LONG_D~1"},
     {"\\FILE",         kDosPathNotFound,  "C:\\LONG_D~1"},
+    {"\\ALIAS\\DEEP",  kDosOk,            "C:\\ALIAS\\DEEP"},  // through a link
+    {"..",             kDosOk,            "C:\\ALIAS"},        // and back the same way
+    {"\\LOOP",         kDosPathNotFound,  "C:\\ALIAS"},
     {"C:\\SUB",        kDosOk,            "C:\\SUB"},
     {"D:",             kDosOk,            "D:\\"},        // selects D: only
     {"C:",             kDosOk,            "C:\\SUB"},     // C: kept its own directory
