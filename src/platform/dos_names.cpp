@@ -277,7 +277,8 @@ uint16_t LookupName(const std::string& dir, std::string_view name, PathStep& fou
   uint16_t status = TableOf(dir, names);
   if (status != kDosOk) {
     // A directory we may enter but not list still reaches entries by host name.
-    if (names == nullptr || !HostEntryExists(dir, name)) return status;
+    if (names == nullptr) return status;
+    if (!HostEntryExists(dir, name)) return kDosFileNotFound;
     std::string upper = UpperAscii(name);
     found =
         PathStep{std::string(name), IsValidShortName(upper) ? upper : GeneratedShortName(name, 1)};

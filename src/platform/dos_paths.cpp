@@ -172,7 +172,7 @@ uint16_t ResolveEntry(std::string_view text, ResolvedPath& out) {
     out.host = HostJoin(out.parentHost, out.entry.host);
     return kDosOk;
   }
-  if (status != kDosFileNotFound) return status == kDosPathNotFound ? status : kDosPathNotFound;
+  if (status != kDosFileNotFound) return kDosPathNotFound;
   out.host = HostJoin(out.parentHost, out.last);
   return kDosOk;
 }

@@ -114,9 +114,19 @@ TEST_F(DosSearchTest, DirectoriesThatCannotBeListed) {
   uint16_t status = kDosOk;
 
   if (geteuid() != 0) {  // root reads any directory
-    std::filesystem::permissions(c_ / "LOCKED", std::filesystem::perms::none);
+    using std::filesystem::perms;
+    std::filesystem::permissions(c_ / "LOCKED", perms::none);
     EXPECT_TRUE(FindAll("LOCKED\\*.*", kAttrAnyFile, &status).empty());
     EXPECT_NE(status, kDosOk);
+    EXPECT_FALSE(FileExists("LOCKED\\A.SCR"));
+    // Enterable but not listable: files are still reached by their host names.
+    std::filesystem::permissions(c_ / "LOCKED", perms::owner_exec | perms::owner_write);
+    EXPECT_TRUE(FindAll("LOCKED\\*.*", kAttrAnyFile, &status).empty());
+    EXPECT_NE(status, kDosOk);
+    EXPECT_TRUE(FileExists("LOCKED\\A.SCR"));
+    DosFile file;
+    EXPECT_EQ(DosCreate(file, "LOCKED\\NEW.SCR"), kDosOk);
+    EXPECT_EQ(DosClose(file), kDosOk);
   }
 
   // The current directory removed behind the program: the search fails, the
