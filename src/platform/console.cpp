@@ -15,6 +15,7 @@ struct ConsoleModel {
   std::vector<std::string> rows;
   int column = 1;
   int row = 1;
+  int rowsEnded = 0;  // rows a line end or wrap has moved past, even if the cursor went back up
 };
 
 ConsoleModel& Console() {
@@ -23,6 +24,7 @@ ConsoleModel& Console() {
 }
 
 void NextRow(ConsoleModel& c) {
+  c.rowsEnded = std::max(c.rowsEnded, c.row);
   c.column = 1;
   ++c.row;
 }
@@ -30,6 +32,10 @@ void NextRow(ConsoleModel& c) {
 void PutChar(ConsoleModel& c, char ch) {
   if (ch == '\n') {
     NextRow(c);
+    return;
+  }
+  if (ch == '\r') {
+    c.column = 1;
     return;
   }
   if (c.rows.size() < static_cast<size_t>(c.row)) c.rows.resize(c.row);
@@ -41,8 +47,10 @@ void PutChar(ConsoleModel& c, char ch) {
 }
 
 std::string Render(const ConsoleModel& c) {
-  // Rows up to the cursor's; the cursor's own row only when something stands on it.
-  size_t count = static_cast<size_t>(c.column == 1 ? c.row - 1 : c.row);
+  // Every row that holds text or that a line end has passed; the cursor's own
+  // row when it stands past column 1.
+  size_t count = std::max(c.rows.size(), static_cast<size_t>(c.rowsEnded));
+  if (c.column > 1) count = std::max(count, static_cast<size_t>(c.row));
   std::string text;
   for (size_t i = 0; i < count; ++i) {
     std::string line = i < c.rows.size() ? c.rows[i] : std::string();
@@ -66,8 +74,12 @@ void ConsoleWriteLine(std::string_view text) {
   NextRow(Console());
 }
 
-int ConsoleWhereX() { return Console().column; }
-int ConsoleWhereY() { return Console().row; }
+int ConsoleWhereX() {
+  return Console().column;
+}
+int ConsoleWhereY() {
+  return Console().row;
+}
 
 void ConsoleGotoXY(int column, int row) {
   ConsoleModel& c = Console();
@@ -93,4 +105,6 @@ void ConsoleFlush() {
   std::fflush(stdout);
 }
 
-void ConsoleSetCapture(std::string* sink) { captureSink = sink; }
+void ConsoleSetCapture(std::string* sink) {
+  captureSink = sink;
+}

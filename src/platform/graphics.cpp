@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/font.h"
 #include "platform/palette.h"
 
@@ -24,18 +25,23 @@ struct GraphicsState {
   std::string lastMessage;
 };
 
+// One 64 KB block: the most an image (header included) may take is one less.
+constexpr uint64_t kImageBlock = 0x10000;
+
 GraphicsState& Gfx() {
   static GraphicsState state;
   return state;
 }
 
 bool ModeSize(int16_t mode, int& width, int& height) {
+  // clang-format off
   switch (mode) {
-    case kMode640x480: width = 640; height = 480; return true;
-    case kMode800x600: width = 800; height = 600; return true;
+    case kMode640x480:  width = 640;  height = 480; return true;
+    case kMode800x600:  width = 800;  height = 600; return true;
     case kMode1024x768: width = 1024; height = 768; return true;
     default: return false;
   }
+  // clang-format on
 }
 
 void ResetState(GraphicsState& g) {
@@ -44,12 +50,24 @@ void ResetState(GraphicsState& g) {
   g.text = TextSettings{};
 }
 
-void LoadDefaultPalette() {
-  const PaletteBytes& p = DefaultVgaPalette();
-  DacWrite(0, p);
+// A fresh screen in `mode`: all colour 0, default drawing state and palette.
+void EnterMode(GraphicsState& g, int16_t mode, int width, int height) {
+  g.mode = mode;
+  g.width = width;
+  g.height = height;
+  g.pixels.assign(static_cast<size_t>(width) * height, 0);
+  ResetState(g);
+  DacWrite(0, DefaultVgaPalette());
+  MarkScreenDirty();
 }
 
-inline void Plot(GraphicsState& g, int x, int y, uint8_t color) {
+// p / q rounded to the nearest whole number, halves away from zero (q > 0).
+int64_t RoundedQuotient(__int128 p, int64_t q) {
+  const __int128 magnitude = (2 * (p < 0 ? -p : p) + q) / (2 * static_cast<__int128>(q));
+  return static_cast<int64_t>(p < 0 ? -magnitude : magnitude);
+}
+
+inline void Plot(GraphicsState& g, int64_t x, int64_t y, uint8_t color) {
   if (x < 0 || y < 0 || x >= g.width || y >= g.height) return;
   g.pixels[static_cast<size_t>(y) * g.width + x] = color;
 }
@@ -72,6 +90,8 @@ void FillRect(GraphicsState& g, int left, int top, int right, int bottom, uint8_
 
 int InitGraph(int16_t mode) {
   GraphicsState& g = Gfx();
+  ConsoleFlush();
+  if (g.active) return SetGraphMode(mode) ? kGrOk : g.lastResult;
   int width = 0, height = 0;
   if (!ModeSize(mode, width, height)) {
     g.lastResult = kGrInvalidMode;
@@ -84,13 +104,8 @@ int InitGraph(int16_t mode) {
     return g.lastResult;
   }
   g.active = true;
-  g.mode = mode;
-  g.width = width;
-  g.height = height;
-  g.pixels.assign(static_cast<size_t>(width) * height, 0);
-  ResetState(g);
-  LoadDefaultPalette();
-  MarkScreenDirty();
+  g.lastMessage.clear();
+  EnterMode(g, mode, width, height);
   BackendStartTicks();
   g.lastResult = kGrOk;
   return kGrOk;
@@ -104,29 +119,32 @@ int GraphResult() {
 
 std::string GraphErrorMsg(int code) {
   switch (code) {
-    case kGrOk: return "No error";
+    case kGrOk:
+      return "No error";
+    case kGrNoInitGraph:
+      return "Graphics not initialized";
     case kGrNotDetected:
       return Gfx().lastMessage.empty() ? "Graphics hardware not detected" : Gfx().lastMessage;
-    case kGrInvalidMode: return "Invalid graphics mode for selected driver";
-    default: return "Graphics error";
+    case kGrInvalidMode:
+      return "Invalid graphics mode for selected driver";
+    default:
+      return "Graphics error";
   }
 }
 
 bool SetGraphMode(int16_t mode) {
   GraphicsState& g = Gfx();
   int width = 0, height = 0;
-  if (!g.active || !ModeSize(mode, width, height)) {
+  if (!g.active) {
+    g.lastResult = kGrNoInitGraph;
+    return false;
+  }
+  if (!ModeSize(mode, width, height)) {
     g.lastResult = kGrInvalidMode;
     return false;
   }
-  g.mode = mode;
-  g.width = width;
-  g.height = height;
-  g.pixels.assign(static_cast<size_t>(width) * height, 0);
-  ResetState(g);
   BackendResize(width, height);
-  LoadDefaultPalette();
-  MarkScreenDirty();
+  EnterMode(g, mode, width, height);
   return true;
 }
 
@@ -140,8 +158,12 @@ void CloseGraph() {
   g.width = g.height = 0;
 }
 
-bool GraphicsActive() { return Gfx().active; }
-int16_t GetGraphMode() { return Gfx().mode; }
+bool GraphicsActive() {
+  return Gfx().active;
+}
+int16_t GetGraphMode() {
+  return Gfx().mode;
+}
 
 void ClearDevice() {
   GraphicsState& g = Gfx();
@@ -149,23 +171,41 @@ void ClearDevice() {
   MarkScreenDirty();
 }
 
-int GetMaxX() { return Gfx().width - 1; }
-int GetMaxY() { return Gfx().height - 1; }
+int GetMaxX() {
+  return Gfx().width - 1;
+}
+int GetMaxY() {
+  return Gfx().height - 1;
+}
 
-void SetColor(uint8_t color) { Gfx().color = color; }
-uint8_t GetColor() { return Gfx().color; }
+void SetColor(uint8_t color) {
+  Gfx().color = color;
+}
+uint8_t GetColor() {
+  return Gfx().color;
+}
 
-void SetFillStyle(uint8_t pattern, uint8_t color) { Gfx().fill = FillSettings{pattern, color}; }
-FillSettings GetFillSettings() { return Gfx().fill; }
+void SetFillStyle(uint8_t pattern, uint8_t color) {
+  Gfx().fill = FillSettings{pattern, color};
+}
+FillSettings GetFillSettings() {
+  return Gfx().fill;
+}
 
-TextSettings GetTextSettings() { return Gfx().text; }
+TextSettings GetTextSettings() {
+  return Gfx().text;
+}
 void SetTextSettings(const TextSettings& settings) {
-  TextSettings t = settings;
-  t.charSize = std::clamp<uint8_t>(t.charSize, 1, 3);
-  Gfx().text = t;
+  SetTextStyle(settings.font, settings.direction, settings.charSize);
+  SetTextJustify(settings.horiz, settings.vert);
 }
 
 void SetTextJustify(uint8_t horiz, uint8_t vert) {
+  // Justifications run 0..2 on both axes; anything else leaves them as they were.
+  if (horiz > kRightText || vert > kTopText) {
+    Gfx().lastResult = kGrError;
+    return;
+  }
   Gfx().text.horiz = horiz;
   Gfx().text.vert = vert;
 }
@@ -187,22 +227,31 @@ void Bar(int left, int top, int right, int bottom) {
 
 void Line(int x1, int y1, int x2, int y2) {
   GraphicsState& g = Gfx();
-  // Bresenham, both end points included.
-  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
-  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    Plot(g, x1, y1, g.color);
-    if (x1 == x2 && y1 == y2) break;
-    int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x1 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y1 += sy;
-    }
+  if (y1 == y2) {
+    FillRect(g, std::min(x1, x2), y1, std::max(x1, x2), y1, g.color);
+    return;
+  }
+  if (x1 == x2) {
+    FillRect(g, x1, std::min(y1, y2), x1, std::max(y1, y2), g.color);
+    return;
+  }
+  // One pixel per step of the longer (major) axis, walked from its lower end,
+  // and only over the steps that fall on the screen, so any length is cheap.
+  const bool xMajor = std::abs(int64_t{x2} - x1) >= std::abs(int64_t{y2} - y1);
+  int64_t a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;  // major, minor of the first point
+  int64_t a2 = xMajor ? x2 : y2, b2 = xMajor ? y2 : x2;
+  if (a1 > a2) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  const int64_t n = a2 - a1, d = b2 - b1;
+  const int64_t limit = (xMajor ? g.width : g.height) - 1;
+  for (int64_t a = std::max<int64_t>(a1, 0); a <= std::min(a2, limit); ++a) {
+    const int64_t b = b1 + RoundedQuotient(static_cast<__int128>(a - a1) * d, n);
+    if (xMajor)
+      Plot(g, a, b, g.color);
+    else
+      Plot(g, b, a, g.color);
   }
   MarkScreenDirty();
 }
@@ -224,7 +273,9 @@ int TextWidth(std::string_view text) {
   return static_cast<int>(text.size()) * 8 * Gfx().text.charSize;
 }
 
-int TextHeight(std::string_view) { return 8 * Gfx().text.charSize; }
+int TextHeight(std::string_view) {
+  return 8 * Gfx().text.charSize;
+}
 
 void OutTextXY(int x, int y, std::string_view text) {
   GraphicsState& g = Gfx();
@@ -247,18 +298,21 @@ void OutTextXY(int x, int y, std::string_view text) {
 }
 
 uint32_t ImageSize(int left, int top, int right, int bottom) {
-  uint64_t w = static_cast<uint64_t>(std::abs(right - left)) + 1;
-  uint64_t h = static_cast<uint64_t>(std::abs(bottom - top)) + 1;
-  uint64_t bytes = 4 + w * h;
-  return bytes > 0xFFFF ? 0 : static_cast<uint32_t>(bytes);
+  const uint64_t w = static_cast<uint64_t>(std::abs(int64_t{right} - left)) + 1;
+  const uint64_t h = static_cast<uint64_t>(std::abs(int64_t{bottom} - top)) + 1;
+  // Compared before multiplying, so that no product can overflow.
+  if (w > kImageBlock || h > kImageBlock || 4 + w * h >= kImageBlock) {
+    Gfx().lastResult = kGrError;
+    return 0;
+  }
+  return static_cast<uint32_t>(4 + w * h);
 }
 
 void GetImage(int left, int top, int right, int bottom, std::span<uint8_t> image) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
-  const int w = right - left + 1, h = bottom - top + 1;
-  const size_t need = 4 + static_cast<size_t>(w) * h;
-  if (image.size() < need || w > 0x10000 || h > 0x10000) return;
+  const int64_t w = int64_t{right} - left + 1, h = int64_t{bottom} - top + 1;
+  if (w > 0x10000 || h > 0x10000 || image.size() < 4 + static_cast<uint64_t>(w * h)) return;
   image[0] = static_cast<uint8_t>((w - 1) & 0xFF);
   image[1] = static_cast<uint8_t>((w - 1) >> 8);
   image[2] = static_cast<uint8_t>((h - 1) & 0xFF);
@@ -271,12 +325,20 @@ void GetImage(int left, int top, int right, int bottom, std::span<uint8_t> image
 void PutImage(int left, int top, std::span<const uint8_t> image) {
   if (image.size() < 4) return;
   GraphicsState& g = Gfx();
-  const int w = (image[0] | (image[1] << 8)) + 1;
-  const int h = (image[2] | (image[3] << 8)) + 1;
-  if (image.size() < 4 + static_cast<size_t>(w) * h) return;
-  size_t i = 4;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) Plot(g, left + x, top + y, image[i++]);
+  const int64_t w = (image[0] | (image[1] << 8)) + 1;
+  const int64_t h = (image[2] | (image[3] << 8)) + 1;
+  if (image.size() < 4 + static_cast<uint64_t>(w * h)) return;
+  // The part of the image that lies on the screen, in image coordinates.
+  const int64_t x0 = std::max<int64_t>(0, -int64_t{left});
+  const int64_t x1 = std::min<int64_t>(w, g.width - int64_t{left});
+  const int64_t y0 = std::max<int64_t>(0, -int64_t{top});
+  const int64_t y1 = std::min<int64_t>(h, g.height - int64_t{top});
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint8_t* src = image.data() + 4 + y * w + x0;
+    uint8_t* dest = g.pixels.data() + (top + y) * g.width + left + x0;
+    std::copy(src, src + (x1 - x0), dest);
+  }
   MarkScreenDirty();
 }
 

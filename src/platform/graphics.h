@@ -15,8 +15,10 @@ constexpr int16_t kMode1024x768 = 4;
 
 // Result codes of the graphics calls; 0 is success.
 constexpr int kGrOk = 0;
+constexpr int kGrNoInitGraph = -1;
 constexpr int kGrNotDetected = -2;
 constexpr int kGrInvalidMode = -10;
+constexpr int kGrError = -11;
 
 // Fill patterns (only the solid one is drawn as such; empty fills with colour 0).
 constexpr uint8_t kEmptyFill = 0;
@@ -47,13 +49,16 @@ struct TextSettings {
 
 // Opens the screen in `mode`; returns kGrOk or an error code whose message
 // GraphErrorMsg gives. The console model is flushed to standard output first.
+// On an open screen it switches the mode as SetGraphMode does.
 int InitGraph(int16_t mode);
-// Result code of the last InitGraph / SetGraphMode, then reset to kGrOk.
+// Result code of the last failing call (InitGraph, SetGraphMode, ImageSize),
+// then reset to kGrOk.
 int GraphResult();
 // The message for a result code (for a failed start: the display's own message).
 std::string GraphErrorMsg(int code);
-// Switches the resolution, clears the screen and resets the palette to the
-// standard VGA 256-colour default palette.
+// Switches the resolution, clears the screen, resets the drawing state and the
+// palette to the standard VGA 256-colour default palette. False (and the result
+// code set) for an unknown mode or without an open screen; nothing changes then.
 bool SetGraphMode(int16_t mode);
 // Closes the screen; the program is back in text mode.
 void CloseGraph();
@@ -75,7 +80,10 @@ void SetTextStyle(uint8_t font, uint8_t direction, uint8_t charSize);
 
 // Filled rectangle in the fill colour, both corners included, no outline.
 void Bar(int left, int top, int right, int bottom);
-// One pixel wide line in the drawing colour, both end points included.
+// One pixel wide line in the drawing colour, both end points included. Along
+// the longer axis every step sets one pixel; the other coordinate is rounded
+// to the nearest, halves away from the left end (the top end of a steep line),
+// so a line drawn either way round sets the same pixels.
 void Line(int x1, int y1, int x2, int y2);
 void PutPixel(int x, int y, uint8_t color);
 uint8_t GetPixel(int x, int y);  // 0 outside the screen
@@ -89,12 +97,15 @@ int TextHeight(std::string_view text);  // 8 * charSize
 
 // Saved-image format: width-1 and height-1 as 16-bit little-endian words, then
 // the rows top to bottom, one palette index per pixel.
-// Bytes an image of the rectangle takes, or 0 when that exceeds one 64 KB block.
+// Bytes an image of the rectangle takes (corners in any order, any part off
+// the screen), or 0 (result code kGrError) when that is 65536 or more, more
+// than one 64 KB block can hold.
 uint32_t ImageSize(int left, int top, int right, int bottom);
-// Copies the rectangle into `image` (at least ImageSize bytes); pixels outside
-// the screen read as 0.
+// Copies the rectangle into `image` (at least ImageSize bytes; nothing is
+// written to a smaller one); pixels outside the screen read as 0.
 void GetImage(int left, int top, int right, int bottom, std::span<uint8_t> image);
-// Puts an image with its top-left corner at (left, top), copying every pixel.
+// Puts an image with its top-left corner at (left, top), copying every pixel
+// that falls on the screen. An image shorter than its header says is ignored.
 void PutImage(int left, int top, std::span<const uint8_t> image);
 
 // The screen as the display shows it, for the backends and the tests: width x

@@ -15,14 +15,20 @@ void HeadlessPushExtendedKey(uint8_t scanCode);
 // Called when the program would wait for a key and none is queued. The hook may
 // push keys, advance time or request a close. Without a hook, or when the hook
 // queued nothing, a close is requested so that the program unwinds.
+// An empty poll ("is a key waiting" with none) advances the clock by 1 ms; after
+// an hour of virtual time spent polling with no key and no wait, a close is
+// requested too, so that a polling loop cannot hang a test.
 void HeadlessSetIdleHook(std::function<void()> hook);
 
 // Advances the virtual clock; every tick falling due calls the tick handler.
+// Tick n falls due at n * 65536 / 1193182 seconds, rounded down to the
+// millisecond, so the rate never drifts; advancing by ticks moves the clock to
+// the last of them.
 void HeadlessAdvanceMs(uint64_t ms);
 void HeadlessAdvanceTicks(int ticks);
 
-// Back to the start state: empty key queue, no close request, no hook, clock at
-// 12:00:00.00, ticks stopped.
+// Back to the start state: empty key queue, no close request, no hook, the
+// system tick handler, clock at 12:00:00.00 and no tick fired yet.
 void HeadlessReset();
 
 // Writes the screen with the current palette as a PNG; false on failure.

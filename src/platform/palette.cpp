@@ -2,6 +2,7 @@
 // main flow and the timer tick.
 #include "platform/palette.h"
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -42,6 +43,7 @@ void FillHueBlock(PaletteBytes& p, int first, const HueLevels& h) {
     int phase = step / 4, k = step % 4;
     uint8_t up = h.level[k], down = h.level[4 - k];
     uint8_t r = lo, g = lo, b = lo;
+    // clang-format off
     switch (phase) {
       case 0: r = up;   g = lo;   b = hi;   break;  // blue -> magenta
       case 1: r = hi;   g = lo;   b = down; break;  // magenta -> red
@@ -50,6 +52,7 @@ void FillHueBlock(PaletteBytes& p, int first, const HueLevels& h) {
       case 4: r = lo;   g = hi;   b = up;   break;  // green -> cyan
       case 5: r = lo;   g = down; b = hi;   break;  // cyan -> blue
     }
+    // clang-format on
     int e = 3 * (first + step);
     p[e] = r;
     p[e + 1] = g;
@@ -93,17 +96,23 @@ PaletteGuard::~PaletteGuard() {
   Palette().lock.unlock();
 }
 
+bool PaletteGuardHeld() {
+  return guardDepth > 0;
+}
+
 void DacReadAll(std::span<uint8_t, kPaletteBytes> dest) {
   PaletteGuard guard;
   std::copy(Palette().dac.begin(), Palette().dac.end(), dest.begin());
 }
 
 void DacWrite(int firstEntry, std::span<const uint8_t> rgb) {
+  if (firstEntry < 0 || firstEntry >= kPaletteEntries) return;
   {
     PaletteGuard guard;
     PaletteBytes& dac = Palette().dac;
-    size_t start = static_cast<size_t>(firstEntry) * 3;
-    for (size_t i = 0; i < rgb.size() && start + i < dac.size(); ++i) dac[start + i] = rgb[i] & 63;
+    const size_t start = static_cast<size_t>(firstEntry) * 3;
+    const size_t count = std::min(rgb.size(), dac.size() - start);
+    for (size_t i = 0; i < count; ++i) dac[start + i] = rgb[i] & 63;
   }
   AfterPaletteChange();
 }

@@ -11,7 +11,7 @@ constexpr int kPaletteBytes = 3 * kPaletteEntries;
 using PaletteBytes = std::array<uint8_t, kPaletteBytes>;
 
 // Whole-palette and single-entry transfers; each takes the palette lock.
-// Components are masked to 6 bits.
+// Components are masked to 6 bits; entries past 255 are ignored.
 void DacReadAll(std::span<uint8_t, kPaletteBytes> dest);
 void DacWrite(int firstEntry, std::span<const uint8_t> rgb);  // rgb.size()/3 entries
 void DacSetEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
@@ -25,6 +25,8 @@ struct PaletteGuard {
   PaletteGuard(const PaletteGuard&) = delete;
   PaletteGuard& operator=(const PaletteGuard&) = delete;
 };
+// True while the calling thread holds the palette lock.
+bool PaletteGuardHeld();
 
 // The standard VGA 256-colour default palette that a mode change loads.
 const PaletteBytes& DefaultVgaPalette();
@@ -34,4 +36,6 @@ const PaletteBytes& DefaultVgaPalette();
 void WaitForRetrace();
 
 // 6-bit component to the 8-bit value the display shows.
-constexpr uint8_t Expand6To8(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+constexpr uint8_t Expand6To8(uint8_t v) {
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}

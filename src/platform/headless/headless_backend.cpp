@@ -1,6 +1,5 @@
 // The headless display: the same framebuffer and palette as the window, keys
 // from a script, a virtual clock whose ticks the caller advances. Nothing sleeps.
-#include <cmath>
 #include <functional>
 
 #include "platform/backend.h"
@@ -11,6 +10,10 @@
 namespace {
 
 constexpr uint64_t kStartOfDayMs = 12ull * 3600 * 1000;  // the virtual clock starts at noon
+// A program that polls for keys this long in virtual time, with no key arriving
+// and without ever waiting, is taken to be stuck: the backend closes it so that
+// a test fails instead of hanging.
+constexpr uint64_t kStuckPollMs = 3600ull * 1000;
 
 struct HeadlessState {
   bool open = false;
@@ -21,6 +24,7 @@ struct HeadlessState {
   int presents = 0;
   uint64_t nowMs = 0;
   uint64_t ticksFired = 0;
+  uint64_t idlePollMs = 0;  // virtual time spent in empty polls since the last key or wait
   std::function<void()> idleHook;
 };
 
@@ -29,9 +33,10 @@ HeadlessState& Headless() {
   return state;
 }
 
-// Time of tick n on the PC timer's exact rate, so ticks never drift.
+// Time of tick n on the PC timer's exact rate (1193182 Hz divided by 65536),
+// in whole arithmetic so that ticks never drift.
 uint64_t TickTimeMs(uint64_t n) {
-  return static_cast<uint64_t>(std::floor(static_cast<double>(n) * 1000.0 / kTickHz));
+  return n * 65536 * 1000 / 1193182;
 }
 
 void RunDueTicks(HeadlessState& h) {
@@ -56,7 +61,9 @@ void BackendResize(int width, int height) {
   Headless().height = height;
 }
 
-void BackendClose() { Headless().open = false; }
+void BackendClose() {
+  Headless().open = false;
+}
 
 void BackendPresent() {
   HeadlessState& h = Headless();
@@ -67,21 +74,30 @@ void BackendPresent() {
 
 void BackendPumpEvents(bool wait) {
   BackendPresent();
-  if (!wait || !KeyQueueEmpty() || CloseRequested()) return;
   HeadlessState& h = Headless();
+  if (!KeyQueueEmpty() || wait) h.idlePollMs = 0;
+  if (!wait || !KeyQueueEmpty() || CloseRequested()) return;
   if (h.idleHook) h.idleHook();
   // A script that has run out ends the program the way closing the window does,
   // so no test can hang waiting for a key.
   if (KeyQueueEmpty() && !CloseRequested()) RequestClose();
 }
 
-void BackendIdle() { HeadlessAdvanceMs(1); }
+// An empty poll lets a millisecond of virtual time pass, so that polling loops
+// see time go by as they would on a real clock.
+void BackendIdle() {
+  HeadlessState& h = Headless();
+  if (++h.idlePollMs >= kStuckPollMs && !CloseRequested()) RequestClose();
+  HeadlessAdvanceMs(1);
+}
 
 void BackendWake() {}
 void BackendStartTicks() {}
 void BackendStopTicks() {}
 
-uint64_t BackendMonotonicMs() { return Headless().nowMs; }
+uint64_t BackendMonotonicMs() {
+  return Headless().nowMs;
+}
 
 void BackendTimeOfDay(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& hundredths) {
   uint64_t ms = (kStartOfDayMs + Headless().nowMs) % (24ull * 3600 * 1000);
@@ -91,8 +107,12 @@ void BackendTimeOfDay(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_
   hundredths = static_cast<uint8_t>(ms / 10 % 100);
 }
 
-void MarkScreenDirty() { Headless().screenDirty = true; }
-void MarkPaletteDirty() { Headless().paletteDirty = true; }
+void MarkScreenDirty() {
+  Headless().screenDirty = true;
+}
+void MarkPaletteDirty() {
+  Headless().paletteDirty = true;
+}
 
 void HeadlessPushKeys(std::string_view codes) {
   for (char c : codes) PushKeyCode(static_cast<uint8_t>(c));
@@ -103,7 +123,9 @@ void HeadlessPushExtendedKey(uint8_t scanCode) {
   PushKeyCode(scanCode);
 }
 
-void HeadlessSetIdleHook(std::function<void()> hook) { Headless().idleHook = std::move(hook); }
+void HeadlessSetIdleHook(std::function<void()> hook) {
+  Headless().idleHook = std::move(hook);
+}
 
 void HeadlessAdvanceMs(uint64_t ms) {
   HeadlessState& h = Headless();
@@ -123,10 +145,14 @@ void HeadlessReset() {
   HeadlessState& h = Headless();
   ClearKeyQueue();
   ResetCloseRequest();
+  SetTickHandler(nullptr);
   h.idleHook = nullptr;
   h.nowMs = 0;
   h.ticksFired = 0;
+  h.idlePollMs = 0;
   h.presents = 0;
 }
 
-int HeadlessPresentCount() { return Headless().presents; }
+int HeadlessPresentCount() {
+  return Headless().presents;
+}
