@@ -21,7 +21,7 @@ void HeadlessPushExtendedKey(uint8_t scanCode);
 void HeadlessSetIdleHook(std::function<void()> hook);
 
 // Advances the virtual clock; every tick falling due calls the tick handler.
-// Tick n falls due at n * 65536 / 1193182 seconds, rounded down to the
+// Tick n falls due at n * 65536 / 1193182 seconds, rounded up to the
 // millisecond, so the rate never drifts; advancing by ticks moves the clock to
 // the last of them.
 void HeadlessAdvanceMs(uint64_t ms);

@@ -1,7 +1,7 @@
 // The console model: cursor movement, the 80-column wrap, plain-line output.
-#include <gtest/gtest.h>
-
 #include "platform/console.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -37,6 +37,16 @@ TEST(Console, PartialLastRowIsPrintedAndFlushGoesToTheSink) {
   EXPECT_EQ(sink, "no line end\n");
   EXPECT_EQ(ConsoleWhereX(), 1);
   EXPECT_EQ(ConsoleWhereY(), 1);
+}
+
+TEST(Console, RowsBelowTheCursorAreKeptWhenItMovesBackUp) {
+  ConsoleTakeText();
+  ConsoleWriteLine("one");
+  ConsoleWriteLine("two");
+  ConsoleWriteLine("three");
+  ConsoleGotoXY(5, 1);
+  ConsoleWrite("1");
+  EXPECT_EQ(ConsoleTakeText(), "one 1\ntwo\nthree\n");
 }
 
 }  // namespace

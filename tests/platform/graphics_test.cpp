@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/font.h"
 #include "platform/palette.h"
 #include "screen_fixture.h"
@@ -384,6 +385,18 @@ TEST_F(Graphics, InvalidModesFailWithAResultCodeAndChangeNothing) {
   EXPECT_EQ(GetMaxX(), 639);
   EXPECT_EQ(GetPixel(5, 5), 9);
   EXPECT_FALSE(GraphErrorMsg(kGrInvalidMode).empty());
+}
+
+TEST(GraphicsStart, TextWrittenBeforeGraphicsIsPrintedFirst) {
+  HeadlessReset();
+  ConsoleTakeText();
+  std::string printed;
+  ConsoleSetCapture(&printed);
+  ConsoleWrite("before the screen");
+  ASSERT_EQ(InitGraph(kMode640x480), kGrOk);
+  ConsoleSetCapture(nullptr);
+  CloseGraph();
+  EXPECT_EQ(printed, "before the screen\n");
 }
 
 TEST(GraphicsStart, InvalidModeOrNoScreen) {

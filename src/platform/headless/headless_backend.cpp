@@ -1,5 +1,6 @@
 // The headless display: the same framebuffer and palette as the window, keys
 // from a script, a virtual clock whose ticks the caller advances. Nothing sleeps.
+#include <atomic>
 #include <functional>
 
 #include "platform/backend.h"
@@ -20,7 +21,7 @@ struct HeadlessState {
   int width = 0;
   int height = 0;
   bool screenDirty = false;
-  bool paletteDirty = false;
+  std::atomic<bool> paletteDirty{false};  // also set by ticks on other threads
   int presents = 0;
   uint64_t nowMs = 0;
   uint64_t ticksFired = 0;
@@ -34,9 +35,10 @@ HeadlessState& Headless() {
 }
 
 // Time of tick n on the PC timer's exact rate (1193182 Hz divided by 65536),
-// in whole arithmetic so that ticks never drift.
+// in whole arithmetic so that ticks never drift: the first whole millisecond
+// at or after the tick's exact time.
 uint64_t TickTimeMs(uint64_t n) {
-  return n * 65536 * 1000 / 1193182;
+  return (n * 65536 * 1000 + 1193181) / 1193182;
 }
 
 void RunDueTicks(HeadlessState& h) {
@@ -68,7 +70,8 @@ void BackendClose() {
 void BackendPresent() {
   HeadlessState& h = Headless();
   if (!h.open || !(h.screenDirty || h.paletteDirty)) return;
-  h.screenDirty = h.paletteDirty = false;
+  h.screenDirty = false;
+  h.paletteDirty = false;
   ++h.presents;
 }
 
