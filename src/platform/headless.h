@@ -36,3 +36,6 @@ bool HeadlessWritePng(const std::string& path);
 
 // Number of presentations so far (to check the presentation policy).
 int HeadlessPresentCount();
+// Number of times the main thread was woken out of a wait (by a close request
+// or a palette change made on another thread).
+int HeadlessWakeCount();

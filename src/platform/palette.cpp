@@ -23,10 +23,17 @@ PaletteState& Palette() {
 // The thread that runs the program: only it presents the screen.
 const std::thread::id mainThread = std::this_thread::get_id();
 thread_local int guardDepth = 0;
+// A change made off the main thread inside a guard: the main thread is woken
+// once, when the outermost guard is released, rather than for every entry.
+thread_local bool wakePending = false;
 
 void AfterPaletteChange() {
   MarkPaletteDirty();
-  if (std::this_thread::get_id() != mainThread) BackendWake();
+  if (std::this_thread::get_id() == mainThread) return;
+  if (guardDepth > 0)
+    wakePending = true;
+  else
+    BackendWake();
 }
 
 // The levels of one hue/saturation/value block of the default palette, from the
@@ -94,6 +101,10 @@ PaletteGuard::PaletteGuard() {
 PaletteGuard::~PaletteGuard() {
   --guardDepth;
   Palette().lock.unlock();
+  if (guardDepth == 0 && wakePending) {
+    wakePending = false;
+    BackendWake();
+  }
 }
 
 bool PaletteGuardHeld() {

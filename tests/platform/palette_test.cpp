@@ -165,6 +165,20 @@ TEST_F(Palette, AChangeFromAnotherThreadIsPresentedAtTheNextPoll) {
   EXPECT_EQ(HeadlessPresentCount(), start + 1);
 }
 
+TEST_F(Palette, AChangeOnAnotherThreadWakesTheMainThreadOncePerTransfer) {
+  const int start = HeadlessWakeCount();
+  DacSetEntry(100, 1, 2, 3);
+  EXPECT_EQ(HeadlessWakeCount(), start) << "the main thread's own change wakes nobody";
+
+  std::thread tick([] {
+    DacSetEntry(100, 4, 5, 6);
+    PaletteGuard guard;
+    for (int i = 128; i < 256; ++i) DacSetEntry(i, 7, 8, 9);
+  });
+  tick.join();
+  EXPECT_EQ(HeadlessWakeCount(), start + 2);
+}
+
 TEST_F(Palette, WaitForRetraceIsAPresentationPointOutsideATransfer) {
   KeyPressed();
   const int start = HeadlessPresentCount();

@@ -23,6 +23,7 @@ struct HeadlessState {
   bool screenDirty = false;
   std::atomic<bool> paletteDirty{false};  // also set by ticks on other threads
   int presents = 0;
+  std::atomic<int> wakes{0};
   uint64_t nowMs = 0;
   uint64_t ticksFired = 0;
   uint64_t idlePollMs = 0;  // virtual time spent in empty polls since the last key or wait
@@ -94,7 +95,9 @@ void BackendIdle() {
   HeadlessAdvanceMs(1);
 }
 
-void BackendWake() {}
+void BackendWake() {
+  ++Headless().wakes;
+}
 void BackendStartTicks() {}
 void BackendStopTicks() {}
 
@@ -154,6 +157,11 @@ void HeadlessReset() {
   h.ticksFired = 0;
   h.idlePollMs = 0;
   h.presents = 0;
+  h.wakes = 0;
+}
+
+int HeadlessWakeCount() {
+  return Headless().wakes;
 }
 
 int HeadlessPresentCount() {
