@@ -1,0 +1,354 @@
+// The real window under a virtual X display: what is drawn shows in the
+// palette's colours as whole-factor blocks, a palette change alone shows while
+// the program waits for a key, the window follows mode changes, closing it or
+// a signal unwinds a waiting read, and idle loops leave the CPU alone.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/palette.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/timer.h"
+#include "xvfb_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kXvfbWidth = 1280;
+
+// Palette entries whose 8-bit values differ in every channel, with the values
+// the display must show: (v << 2) | (v >> 4).
+constexpr uint8_t kGreenish = 0x60;  // (21, 42, 7)
+constexpr Rgb kGreenishRgb{85, 170, 28};
+constexpr uint8_t kBluish = 0x61;  // (1, 33, 62)
+constexpr Rgb kBluishRgb{4, 134, 251};
+constexpr uint8_t kPink = 0x62;  // (63, 0, 31)
+constexpr Rgb kPinkRgb{255, 0, 125};
+constexpr Rgb kBlack{0, 0, 0};
+
+void SetTestColours() {
+  DacSetEntry(kGreenish, 21, 42, 7);
+  DacSetEntry(kBluish, 1, 33, 62);
+  DacSetEntry(kPink, 63, 0, 31);
+}
+
+void FillBar(uint8_t colour, int left, int top, int right, int bottom) {
+  SetFillStyle(kSolidFill, colour);
+  Bar(left, top, right, bottom);
+}
+
+// Esc pressed in the window, as SDL delivers it; it ends a wait without any
+// help from the backend's own wake-up.
+void PressEsc() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = SDLK_ESCAPE;
+  event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&event);
+}
+
+// Presses Esc when a wait has not ended after a few seconds, so that a broken
+// wake-up fails the test instead of hanging it.
+struct Watchdog {
+  std::mutex lock;
+  std::condition_variable done;
+  bool finished = false;
+  std::atomic<bool> fired{false};
+  std::thread thread{[this] {
+    std::unique_lock<std::mutex> guard(lock);
+    if (!done.wait_for(guard, 5s, [this] { return finished; })) {
+      fired = true;
+      PressEsc();
+    }
+  }};
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      finished = true;
+    }
+    done.notify_all();
+    thread.join();
+  }
+};
+
+class SdlWindow : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { display_ = StartXvfb(error_); }
+  static void TearDownTestSuite() { StopXvfb(); }
+
+  void SetUp() override {
+    if (display_.empty()) GTEST_SKIP() << "Xvfb cannot start, no window to test: " << error_;
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    Open();
+  }
+
+  void TearDown() override { Close(); }
+
+  static void Open() {
+    ResetCloseRequest();
+    ClearKeyQueue();
+    ASSERT_EQ(InitGraph(kMode640x480), kGrOk) << GraphErrorMsg(kGrNotDetected);
+  }
+
+  static void Close() {
+    CloseGraph();
+    ResetCloseRequest();
+    ClearKeyQueue();
+  }
+
+  // Takes screenshots until `colour` covers exactly a width x height block (the
+  // X server may show a presentation a moment later), for at most 3 seconds.
+  static ColourBlock WaitForBlock(Rgb colour, int width, int height, bool present,
+                                  Screenshot* last = nullptr) {
+    ColourBlock block;
+    Screenshot shot;
+    const auto deadline = Clock::now() + 3s;
+    do {
+      if (present) WaitForRetrace();
+      std::string error;
+      if (!TakeScreenshot(display_, shot, error)) {
+        ADD_FAILURE() << error;
+        break;
+      }
+      block = FindColour(shot, colour);
+      if (block.width == width && block.height == height && block.count == long{width} * height)
+        break;
+      std::this_thread::sleep_for(20ms);
+    } while (Clock::now() < deadline);
+    if (last) *last = std::move(shot);
+    return block;
+  }
+
+  static void PollKeysFor(std::chrono::milliseconds span) {
+    const auto end = Clock::now() + span;
+    while (Clock::now() < end) KeyPressed();
+  }
+
+  static std::string display_;
+  static std::string error_;
+};
+
+std::string SdlWindow::display_;
+std::string SdlWindow::error_;
+
+TEST_F(SdlWindow, DrawingShowsThePaletteColoursInWholeBlocks) {
+  int width = 0, height = 0;
+  ASSERT_TRUE(SdlWindowSize(width, height));
+  // 640x480 twice fits the 1280x1024 display; three times does not.
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 960);
+
+  SetTestColours();
+  FillBar(kGreenish, 10, 20, 109, 69);   // 100 x 50
+  FillBar(kBluish, 200, 100, 239, 179);  // 40 x 80
+  PutPixel(300, 300, kPink);
+  Screenshot shot;
+  const ColourBlock green = WaitForBlock(kGreenishRgb, 200, 100, true, &shot);
+  ASSERT_EQ(green.count, 200 * 100) << "the bar is not shown as a uniform 2x block";
+  const ColourBlock blue = FindColour(shot, kBluishRgb);
+  const ColourBlock pink = FindColour(shot, kPinkRgb);
+  EXPECT_EQ(blue.count, 80 * 160);
+  EXPECT_EQ((std::array{blue.left - green.left, blue.top - green.top, blue.width, blue.height}),
+            (std::array{380, 160, 80, 160}));
+  EXPECT_EQ((std::array{pink.left - green.left, pink.top - green.top, pink.width, pink.height}),
+            (std::array{580, 560, 2, 2}));
+  // Colour 0 around the bar, and the screen centred horizontally.
+  EXPECT_EQ(shot.At(green.left - 1, green.top), kBlack);
+  EXPECT_EQ(shot.At(green.left, green.top - 1), kBlack);
+  EXPECT_EQ(green.left - 20, (kXvfbWidth - 1280) / 2);
+}
+
+TEST_F(SdlWindow, PaletteChangeFromTheTickShowsWhileWaitingForAKey) {
+  SetTestColours();
+  FillBar(kBluish, 200, 100, 239, 179);
+  ASSERT_EQ(WaitForBlock(kBluishRgb, 80, 160, true).count, 80 * 160);
+
+  // The tick changes the palette once, as the flash does; the program only
+  // waits for a key meanwhile and draws nothing.
+  static std::atomic<bool> changed;
+  changed = false;
+  const TickHandler previous = GetTickHandler();
+  SetTickHandler([] {
+    if (!changed.exchange(true)) DacSetEntry(kBluish, 50, 10, 30);
+  });
+  ColourBlock recoloured, old;
+  std::thread watcher([&] {
+    Screenshot shot;
+    recoloured = WaitForBlock(Rgb{203, 40, 121}, 80, 160, false, &shot);
+    old = FindColour(shot, kBluishRgb);
+    PressEsc();  // ends the wait
+  });
+  EXPECT_EQ(ReadKey(), 27);
+  watcher.join();
+  SetTickHandler(previous);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(recoloured.count, 80 * 160) << "a palette change alone was not shown during a wait";
+  EXPECT_EQ(old.count, 0);
+}
+
+TEST_F(SdlWindow, ModeChangeRefitsTheWindow) {
+  int width = 0, height = 0;
+  ASSERT_TRUE(SetGraphMode(kMode800x600));
+  ASSERT_TRUE(SdlWindowSize(width, height));
+  EXPECT_EQ((std::array{width, height}), (std::array{800, 600}));
+  SetTestColours();
+  FillBar(kGreenish, 0, 0, 99, 49);
+  EXPECT_EQ(WaitForBlock(kGreenishRgb, 100, 50, true).count, 100 * 50);
+
+  ASSERT_TRUE(SetGraphMode(kMode640x480));
+  ASSERT_TRUE(SdlWindowSize(width, height));
+  EXPECT_EQ((std::array{width, height}), (std::array{1280, 960}));
+}
+
+TEST_F(SdlWindow, PresentsOnlyWhatChanged) {
+  SetTestColours();
+  FillBar(kGreenish, 10, 20, 109, 69);
+  ASSERT_EQ(WaitForBlock(kGreenishRgb, 200, 100, true).count, 200 * 100);
+  PollKeysFor(200ms);  // the window's first events settle
+  const int settled = SdlPresentCount();
+  PollKeysFor(300ms);
+  EXPECT_EQ(SdlPresentCount(), settled) << "an unchanged screen was presented again";
+  PutPixel(0, 0, kPink);
+  PollKeysFor(100ms);
+  EXPECT_EQ(SdlPresentCount(), settled + 1);
+  DacSetEntry(kPink, 1, 2, 3);
+  PollKeysFor(100ms);
+  EXPECT_EQ(SdlPresentCount(), settled + 2);
+}
+
+// Share of one core the process used while `loop` ran.
+double CpuShare(const std::function<void()>& loop) {
+  const auto cpuSeconds = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  };
+  const double cpuBefore = cpuSeconds();
+  const auto start = Clock::now();
+  loop();
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  return (cpuSeconds() - cpuBefore) / wall;
+}
+
+TEST_F(SdlWindow, IdleKeyLoopsUseLittleCpu) {
+  SetTestColours();
+  FillBar(kGreenish, 10, 20, 109, 69);
+  WaitForRetrace();
+  const double polling = CpuShare([] { PollKeysFor(1000ms); });
+  EXPECT_LT(polling, 0.2) << "a loop polling for keys burns the CPU";
+
+  const double waiting = CpuShare([] {
+    std::thread presser([] {
+      std::this_thread::sleep_for(700ms);
+      PressEsc();
+    });
+    ReadKey();
+    presser.join();
+  });
+  EXPECT_LT(waiting, 0.2) << "waiting for a key burns the CPU";
+}
+
+TEST_F(SdlWindow, EndingFromOutsideUnwindsAWaitAndHidesTheWindow) {
+  struct Case {
+    const char* name;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"window closed",
+       [] {
+         SDL_Event event{};
+         event.type = SDL_WINDOWEVENT;
+         event.window.event = SDL_WINDOWEVENT_CLOSE;
+         SDL_PushEvent(&event);
+       }},
+      {"SIGTERM", [] { kill(getpid(), SIGTERM); }},
+      {"SIGINT", [] { kill(getpid(), SIGINT); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::thread ender([&] {
+      std::this_thread::sleep_for(100ms);
+      c.end();
+    });
+    bool stuck = false;
+    {
+      Watchdog watchdog;
+      EXPECT_EQ(ReadKey(), 27);
+      ender.join();
+      stuck = watchdog.fired;
+    }
+    EXPECT_FALSE(stuck) << "the close request did not end the wait";
+    EXPECT_TRUE(CloseRequested());
+    EXPECT_TRUE(SdlWindowHidden());
+    Close();
+    Open();
+  }
+}
+
+// Environment variables set for one test and put back afterwards.
+struct ScopedEnv {
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+  }
+};
+
+TEST(SdlWindowWithoutDisplay, OpeningFailsWithTheDisplaysMessage) {
+  ScopedEnv env;
+  env.Set("DISPLAY", ":59999");
+  env.Set("WAYLAND_DISPLAY", nullptr);
+  env.Set("SDL_VIDEODRIVER", "x11");
+  EXPECT_EQ(InitGraph(kMode640x480), kGrNotDetected);
+  EXPECT_FALSE(GraphicsActive());
+  EXPECT_EQ(GraphErrorMsg(kGrNotDetected), "x11 not available");
+}
+
+TEST(SdlWindowWithoutDisplay, NeverFallsBackToAnInvisibleScreen) {
+  ScopedEnv env;
+  env.Set("DISPLAY", ":59999");
+  env.Set("WAYLAND_DISPLAY", nullptr);
+  env.Set("SDL_VIDEODRIVER", nullptr);
+  if (InitGraph(kMode640x480) == kGrOk) {
+    // Some real display (a console) answered; it must be one a user sees.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    CloseGraph();
+    EXPECT_NE(driver, "offscreen");
+    EXPECT_NE(driver, "dummy");
+  } else {
+    EXPECT_EQ(GraphErrorMsg(kGrNotDetected), "No available video device");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Runs Xvfb as a child process; -displayfd makes it choose a free display and
+// report the number once it is ready.
+#include "xvfb_display.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+extern char** environ;
+
+namespace {
+
+pid_t xvfbPid = -1;
+
+// Next header field of a PPM file, skipping comment lines.
+std::string PpmField(std::istream& in) {
+  std::string field;
+  while (in >> field && field[0] == '#') {
+    std::string rest;
+    std::getline(in, rest);
+  }
+  return field;
+}
+
+}  // namespace
+
+std::string StartXvfb(std::string& error) {
+  int fds[2];
+  if (pipe(fds) != 0) {
+    error = "no pipe";
+    return "";
+  }
+  const std::string fd = std::to_string(fds[1]);
+  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                        "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const int spawned =
+      posix_spawnp(&xvfbPid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    xvfbPid = -1;
+    error = "Xvfb could not be run (is the xvfb package installed?)";
+    return "";
+  }
+  // Xvfb writes the display number and a newline when it is ready.
+  std::string number;
+  pollfd wait{fds[0], POLLIN, 0};
+  while (number.find('\n') == std::string::npos && poll(&wait, 1, 10000) > 0) {
+    char buffer[16];
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (number.empty() || number.find('\n') == std::string::npos) {
+    StopXvfb();
+    error = "Xvfb did not report a display";
+    return "";
+  }
+  number.erase(number.find('\n'));
+  return ":" + number;
+}
+
+void StopXvfb() {
+  if (xvfbPid <= 0) return;
+  kill(xvfbPid, SIGTERM);
+  waitpid(xvfbPid, nullptr, 0);
+  xvfbPid = -1;
+}
+
+bool TakeScreenshot(const std::string& display, Screenshot& shot, std::string& error) {
+  const std::string path =
+      testing::TempDir() + "velonyx_screen_" + std::to_string(getpid()) + ".ppm";
+  const std::string command =
+      "xwd -root -silent -display " + display + " | convert xwd:- ppm:" + path;
+  if (std::system(command.c_str()) != 0) {
+    error = "screenshot failed: " + command;
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string magic = PpmField(in);
+  shot.width = std::atoi(PpmField(in).c_str());
+  shot.height = std::atoi(PpmField(in).c_str());
+  const std::string maxValue = PpmField(in);
+  in.get();
+  if (!in || magic != "P6" || maxValue != "255" || shot.width <= 0 || shot.height <= 0) {
+    error = "screenshot is not an 8-bit PPM";
+    return false;
+  }
+  shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+  in.read(reinterpret_cast<char*>(shot.pixels.data()),
+          static_cast<std::streamsize>(shot.pixels.size() * 3));
+  std::remove(path.c_str());
+  if (!in) {
+    error = "screenshot is short";
+    return false;
+  }
+  return true;
+}
+
+ColourBlock FindColour(const Screenshot& shot, Rgb colour) {
+  int left = shot.width, top = shot.height, right = -1, bottom = -1;
+  long count = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (shot.At(x, y) == colour) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++count;
+      }
+  if (count == 0) return ColourBlock{};
+  return ColourBlock{left, top, right - left + 1, bottom - top + 1, count};
+}
