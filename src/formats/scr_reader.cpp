@@ -30,23 +30,25 @@ uint8_t Complement(uint8_t colour) {
   return colour <= 7 ? 7 - colour : 23 - colour;
 }
 
-// What every pixel of one cell is stored and drawn with.
+// What the pixels of one cell are stored and drawn with, indexed by the
+// pixel's bit (0 paper, 1 ink): picking by index keeps the pixel loop free of
+// branches on the picture's contents.
 struct CellColours {
-  uint8_t inkBase, paperBase;  // stored in the picture buffer
-  uint8_t inkCode, paperCode;  // handed to the drawing call
+  std::array<uint8_t, 2> base;  // stored in the picture buffer
+  std::array<uint8_t, 2> code;  // handed to the drawing call
 };
 
 CellColours ColoursOf(uint8_t ink, uint8_t paper, bool flashCell, uint8_t flashMode) {
-  CellColours c{ColourMap[ink], ColourMap[paper], ColourMap[ink], ColourMap[paper]};
+  CellColours c{{ColourMap[paper], ColourMap[ink]}, {ColourMap[paper], ColourMap[ink]}};
   if (flashCell) {
     // Flash codes name both colours of the cell, so the palette alone can
     // exchange them; column (low nibble) is the colour shown before a swap.
     const uint8_t i = ink & 7, p = paper & 7, b = ink >= 8 ? 8 : 0;
-    c.inkCode = static_cast<uint8_t>(kFlashCode + 16 * p + b + i);
-    c.paperCode = static_cast<uint8_t>(kFlashCode + 16 * i + b + p);
+    c.code[1] = static_cast<uint8_t>(kFlashCode + 16 * p + b + i);
+    c.code[0] = static_cast<uint8_t>(kFlashCode + 16 * i + b + p);
     // 128-colour mode shows only the ink of FLASH cells (a black-on-black
     // cell, code 0x80 exactly, is the one exception).
-    if (flashMode == 2 && c.paperCode > kFlashCode) c.paperCode = 0;
+    if (flashMode == 2 && c.code[0] > kFlashCode) c.code[0] = 0;
   }
   return c;
 }
@@ -54,6 +56,8 @@ CellColours ColoursOf(uint8_t ink, uint8_t paper, bool flashCell, uint8_t flashM
 void DrawScreen(Bitmap bitmap, const Attributes& fileAttrs, int x0, int y0, int scale) {
   const DisplayOptions& o = Options();
   const uint8_t flashMode = o.flash.load();
+  uint8_t* const buffer = PictureBuffer().data();
+  std::array<uint8_t, kPictureWidth> rowCodes;
   Attributes working = fileAttrs;
   uint8_t ink = 0, paper = 7;
   if (o.attr) {
@@ -83,13 +87,15 @@ void DrawScreen(Bitmap bitmap, const Attributes& fileAttrs, int x0, int y0, int 
       const int row = kRowsPerThird * t + line;
       const uint8_t byte = bitmap[kThirdBytes * t + n];
       for (int bit = 7; bit >= 0; --bit, ++x) {
-        const bool isInk = (byte >> bit) & 1;
-        PicturePixel(x, row) = isInk ? cell.inkBase : cell.paperBase;
-        DrawPicturePixel(x0, y0, scale, x, row, isInk ? cell.inkCode : cell.paperCode);
+        const int isInk = (byte >> bit) & 1;
+        buffer[x * kPictureHeight + row] = cell.base[isInk];
+        rowCodes[x] = cell.code[isInk];
       }
       // Byte order within a third: 32 bytes of one pixel line per character
-      // row, the eight character rows, then the next pixel line.
+      // row, the eight character rows, then the next pixel line. Each 32 bytes
+      // make one whole row, drawn as soon as it is decoded.
       if (x >= kPictureWidth) {
+        DrawPictureRow(x0, y0, scale, row, rowCodes);
         x = 0;
         line += 8;
         if (line >= kRowsPerThird) line = (n + 1) / 256;

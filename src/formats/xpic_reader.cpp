@@ -3,6 +3,7 @@
 // XPV in plain order; the file's extension says which, else PicMode does. The
 // whole picture is decoded first and then drawn row by row.
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cctype>
 #include <span>
@@ -37,6 +38,7 @@ void DecodePlanes(Planes planes, bool spectrumOrder, bool inverse) {
   const auto red = planes.subspan<0, kPlaneBytes>();
   const auto green = planes.subspan<kPlaneBytes, kPlaneBytes>();
   const auto blue = planes.subspan<2 * kPlaneBytes, kPlaneBytes>();
+  uint8_t* const buffer = PictureBuffer().data();
   for (int t = 0; t < kThirds; ++t) {
     int x = 0, line = 0;
     DiscardKeysAtThird(t);
@@ -47,7 +49,7 @@ void DecodePlanes(Planes planes, bool spectrumOrder, bool inverse) {
         int colour =
             ((red[at] >> bit) & 1) << 2 | ((green[at] >> bit) & 1) << 1 | ((blue[at] >> bit) & 1);
         if (inverse) colour = 7 - colour;
-        PicturePixel(x, row) = static_cast<uint8_t>(kBaseCode + colour);
+        buffer[x * kPictureHeight + row] = static_cast<uint8_t>(kBaseCode + colour);
       }
       if (x >= kPictureWidth) {
         x = 0;
@@ -90,8 +92,12 @@ bool LoadXpic(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   const DisplayOptions& o = Options();
   DecodePlanes(planes, o.picMode == 1, o.inverse != 0);
   SetColor(savedColour);
-  for (int row = 0; row < kPictureHeight; ++row)
+  const uint8_t* const buffer = PictureBuffer().data();
+  std::array<uint8_t, kPictureWidth> rowCodes;
+  for (int row = 0; row < kPictureHeight; ++row) {
     for (int col = 0; col < kPictureWidth; ++col)
-      DrawPicturePixel(x0, y0, scale, col, row, PicturePixel(col, row));
+      rowCodes[col] = buffer[col * kPictureHeight + row];
+    DrawPictureRow(x0, y0, scale, row, rowCodes);
+  }
   return true;
 }

@@ -2,6 +2,7 @@
 // every reader shares.
 #include "picture/engine.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -62,6 +63,24 @@ void DrawPicturePixel(int x0, int y0, int scale, int x, int y, uint8_t code) {
   // were, which gives the picture its lined look.
   const int sx = x0 + scale * x, sy = y0 + scale * y;
   for (int m = 0; m < scale; ++m) PutPixel(sx + m, sy, code);
+}
+
+void DrawPictureRow(int x0, int y0, int scale, int y,
+                    std::span<const uint8_t, kPictureWidth> codes) {
+  constexpr int kLargestScale = 4;
+  if (scale < 1 || scale > kLargestScale) {
+    for (int x = 0; x < kPictureWidth; ++x) DrawPicturePixel(x0, y0, scale, x, y, codes[x]);
+    return;
+  }
+  // A one-row image in the saved-image format: width - 1, height - 1, pixels.
+  std::array<uint8_t, 4 + kPictureWidth * kLargestScale> image;
+  const int width = kPictureWidth * scale;
+  image[0] = static_cast<uint8_t>(width - 1);
+  image[1] = static_cast<uint8_t>((width - 1) >> 8);
+  image[2] = image[3] = 0;
+  uint8_t* out = image.data() + 4;
+  for (uint8_t code : codes) out = std::fill_n(out, scale, code);
+  PutImage(x0, y0 + scale * y, std::span<const uint8_t>(image.data(), 4 + width));
 }
 
 void ClearPictureArea(int16_t x, int16_t y, uint8_t scale) {

@@ -54,6 +54,11 @@ int PlaceY(int y, int scale);
 // Draws picture pixel (x, y) with screen code `code` at the resolved corner
 // (x0, y0): one horizontal run of `scale` pixels on screen row y0 + scale*y.
 void DrawPicturePixel(int x0, int y0, int scale, int x, int y, uint8_t code);
+// Draws the whole picture row y, whose 256 screen codes are given, by the same
+// rule in one call: the screen row y0 + scale*y from x0 on, clipped to the
+// screen. The readers draw a row at a time where a row is complete.
+void DrawPictureRow(int x0, int y0, int scale, int y,
+                    std::span<const uint8_t, kPictureWidth> codes);
 // Fills the picture's area at the resolved placement with colour 0.
 void ClearPictureArea(int16_t x, int16_t y, uint8_t scale);
 
