@@ -1,6 +1,8 @@
 // Recognition by size: which sizes are pictures, which reader each goes to,
 // files that are not pictures or cannot be read, random contents, and the
 // extension rule.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -107,11 +109,13 @@ TEST_F(LoadPictureTest, NotAPictureOrNotReadableIsFalseAndChangesNothing) {
   drive->Write("ODD.SCR", Bytes(6913, 0));
   std::filesystem::create_directory(drive->root / "DIR.SCR");
   std::filesystem::create_symlink(drive->root / "GONE", drive->root / "LINK.SCR");
+  // A FIFO of a screen's size is never opened, so it cannot block the load.
+  ASSERT_EQ(mkfifo((drive->root / "PIPE.SCR").c_str(), 0644), 0);
   Engine().formatTag = "bmp2c";
   std::fill(PictureBuffer().begin(), PictureBuffer().end(), 0x75);
   PutPixel(191, 143, 9);
   for (const char* name :
-       {"EMPTY.SCR", "BIG.SCR", "ODD.SCR", "DIR.SCR", "LINK.SCR", "NONE.SCR", ""}) {
+       {"EMPTY.SCR", "BIG.SCR", "ODD.SCR", "DIR.SCR", "LINK.SCR", "PIPE.SCR", "NONE.SCR", ""}) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(LoadPicture(-1, -1, name, 1));
     EXPECT_EQ(Engine().formatTag, "bmp2c");
