@@ -10,7 +10,9 @@ constexpr int kWidth = 256;
 constexpr int kHeight = 192;
 
 // Offset of the byte holding pixel row y, byte column j in Spectrum screen order.
-int ScreenOffset(int y, int j) { return 2048 * (y / 64) + 256 * (y % 8) + 32 * ((y % 64) / 8) + j; }
+int ScreenOffset(int y, int j) {
+  return 2048 * (y / 64) + 256 * (y % 8) + 32 * ((y % 64) / 8) + j;
+}
 
 // A one-bit picture, row by row, 32 bytes per row.
 struct Bitmap {
@@ -127,7 +129,9 @@ void PutQuad(Bytes& out, uint8_t r, uint8_t g, uint8_t b) {
 
 }  // namespace
 
-uint8_t TestCardAttribute(int row, int column) { return Attribute(row, column); }
+uint8_t TestCardAttribute(int row, int column) {
+  return Attribute(row, column);
+}
 
 Bytes TestCardScr() {
   Bitmap b = TestCardBitmap();
@@ -135,7 +139,8 @@ Bytes TestCardScr() {
   for (int y = 0; y < kHeight; ++y)
     for (int j = 0; j < 32; ++j) scr[ScreenOffset(y, j)] = b.rows[32 * y + j];
   for (int row = 0; row < 24; ++row)
-    for (int column = 0; column < 32; ++column) scr[6144 + 32 * row + column] = Attribute(row, column);
+    for (int column = 0; column < 32; ++column)
+      scr[6144 + 32 * row + column] = Attribute(row, column);
   return scr;
 }
 
@@ -160,8 +165,12 @@ Bytes TestCardHobetaScr() {
   return header;
 }
 
-Bytes TestCardXpc() { return Planes(true); }
-Bytes TestCardXpv() { return Planes(false); }
+Bytes TestCardXpc() {
+  return Planes(true);
+}
+Bytes TestCardXpv() {
+  return Planes(false);
+}
 
 Bytes SampleBmp2() {
   Bytes out = BmpHeaders(1, 2);
@@ -174,7 +183,8 @@ Bytes SampleBmp2() {
       b.Set(x, y, (dx * dx + dy * dy) / 600 % 2 == 0);  // rings
     }
   Text(b, 8, 11, " 2 COLOUR BMP ");
-  for (int y = kHeight - 1; y >= 0; --y) out.insert(out.end(), &b.rows[32 * y], &b.rows[32 * y] + 32);
+  for (int y = kHeight - 1; y >= 0; --y)
+    out.insert(out.end(), &b.rows[32 * y], &b.rows[32 * y] + 32);
   return out;
 }
 
@@ -194,9 +204,9 @@ Bytes SampleBmp16() {
 
 std::vector<SampleFile> AllSamples() {
   return {
-      {"testcard.scr", TestCardScr()},        {"bitmap.scr", TestCardBitmapScr()},
-      {"hobeta.scr", TestCardHobetaScr()},    {"testcard.xpc", TestCardXpc()},
-      {"testcard.xpv", TestCardXpv()},        {"mono.bmp", SampleBmp2()},
+      {"testcard.scr", TestCardScr()},     {"bitmap.scr", TestCardBitmapScr()},
+      {"hobeta.scr", TestCardHobetaScr()}, {"testcard.xpc", TestCardXpc()},
+      {"testcard.xpv", TestCardXpv()},     {"mono.bmp", SampleBmp2()},
       {"colour16.bmp", SampleBmp16()},
   };
 }

@@ -28,9 +28,12 @@ struct GraphicsState {
 // One 64 KB block: the most an image (header included) may take is one less.
 constexpr uint64_t kImageBlock = 0x10000;
 
-GraphicsState& Gfx() {
-  static GraphicsState state;
-  return state;
+// At namespace scope rather than a function-local static: PutPixel runs once
+// per screen pixel of every picture, and the local static's guard shows there.
+GraphicsState graphicsState;
+
+inline GraphicsState& Gfx() {
+  return graphicsState;
 }
 
 bool ModeSize(int16_t mode, int& width, int& height) {

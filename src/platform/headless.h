@@ -31,6 +31,9 @@ void HeadlessAdvanceTicks(int ticks);
 // system tick handler, clock at 12:00:00.00 and no tick fired yet.
 void HeadlessReset();
 
+// The next graphics start fails with `message`, as a missing display does.
+void HeadlessFailNextOpen(const std::string& message);
+
 // Writes the screen with the current palette as a PNG; false on failure.
 bool HeadlessWritePng(const std::string& path);
 

@@ -40,14 +40,24 @@ int RunProgram(const std::vector<std::string>& args) {
   SetCommandLine(args);
   std::string missing;
   switch (ProcessCommandLine(missing)) {
-    case RunKind::Usage: WriteUsage(); break;
-    case RunKind::Version: PrintBanner(); break;
+    case RunKind::Usage:
+      WriteUsage();
+      break;
+    case RunKind::Version:
+      PrintBanner();
+      break;
     case RunKind::NotFound:
       ConsoleWriteLine("File \"" + missing + "\" not found !!!");
       break;
-    case RunKind::Viewer: RunGraphical(RunKind::Viewer); break;
-    case RunKind::Slideshow: RunGraphical(RunKind::Slideshow); break;
-    case RunKind::FileManager: RunGraphical(RunKind::FileManager); break;
+    case RunKind::Viewer:
+      RunGraphical(RunKind::Viewer);
+      break;
+    case RunKind::Slideshow:
+      RunGraphical(RunKind::Slideshow);
+      break;
+    case RunKind::FileManager:
+      RunGraphical(RunKind::FileManager);
+      break;
   }
   ConsoleFlush();
   return 0;

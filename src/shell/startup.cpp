@@ -64,7 +64,8 @@ bool ApplyOption(std::string_view arg) {
   ShellSettings& s = Shell();
   if (arg.size() < 2) return false;
   switch (std::toupper(static_cast<unsigned char>(arg[1]))) {
-    case 'W': return true;
+    case 'W':
+      return true;
     case 'V':
       if (auto n = OptionDigit(arg, 1, 3)) s.videoMode = static_cast<int16_t>(*n + 1);
       break;
@@ -74,7 +75,8 @@ bool ApplyOption(std::string_view arg) {
     case 'T':
       if (auto n = ParseInteger(arg.substr(2))) s.slideDelay = *n;
       break;
-    default: break;
+    default:
+      break;
   }
   return false;
 }
@@ -87,9 +89,12 @@ RunKind ProcessCommandLine(std::string& missing) {
   const std::string first = ParamStr(1);
   if (first == "/?") return RunKind::Usage;
   switch (CommandLineRequest()) {
-    case HostRequest::kHelp: return RunKind::Usage;
-    case HostRequest::kVersion: return RunKind::Version;
-    case HostRequest::kNone: break;
+    case HostRequest::kHelp:
+      return RunKind::Usage;
+    case HostRequest::kVersion:
+      return RunKind::Version;
+    case HostRequest::kNone:
+      break;
   }
 
   bool slideshow = false;

@@ -40,13 +40,26 @@ void ActOnKey(char key) {
     case '-':
       if (s.videoMode > kMode640x480) ChangeVideoMode(static_cast<int16_t>(s.videoMode - 1));
       break;
-    case 'A': ToggleAttr(); break;
-    case 'F': CycleFlash(); break;
-    case 'B': ToggleBright(); break;
-    case 'C': ToggleColor(); break;
-    case 'I': ToggleInverse(); break;
-    case 'X': TogglePicMode(); break;
-    default: break;
+    case 'A':
+      ToggleAttr();
+      break;
+    case 'F':
+      CycleFlash();
+      break;
+    case 'B':
+      ToggleBright();
+      break;
+    case 'C':
+      ToggleColor();
+      break;
+    case 'I':
+      ToggleInverse();
+      break;
+    case 'X':
+      TogglePicMode();
+      break;
+    default:
+      break;
   }
 }
 

@@ -3,12 +3,13 @@
 
 #include "platform/cmdline.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
+#include "sample_pictures.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "support/temp_drive.h"
-#include "sample_pictures.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ TEST_F(CommandLine, OptionsAndWaysToRun) {
     EXPECT_EQ(Shell().videoMode, c.videoMode);
     EXPECT_EQ(Shell().screenSize, c.screenSize);
     EXPECT_EQ(Shell().slideDelay, c.slideDelay);
-    if (c.kind == RunKind::NotFound) EXPECT_EQ(missing, c.args[0]);
+    if (c.kind == RunKind::NotFound) {
+      EXPECT_EQ(missing, c.args[0]);
+    }
   }
 }
 
@@ -105,16 +108,16 @@ TEST_F(CommandLine, UsageTextIsLaidOutByColumns) {
   const std::string credit = banner.substr(13, 80);
 
   const std::string expected = "Velonyx v1.7\n" + credit + "\n" +
-      "USAGE: velonyx.exe [<filename.ext>] [keys]\n"
-      "KEYS:  /w  - SlideShow in current directory\n"
-      "       /tN - Time delay in SlideShow mode (default N=3)\n"
-      "       /vN - Set video mode N=1..3 (default N=1)\n"
-      "             N=1  640x480x256\n"
-      "             N=2  800x600x256\n"
-      "             N=3 1024x768x256\n"
-      "       /sN - Set screen size N=1..4 (default N=2)\n"
-      "             In SlideShow mode work only 1 & 2\n"
-      "\n";
+                               "USAGE: velonyx.exe [<filename.ext>] [keys]\n"
+                               "KEYS:  /w  - SlideShow in current directory\n"
+                               "       /tN - Time delay in SlideShow mode (default N=3)\n"
+                               "       /vN - Set video mode N=1..3 (default N=1)\n"
+                               "             N=1  640x480x256\n"
+                               "             N=2  800x600x256\n"
+                               "             N=3 1024x768x256\n"
+                               "       /sN - Set screen size N=1..4 (default N=2)\n"
+                               "             In SlideShow mode work only 1 & 2\n"
+                               "\n";
   EXPECT_EQ(RunAndCapture({"/?"}), expected);
   EXPECT_EQ(RunAndCapture({"--help"}), expected);
 }
@@ -133,7 +136,15 @@ TEST_F(CommandLine, MissingFileAndDirectoryGiveTheNotFoundLine) {
   EXPECT_EQ(RunAndCapture({"sub"}), "File \"sub\" not found !!!\n");
 }
 
-TEST_F(CommandLine, VersionPrintsTheBanner) { EXPECT_EQ(RunAndCapture({"--version"}), Banner()); }
+TEST_F(CommandLine, FailedGraphicsStartPrintsTheMessageAndNoBanner) {
+  HeadlessFailNextOpen("No available video device");
+  EXPECT_EQ(RunAndCapture({"pic.scr"}), "Graphics error: No available video device\n");
+  EXPECT_FALSE(GraphicsActive());
+}
+
+TEST_F(CommandLine, VersionPrintsTheBanner) {
+  EXPECT_EQ(RunAndCapture({"--version"}), Banner());
+}
 
 TEST_F(CommandLine, GraphicalRunsEndWithTheBanner) {
   // The headless script is empty, so the run ends as a closed window does.

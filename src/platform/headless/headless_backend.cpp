@@ -28,6 +28,7 @@ struct HeadlessState {
   uint64_t ticksFired = 0;
   uint64_t idlePollMs = 0;  // virtual time spent in empty polls since the last key or wait
   std::function<void()> idleHook;
+  std::string failOpenMessage;  // the next open fails with this message when set
 };
 
 HeadlessState& Headless() {
@@ -51,8 +52,13 @@ void RunDueTicks(HeadlessState& h) {
 
 }  // namespace
 
-bool BackendOpen(int width, int height, std::string&) {
+bool BackendOpen(int width, int height, std::string& message) {
   HeadlessState& h = Headless();
+  if (!h.failOpenMessage.empty()) {
+    message = h.failOpenMessage;
+    h.failOpenMessage.clear();
+    return false;
+  }
   h.open = true;
   h.width = width;
   h.height = height;
@@ -153,6 +159,7 @@ void HeadlessReset() {
   ResetCloseRequest();
   SetTickHandler(nullptr);
   h.idleHook = nullptr;
+  h.failOpenMessage.clear();
   h.nowMs = 0;
   h.ticksFired = 0;
   h.idlePollMs = 0;
@@ -166,4 +173,8 @@ int HeadlessWakeCount() {
 
 int HeadlessPresentCount() {
   return Headless().presents;
+}
+
+void HeadlessFailNextOpen(const std::string& message) {
+  Headless().failOpenMessage = message;
 }
