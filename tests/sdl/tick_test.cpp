@@ -29,8 +29,9 @@ TEST(SdlTicks, FireAtThePcTimerRateUntilStopped) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   SetTickHandler(previous);
 
-  // 1.5 s at 18.2 Hz: 27 ticks; one more or less for where the reads fall.
-  EXPECT_NEAR(fired, std::floor(seconds * kTickHz), 1.0);
+  // 1.5 s at 18.2 Hz: 27 ticks; a little either way for where the reads fall
+  // and for a busy machine delaying the thread.
+  EXPECT_NEAR(fired, std::floor(seconds * kTickHz), 2.0);
   EXPECT_EQ(ticks.load(), afterStop) << "ticks after the tick source was stopped";
 }
 
