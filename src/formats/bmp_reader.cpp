@@ -116,10 +116,7 @@ bool LoadBmp(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   LoadBmpPalette(std::span(bytes).subspan(kBmpHeadersBytes, kBmpQuadBytes * layout.quadCount));
 
   const uint8_t shift = layout.quadCount == kBmp16Colours ? kBmpCodeShift : 0;
-  for (int row = 0; row < kPictureHeight; ++row)
-    for (int column = 0; column < kPictureWidth; ++column)
-      DrawPicturePixel(left, top, scale, column, row,
-                       picture[column * kPictureHeight + row] - shift);
+  DrawPictureBuffer(left, top, scale, shift);
   SetColor(savedColor);
   return true;
 }

@@ -92,12 +92,6 @@ bool LoadXpic(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   const DisplayOptions& o = Options();
   DecodePlanes(planes, o.picMode == 1, o.inverse != 0);
   SetColor(savedColour);
-  const uint8_t* const buffer = PictureBuffer().data();
-  std::array<uint8_t, kPictureWidth> rowCodes;
-  for (int row = 0; row < kPictureHeight; ++row) {
-    for (int col = 0; col < kPictureWidth; ++col)
-      rowCodes[col] = buffer[col * kPictureHeight + row];
-    DrawPictureRow(x0, y0, scale, row, rowCodes);
-  }
+  DrawPictureBuffer(x0, y0, scale);
   return true;
 }

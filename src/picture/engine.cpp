@@ -55,8 +55,12 @@ void StopPictureEngine() {
   e.running = false;
 }
 
-int PlaceX(int x, int scale) { return x == -1 ? (GetMaxX() - kPictureWidth * scale) / 2 : x; }
-int PlaceY(int y, int scale) { return y == -1 ? (GetMaxY() - kPictureHeight * scale) / 2 : y; }
+int PlaceX(int x, int scale) {
+  return x == -1 ? (GetMaxX() - kPictureWidth * scale) / 2 : x;
+}
+int PlaceY(int y, int scale) {
+  return y == -1 ? (GetMaxY() - kPictureHeight * scale) / 2 : y;
+}
 
 void DrawPicturePixel(int x0, int y0, int scale, int x, int y, uint8_t code) {
   // One screen row per picture row: at scales 2-4 the rows below stay as they
@@ -83,6 +87,15 @@ void DrawPictureRow(int x0, int y0, int scale, int y,
   PutImage(x0, y0 + scale * y, std::span<const uint8_t>(image.data(), 4 + width));
 }
 
+void DrawPictureBuffer(int x0, int y0, int scale, uint8_t codeOffset) {
+  std::array<uint8_t, kPictureWidth> rowCodes;
+  for (int row = 0; row < kPictureHeight; ++row) {
+    for (int col = 0; col < kPictureWidth; ++col)
+      rowCodes[col] = static_cast<uint8_t>(PicturePixel(col, row) - codeOffset);
+    DrawPictureRow(x0, y0, scale, row, rowCodes);
+  }
+}
+
 void ClearPictureArea(int16_t x, int16_t y, uint8_t scale) {
   const int left = PlaceX(x, scale), top = PlaceY(y, scale);
   const FillSettings saved = GetFillSettings();
@@ -91,4 +104,6 @@ void ClearPictureArea(int16_t x, int16_t y, uint8_t scale) {
   SetFillStyle(saved.pattern, saved.color);
 }
 
-std::string NumberToText(int32_t n) { return std::to_string(n); }
+std::string NumberToText(int32_t n) {
+  return std::to_string(n);
+}

@@ -40,7 +40,9 @@ PictureEngine& Engine();
 std::span<uint8_t, kPictureBytes> PictureBuffer();
 std::span<uint8_t, kPlanesBytes> WorkPlanes();
 std::span<uint8_t, kPlanesBytes> OutPlanes();
-inline uint8_t& PicturePixel(int x, int y) { return Engine().pictureBuffer[x * kPictureHeight + y]; }
+inline uint8_t& PicturePixel(int x, int y) {
+  return Engine().pictureBuffer[x * kPictureHeight + y];
+}
 
 // Builds the palette, obtains the three buffers once, hooks the flash tick.
 void StartPictureEngine();
@@ -59,6 +61,9 @@ void DrawPicturePixel(int x0, int y0, int scale, int x, int y, uint8_t code);
 // screen. The readers draw a row at a time where a row is complete.
 void DrawPictureRow(int x0, int y0, int scale, int y,
                     std::span<const uint8_t, kPictureWidth> codes);
+// Draws the whole of PictureBuffer, rows 0 to 191, each stored code lowered
+// by `codeOffset` (0x10 shows a 16-colour BMP through entries 0x60-0x6F).
+void DrawPictureBuffer(int x0, int y0, int scale, uint8_t codeOffset = 0);
 // Fills the picture's area at the resolved placement with colour 0.
 void ClearPictureArea(int16_t x, int16_t y, uint8_t scale);
 
