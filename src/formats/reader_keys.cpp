@@ -8,7 +8,7 @@ ThirdStartHook thirdStartHook = nullptr;
 }  // namespace
 
 void DiscardKeysAtThird(int third) {
-  while (KeyPressed()) ReadKey();
+  DiscardKeysWhileDrawing();
   if (thirdStartHook) thirdStartHook(third);
 }
 

@@ -9,6 +9,10 @@
 bool KeyPressed();
 // The next key code, waiting for one if none is waiting.
 uint8_t ReadKey();
+// Reads and drops every waiting key code while a picture is still being drawn:
+// the window's events are taken but nothing is presented, so no half-drawn
+// screen is ever shown.
+void DiscardKeysWhileDrawing();
 
 // Ending from outside (window closed, SIGINT, SIGTERM): from then on an Esc is
 // waiting at once and again every 100 ms, and a read that would wait returns
