@@ -8,7 +8,7 @@ ThirdStartHook thirdStartHook = nullptr;
 }  // namespace
 
 void DiscardKeysAtThird(int third) {
-  while (KeyPressed()) ReadKey();
+  DiscardWaitingKeys();
   if (thirdStartHook) thirdStartHook(third);
 }
 

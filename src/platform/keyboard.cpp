@@ -7,10 +7,10 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
 constexpr uint64_t kCloseEscIntervalMs = 100;
 
 struct KeyboardState {
@@ -37,7 +37,7 @@ uint8_t GiveCloseEsc() {
   KeyboardState& k = Keyboard();
   k.closeEscGiven = true;
   k.lastCloseEscMs = MonotonicMs();
-  return kEsc;
+  return kKeyEsc;
 }
 
 }  // namespace
@@ -60,6 +60,24 @@ uint8_t ReadKey() {
   uint8_t code = k.queue.front();
   k.queue.pop_front();
   return code;
+}
+
+std::string& KeyString() {
+  static std::string keys;
+  return keys;
+}
+
+void ReadKeyPress() {
+  std::string& keys = KeyString();
+  keys.assign(1, static_cast<char>(ReadKey()));
+  while (KeyPressed()) {
+    char code = static_cast<char>(ReadKey());
+    if (keys.size() < kKeyStringCapacity) keys += code;
+  }
+}
+
+void DiscardWaitingKeys() {
+  while (KeyPressed()) ReadKey();
 }
 
 void RequestClose() {

@@ -2,13 +2,25 @@
 // (function, cursor, Alt combination) gives 0 and then its scan code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // True when a key code is waiting. Takes the window's pending events first; a
 // loop polling this without waiting does not burn the CPU.
 bool KeyPressed();
 // The next key code, waiting for one if none is waiting.
 uint8_t ReadKey();
+
+// The codes of one key press (the program's KeyString), at most
+// kKeyStringCapacity of them.
+constexpr size_t kKeyStringCapacity = 20;
+std::string& KeyString();
+// Waits for one key code, then appends every code already waiting; codes past
+// the capacity are read and dropped.
+void ReadKeyPress();
+// Reads and drops every key code that is waiting.
+void DiscardWaitingKeys();
 
 // Ending from outside (window closed, SIGINT, SIGTERM): from then on an Esc is
 // waiting at once and again every 100 ms, and a read that would wait returns

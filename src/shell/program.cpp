@@ -6,6 +6,8 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/viewer.h"
@@ -17,7 +19,7 @@ namespace {
 void RunEmptyScreen() {
   do {
     ReadKeyPress();
-  } while (KeyString() != "\x1b");
+  } while (KeyString() != kPressEsc);
 }
 
 void RunGraphical(RunKind kind) {

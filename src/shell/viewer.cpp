@@ -6,13 +6,12 @@
 #include "picture/options.h"
 #include "platform/cmdline.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "shell/mode_change.h"
 #include "shell/settings.h"
 
 namespace {
-
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
 
 // The file name is read again for every load.
 bool LoadViewedPicture() {
@@ -74,7 +73,7 @@ void RunViewer() {
     // action of the table; only the reload below follows.
     if (keys.size() == 1) {
       ActOnKey(keys[0]);
-      if (keys[0] == kEsc || keys[0] == kEnter) return;
+      if (keys[0] == kKeyEsc || keys[0] == kKeyEnter) return;
     }
     // Bright and Color act through the palette alone; every other key reloads.
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(keys[0])));

@@ -4,6 +4,7 @@
 #include "picture/options.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/palette.h"
 #include "sample_pictures.h"
 #include "shell/settings.h"
@@ -82,7 +83,7 @@ TEST_F(Viewer, ShowsThePictureCentredAndFollowsScaleAndModeKeys) {
       {[] { EXPECT_EQ(GetMaxX(), 1023); }, "-"},
       {[] { EXPECT_EQ(GetMaxX(), 799); }, "-"},
       {[] { EXPECT_EQ(GetMaxX(), 639); }, "-"},
-      {[] { EXPECT_EQ(GetMaxX(), 639); }, "\x1b"},
+      {[] { EXPECT_EQ(GetMaxX(), 639); }, std::string(kPressEsc)},
   };
   EXPECT_EQ(RunScript({"card.scr"}, steps), steps.size());
   EXPECT_FALSE(GraphicsActive());
@@ -121,14 +122,14 @@ TEST_F(Viewer, BrightAndColorDoNotRedrawEveryOtherKeyReloads) {
 
 TEST_F(Viewer, SeveralCodesInOnePressTakeNoActionAndDoNotEnd) {
   std::vector<ScriptStep> steps = {
-      {nullptr, "\x1b\x1b"},
+      {nullptr, std::string(kPressEsc) + std::string(kPressEsc)},
       {nullptr, "ai"},  // neither toggled
       {[] {
          EXPECT_EQ(Options().attr, 1);
          EXPECT_EQ(Options().inverse, 0);
        },
        "a"},
-      {[] { EXPECT_EQ(Options().attr, 0); }, "\x1b"},
+      {[] { EXPECT_EQ(Options().attr, 0); }, std::string(kPressEsc)},
       {[] { ADD_FAILURE() << "Esc did not end the viewer"; }, ""},
   };
   EXPECT_EQ(RunScript({"card.scr"}, steps), 4u);
@@ -151,7 +152,7 @@ TEST_F(Viewer, FlashCellsBlinkThroughThePaletteAndFCyclesTheMode) {
        "f"},
       {[] { EXPECT_EQ(Options().flash, 2); }, "F"},
       {[] { EXPECT_EQ(Options().flash, 0); }, "f"},
-      {[] { EXPECT_EQ(Options().flash, 1); }, "\x1b"},
+      {[] { EXPECT_EQ(Options().flash, 1); }, std::string(kPressEsc)},
   };
   EXPECT_EQ(RunScript({"card.scr"}, steps), steps.size());
 }
@@ -164,7 +165,7 @@ TEST_F(Viewer, ANonPictureEndsAtOnceAndAVanishedFileKeepsTheLoopGoing) {
   HeadlessReset();
   std::vector<ScriptStep> steps = {
       {[&] { std::filesystem::remove(drive.root / "card.scr"); }, "*"},
-      {[] { EXPECT_EQ(Shell().screenSize, 2); }, "\x1b"},
+      {[] { EXPECT_EQ(Shell().screenSize, 2); }, std::string(kPressEsc)},
   };
   EXPECT_EQ(RunScript({"card.scr"}, steps), steps.size());
 }
