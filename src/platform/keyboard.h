@@ -21,16 +21,3 @@ std::string& KeyString();
 void ReadKeyPress();
 // Reads and drops every key code that is waiting.
 void DiscardWaitingKeys();
-
-// Ending from outside (window closed, SIGINT, SIGTERM): from then on an Esc is
-// waiting at once and again every 100 ms, and a read that would wait returns
-// Esc at once, so that every loop of the program unwinds.
-void RequestClose();
-bool CloseRequested();
-
-// For the backends: append the codes of one key press to the queue.
-void PushKeyCode(uint8_t code);
-void ClearKeyQueue();
-bool KeyQueueEmpty();
-// Back to no close request (the headless backend's reset between tests).
-void ResetCloseRequest();

@@ -1,0 +1,27 @@
+// What the platform core offers the display backends: the key queue they fill,
+// the close request, the tick they fire and the screen they show. The program
+// above the platform never calls these; the tests do, standing in for a
+// backend (platform/headless.h brings them along).
+#pragma once
+
+#include <cstdint>
+
+// ---- Key queue (platform/keyboard.cpp) --------------------------------------
+
+// Appends one key code; a press of an extended key is pushed as 0 and its scan code.
+void PushKeyCode(uint8_t code);
+void ClearKeyQueue();
+bool KeyQueueEmpty();
+
+// Ending from outside (window closed, SIGINT, SIGTERM): from then on an Esc is
+// waiting at once and again every 100 ms, and a read that would wait returns
+// Esc at once, so that every loop of the program unwinds.
+void RequestClose();
+bool CloseRequested();
+// Back to no close request (the headless backend's reset between tests).
+void ResetCloseRequest();
+
+// ---- Timer tick (platform/timer.cpp) ----------------------------------------
+
+// Calls the current tick handler once; the backends' tick sources use this.
+void FireTick();
