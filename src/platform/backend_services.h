@@ -1,7 +1,7 @@
-// What the platform core offers the display backends: the key queue they fill,
-// the close request, the tick they fire and the screen they show. The program
-// above the platform never calls these; the tests do, standing in for a
-// backend (platform/headless.h brings them along).
+// What the platform core offers the display backends: the key queue they fill
+// and the tick they fire (the close request they make is in keyboard.h). The
+// program above the platform never calls these; the tests do, standing in for
+// a backend (platform/headless.h brings them along).
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,8 @@ void PushKeyCode(uint8_t code);
 void ClearKeyQueue();
 bool KeyQueueEmpty();
 
-// Ending from outside (window closed, SIGINT, SIGTERM): from then on an Esc is
-// waiting at once and again every 100 ms, and a read that would wait returns
-// Esc at once, so that every loop of the program unwinds.
-void RequestClose();
-bool CloseRequested();
+// ---- Close request (platform/keyboard.cpp) ----------------------------------
+
 // Back to no close request (the headless backend's reset between tests).
 void ResetCloseRequest();
 
