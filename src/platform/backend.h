@@ -1,9 +1,13 @@
 // The contract between the common platform code and a display backend (the SDL
-// window or the headless screen). Exactly one backend is linked into a program.
+// window or the headless screen). Exactly one backend is linked into a program;
+// it implements the calls below and uses the core's services in
+// platform/backend_services.h. Only the platform core calls these.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/backend_services.h"
 
 // Opens the display at width x height; on failure fills `message`.
 bool BackendOpen(int width, int height, std::string& message);

@@ -1,12 +1,15 @@
 // Controls of the headless backend for tests, benchmarks and screenshots: a
 // scripted key queue, a virtual clock and ticks advanced by the caller, a close
-// request and a PNG dump. Nothing in it sleeps.
+// request and a PNG dump. Nothing in it sleeps. A test drives the program in
+// the backend's place, so the backend services come with these controls.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/backend_services.h"
 
 // Appends key codes; "\0H" style extended keys are given as two codes.
 void HeadlessPushKeys(std::string_view codes);
