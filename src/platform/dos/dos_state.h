@@ -23,7 +23,9 @@ struct DriveState {
 struct State {
   std::vector<DriveState> drives;  // empty until the first call or DosSetDrives
   char current = 'C';
-  long injectedWriteFailure = -1;  // bytes the next safe write may write; -1: no failure
+  long injectedWriteFailure = -1;      // bytes the next safe write may write; -1: no failure
+  long injectedReadFailure = -1;       // bytes DosRead may still read; -1: no failure
+  bool injectedRenameFailure = false;  // the next safe write's rename fails
 };
 
 // The state; the host's drive table is built on the first use of a drive
