@@ -69,10 +69,9 @@ bool CopyOneFile(std::string_view target) {
   const int step = static_cast<int>(static_cast<uint32_t>(Progress().barWidth) / blocks);
 
   // Writing a file over itself would destroy it: two drives or a link can
-  // reach one host file under two names.
-  ok = ok && !DosSameFile(CopySourcePath(), target);
+  // reach one host file under two names, and the replace refuses that.
   DosFile copy;
-  ok = ok && DosCreateSafe(copy, target) == kDosOk;
+  ok = ok && DosReplaceFile(copy, target, CopySourcePath()) == kDosOk;
   ok = ok && CopyBlocks(source, copy, *buffer, step, target);
   if (ok)
     ok = DosClose(copy) == kDosOk;

@@ -2,11 +2,14 @@
 // same-file target refused, and failures that leave every file as it was.
 #include "fileops/copy_file.h"
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include "fileops/fileops_fixture.h"
 #include "fileops/progress.h"
 #include "platform/dos.h"
+#include "platform/dos/dos_test_hooks.h"
+#include "platform/dos_unprivileged.h"
 #include "platform/graphics.h"
 #include "support/sha256.h"
 
@@ -67,18 +70,26 @@ TEST_F(CopyFile, BarGrowsOneSegmentPerBlock) {
 TEST_F(CopyFile, FailuresLeaveSourceAndExistingTargetAsTheyWere) {
   struct Case {
     const char* what;
-    long failAfter;  // injected write failure, -1 none
     const char* source;
     const char* target;
+    long writeFailsAfter = -1;
+    long readFailsAfter = -1;
+    bool renameFails = false;
   };
   const Case cases[] = {
-      {"write fails at once", 0, "C:\\SRC.BIN", "D:\\OLD.BIN"},
-      {"short write in the second block", kCopyBlockBytes + 7, "C:\\SRC.BIN", "D:\\OLD.BIN"},
-      {"short write in the last byte", 3 * kCopyBlockBytes - 1, "C:\\SRC.BIN", "D:\\OLD.BIN"},
-      {"missing source", -1, "C:\\NONE.BIN", "D:\\OLD.BIN"},
-      {"target folder missing", -1, "C:\\SRC.BIN", "D:\\NODIR\\OLD.BIN"},
-      {"target is a directory", -1, "C:\\SRC.BIN", "D:\\SUB"},
-      {"source is a directory", -1, "C:\\SUBDIR", "D:\\OLD.BIN"},
+      {"write fails at once", "C:\\SRC.BIN", "D:\\OLD.BIN", 0},
+      {"short write in the second block", "C:\\SRC.BIN", "D:\\OLD.BIN", kCopyBlockBytes + 7},
+      {"short write in the last byte", "C:\\SRC.BIN", "D:\\OLD.BIN", 3 * kCopyBlockBytes - 1},
+      {"short write of a new target", "C:\\SRC.BIN", "D:\\NEW.BIN", 100},
+      {"read error in the first block", "C:\\SRC.BIN", "D:\\OLD.BIN", -1, 10},
+      {"read error in the third block", "C:\\SRC.BIN", "D:\\NEW.BIN", -1, 2 * kCopyBlockBytes + 1},
+      {"rename fails over a target", "C:\\SRC.BIN", "D:\\OLD.BIN", -1, -1, true},
+      {"rename fails for a new target", "C:\\SRC.BIN", "D:\\NEW.BIN", -1, -1, true},
+      {"missing source", "C:\\NONE.BIN", "D:\\OLD.BIN"},
+      {"target folder missing", "C:\\SRC.BIN", "D:\\NODIR\\OLD.BIN"},
+      {"target is a directory", "C:\\SRC.BIN", "D:\\SUB"},
+      {"source is a directory", "C:\\SUBDIR", "D:\\OLD.BIN"},
+      {"no such drive", "C:\\SRC.BIN", "Q:\\OLD.BIN"},
   };
   Make(c_ / "SRC.BIN", 3 * kCopyBlockBytes, 7);
   Make(d_ / "OLD.BIN", 5000, 8);
@@ -87,12 +98,36 @@ TEST_F(CopyFile, FailuresLeaveSourceAndExistingTargetAsTheyWere) {
   const Digests before = DigestsOf(base_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DosInjectWriteFailure(c.failAfter);
+    DosInjectWriteFailure(c.writeFailsAfter);
+    DosInjectReadFailure(c.readFailsAfter);
+    DosInjectRenameFailure(c.renameFails);
     EXPECT_FALSE(Copy(c.source, c.target));
     DosInjectWriteFailure(-1);
+    DosInjectReadFailure(-1);
+    DosInjectRenameFailure(false);
     EXPECT_EQ(DigestsOf(base_), before);
     EXPECT_EQ(TemporaryFiles(), 0u);
   }
+}
+
+// A file system too small for the copy: the write fails for real.
+TEST_F(CopyFile, DiskFullLeavesTheTargetAsItWas) {
+  const fs::path small = base_ / "small";
+  fs::create_directories(small);
+  if (mount("velonyx", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a small file system here";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{small};
+  Make(c_ / "SRC.BIN", 200000, 9);
+  Make(small / "OLD.BIN", 20000, 10);
+  DosSetDrives({{'C', c_}, {'D', small}}, 'C');
+  const Digests before = DigestsOf(base_);
+  EXPECT_FALSE(Copy("C:\\SRC.BIN", "D:\\OLD.BIN"));
+  EXPECT_FALSE(Copy("C:\\SRC.BIN", "D:\\NEW.BIN"));
+  EXPECT_EQ(DigestsOf(base_), before);
+  EXPECT_EQ(TemporaryFiles(), 0u);
 }
 
 // Two drives, a linked folder, a link to the file and a hard link all reach
@@ -115,21 +150,45 @@ TEST_F(CopyFile, SameFileTargetIsRefused) {
 }
 
 TEST_F(CopyFile, ReadOnlySourceCopiesAndReadOnlyTargetIsReplaced) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
   const fs::path source = Make(c_ / "SRC.BIN", 70000, 4);
   const fs::path target = Make(d_ / "OLD.BIN", 10, 5);
   fs::permissions(source, fs::perms::owner_write, fs::perm_options::remove);
   fs::permissions(target, fs::perms::owner_write, fs::perm_options::remove);
-  ASSERT_TRUE(Copy("C:\\SRC.BIN", "D:\\OLD.BIN"));
-  EXPECT_EQ(Sha256OfFile(target), Sha256OfFile(source));
+  dos_test::RunUnprivileged(base_, [&] {
+    uint8_t attr = 0;
+    ASSERT_EQ(DosGetAttr("D:\\OLD.BIN", attr), kDosOk);
+    EXPECT_TRUE(attr & kAttrReadOnly);
+    ASSERT_TRUE(Copy("C:\\SRC.BIN", "D:\\OLD.BIN"));
+    EXPECT_EQ(Sha256OfFile(target), Sha256OfFile(source));
+    EXPECT_EQ(Content(70000, 4), Read(target));
+    EXPECT_EQ(TemporaryFiles(), 0u);
+  });
+}
+
+// A read-only target whose copy fails keeps its content and stays read-only.
+TEST_F(CopyFile, FailedCopyOverAReadOnlyTargetKeepsItReadOnly) {
+  Make(c_ / "SRC.BIN", 70000, 4);
+  const fs::path target = Make(d_ / "OLD.BIN", 10, 5);
+  fs::permissions(target, fs::perms::owner_write, fs::perm_options::remove);
+  const Digests before = DigestsOf(base_);
+  dos_test::RunUnprivileged(base_, [&] {
+    DosInjectWriteFailure(1000);
+    EXPECT_FALSE(Copy("C:\\SRC.BIN", "D:\\OLD.BIN"));
+    uint8_t attr = 0;
+    ASSERT_EQ(DosGetAttr("D:\\OLD.BIN", attr), kDosOk);
+    EXPECT_TRUE(attr & kAttrReadOnly);
+    EXPECT_EQ(DigestsOf(base_), before);
+  });
 }
 
 TEST_F(CopyFile, EraseFileClearsReadOnlyFirst) {
   const fs::path file = Make(c_ / "GONE.BIN", 10);
   fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
-  EXPECT_TRUE(EraseFile("C:\\GONE.BIN"));
-  EXPECT_FALSE(fs::exists(file));
-  EXPECT_FALSE(EraseFile("C:\\GONE.BIN"));
+  dos_test::RunUnprivileged(base_, [&] {
+    EXPECT_TRUE(EraseFile("C:\\GONE.BIN"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(EraseFile("C:\\GONE.BIN"));
+  });
 }
 
 }  // namespace

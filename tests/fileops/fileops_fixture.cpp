@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_test_hooks.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "support/sha256.h"
@@ -48,6 +49,8 @@ void FileOpsTest::SetUp() {
 
 void FileOpsTest::TearDown() {
   DosInjectWriteFailure(-1);
+  DosInjectReadFailure(-1);
+  DosInjectRenameFailure(false);
   std::error_code error;
   for (auto it = fs::recursive_directory_iterator(
            base_, fs::directory_options::skip_permission_denied, error);
