@@ -23,22 +23,34 @@ void FillWholeBar() {
   Bar(p.barLeft, kBarTop, p.barLeft + p.barWidth, kBarBottom);
 }
 
-// Copies every block of `source` to `target`, drawing one bar segment per
-// block read (also for a block whose write fell short); false on the first
-// failing or short transfer.
+// Transfers keep the file offsets on whole host pages: 65535-byte transfers
+// would start each one inside a page, which costs the host about a third of
+// its copying speed. The bar still grows one segment per 65535-byte block.
+constexpr size_t kHostPageBytes = 4096;
+constexpr size_t kTransferBytes = kCopyBlockBytes / kHostPageBytes * kHostPageBytes;
+
+// Copies `source` to `target`, drawing one bar segment for each block read
+// (also for a block whose write fell short) and the whole bar at the end;
+// false on the first failing or short transfer.
 bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
                 std::string_view targetName) {
-  for (int block = 0;; ++block) {
+  uint64_t read = 0;
+  int segments = 0;
+  for (;;) {
     size_t got = 0;
-    const bool readOk = DosRead(source, buffer, got) == kDosOk;
+    const bool readOk = DosRead(source, std::span(buffer.data(), kTransferBytes), got) == kDosOk;
     size_t put = 0;
     const bool writeOk =
         !readOk || got == 0 || DosWrite(target, std::span(buffer.data(), got), put) == kDosOk;
-    if (got > 0)
-      FillBarSegment(block, step);
-    else
+    read += got;
+    if (got == 0) {
       FillWholeBar();
-    WriteProgressText(targetName);
+      WriteProgressText(targetName);
+    }
+    for (; static_cast<uint64_t>(segments) * kCopyBlockBytes < read; ++segments) {
+      FillBarSegment(segments, step);
+      WriteProgressText(targetName);
+    }
     if (!readOk || !writeOk || put != got) return false;
     if (got == 0) return true;
   }
