@@ -17,6 +17,9 @@ void BackendPresent();
 // Takes pending window events into the key queue. With `wait`, blocks until a
 // key code is queued or a close was requested, presenting what changes meanwhile.
 void BackendPumpEvents(bool wait);
+// Takes pending window events into the key queue without presenting: for key
+// checks made while a picture is still being drawn.
+void BackendTakeEvents();
 // Called when a poll found nothing: gives the CPU away for about a millisecond.
 void BackendIdle();
 

@@ -28,7 +28,7 @@ void HeadlessAdvanceMs(uint64_t ms);
 void HeadlessAdvanceTicks(int ticks);
 
 // Back to the start state: empty key queue, no close request, no hook, the
-// system tick handler, clock at 12:00:00.00 and no tick fired yet.
+// system tick handler, no present hook, clock at 12:00:00.00 and no tick fired yet.
 void HeadlessReset();
 
 // The next graphics start fails with `message`, as a missing display does.
@@ -39,6 +39,9 @@ bool HeadlessWritePng(const std::string& path);
 
 // Number of presentations so far (to check the presentation policy).
 int HeadlessPresentCount();
+// Called at every presentation, with the screen as it is being shown (to check
+// that no presented frame is a half-drawn picture). nullptr: none.
+void HeadlessSetPresentHook(std::function<void()> hook);
 // Number of times the main thread was woken out of a wait (by a close request
 // or a palette change made on another thread).
 int HeadlessWakeCount();

@@ -11,6 +11,10 @@
 bool KeyPressed();
 // The next key code, waiting for one if none is waiting.
 uint8_t ReadKey();
+// Reads and drops every waiting key code while a picture is still being drawn:
+// the window's events are taken but nothing is presented, so no half-drawn
+// screen is ever shown.
+void DiscardKeysWhileDrawing();
 
 // The codes of one key press (the program's KeyString), at most
 // kKeyStringCapacity of them.
