@@ -10,10 +10,12 @@
 #include "fileops/fileops_fixture.h"
 #include "fileops/progress.h"
 #include "panels/view_state.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_test_hooks.h"
 #include "platform/dos_unprivileged.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/timer.h"
@@ -303,6 +305,113 @@ TEST_F(CopyMove, AFailedCopyStopsTheBatchWithIOError) {
       EXPECT_EQ(TemporaryFiles(), 0u);
       ExpectConsistent(Left());
     }
+  }
+}
+
+// Two drives on one folder, and a link to it: the target is the source under
+// another name. "I/O Error", no question, and a move erases nothing.
+TEST_F(CopyMove, SameFileTargetIsRefusedAndTheSourceKept) {
+  MakeSources();
+  fs::create_directory_symlink(c_, d_ / "ALIAS");
+  DosSetDrives({{'C', c_}, {'D', d_}, {'E', c_}}, 'C');
+  for (const char* other : {"E:\\", "D:\\ALIAS"}) {
+    for (bool move : {false, true}) {
+      SCOPED_TRACE(std::string(other) + (move ? " move" : " copy"));
+      Show(Right(), other);
+      ReadBoth();
+      Select(Left(), {"B.SCR", "D.BIN"});
+      const Digests before = DigestsOf(c_);
+      WaitScript script(Then(Choose(kYes), {{[] { ExpectErrorBox("I/O Error"); }, kEnter}}));
+      CopySelected(Left(), move);
+      EXPECT_EQ(script.Taken(), script.Size());
+      EXPECT_EQ(DigestsOf(c_), before);
+      EXPECT_EQ(Selected(Left()), (std::vector<std::string>{"B.SCR", "D.BIN"}));
+      EXPECT_EQ(TemporaryFiles(), 0u);
+    }
+  }
+}
+
+TEST_F(CopyMove, ReadOnlyTargetsAreOverwrittenAndReadOnlySourcesMoved) {
+  MakeSources();
+  Make(d_ / "B.SCR", 3, 77);
+  fs::permissions(c_ / "D.BIN", fs::perms::owner_write, fs::perm_options::remove);
+  fs::permissions(d_ / "B.SCR", fs::perms::owner_write, fs::perm_options::remove);
+  const std::string b = DigestOf(c_ / "B.SCR"), d = DigestOf(c_ / "D.BIN");
+  dos_test::RunUnprivileged(base_, [&] {
+    ReadBoth();
+    Select(Left(), {"B.SCR", "D.BIN"});
+    WaitScript script(Then(Choose(kYes), Choose(kYes)));
+    CopySelected(Left(), true);
+    EXPECT_EQ(script.Taken(), script.Size());
+    EXPECT_EQ(DigestOf(d_ / "B.SCR"), b);
+    EXPECT_EQ(DigestOf(d_ / "D.BIN"), d);
+    EXPECT_FALSE(fs::exists(c_ / "B.SCR"));
+    EXPECT_FALSE(fs::exists(c_ / "D.BIN"));
+    EXPECT_EQ(Listed(Left()), (std::vector<std::string>{"A.BIN", "C.BIN"}));
+  });
+}
+
+// The source folder is read-only: the copy succeeds, its erase does not.
+TEST_F(CopyMove, AFailedEraseKeepsBothAndStops) {
+  MakeSources();
+  const Digests sources = DigestsOf(c_);
+  fs::permissions(c_, fs::perms::owner_write, fs::perm_options::remove);
+  dos_test::RunUnprivileged(base_, [&] {
+    ReadBoth();
+    Select(Left(), {"B.SCR", "D.BIN"});
+    WaitScript script(
+        Then(Choose(kYes), {{[] { ExpectErrorBox("Error deleting file"); }, kEnter}}));
+    CopySelected(Left(), true);
+    EXPECT_EQ(script.Taken(), script.Size());
+    EXPECT_EQ(DigestsOf(c_), sources);
+    EXPECT_EQ(DigestOf(d_ / "B.SCR"), sources.at("B.SCR"));
+    EXPECT_FALSE(fs::exists(d_ / "D.BIN"));
+    EXPECT_EQ(Selected(Left()), (std::vector<std::string>{"B.SCR", "D.BIN"}));
+    EXPECT_EQ(Listed(Right()), (std::vector<std::string>{"B.SCR"}));
+    ExpectConsistent(Left());
+  });
+}
+
+// Makes the window close at the program's next empty poll for a key: the next
+// timer tick is moved to one millisecond ahead and requests the close.
+void CloseAtNextPoll() {
+  static bool armed;
+  armed = true;
+  SetTickHandler([] {
+    if (!armed) return;
+    armed = false;
+    RequestClose();
+  });
+  const uint64_t now = MonotonicMs();
+  uint64_t tick = now * 1193182 / 65536000;
+  auto at = [](uint64_t n) { return (n * 65536000 + 1193181) / 1193182; };
+  while (at(tick) <= now) ++tick;
+  HeadlessAdvanceMs(at(tick) - 1 - now);
+}
+
+// A close from outside right after the answer to C's prompt: C is written
+// whole, and the rest of the batch is cancelled and stays selected.
+TEST_F(CopyMove, ACloseFinishesTheFileInHandAndCancelsTheRest) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    HeadlessReset();
+    fs::remove_all(c_);
+    fs::remove_all(d_);
+    MakeSources();
+    Make(d_ / "C.BIN", 3, 77);
+    ReadBoth();
+    Select(Left(), {"A.BIN", "C.BIN", "D.BIN"});
+    const Digests sources = DigestsOf(c_);
+    WaitScript script(Then(Choose(kYes), Choose(kYes, CloseAtNextPoll)));
+    CopySelected(Left(), move);
+    EXPECT_TRUE(CloseRequested());
+    EXPECT_EQ(DigestOf(d_ / "A.BIN"), sources.at("A.BIN"));
+    EXPECT_EQ(DigestOf(d_ / "C.BIN"), sources.at("C.BIN"));
+    EXPECT_FALSE(fs::exists(d_ / "D.BIN"));
+    EXPECT_EQ(fs::exists(c_ / "C.BIN"), !move);
+    EXPECT_EQ(DigestOf(c_ / "D.BIN"), sources.at("D.BIN"));
+    EXPECT_EQ(Selected(Left()), (std::vector<std::string>{"D.BIN"}));
+    EXPECT_EQ(TemporaryFiles(), 0u);
   }
 }
 
