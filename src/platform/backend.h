@@ -17,6 +17,10 @@ void BackendPresent();
 // Takes pending window events into the key queue. With `wait`, blocks until a
 // key code is queued or a close was requested, presenting what changes meanwhile.
 void BackendPumpEvents(bool wait);
+// Blocks until a window event arrives, the main thread is woken, or `ms`
+// milliseconds have passed, presenting what changes meanwhile. Headless: time
+// passes at once, unless the idle hook queued a key first.
+void BackendWaitEvents(uint64_t ms);
 // Called when a poll found nothing: gives the CPU away for about a millisecond.
 void BackendIdle();
 

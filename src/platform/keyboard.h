@@ -11,6 +11,11 @@
 bool KeyPressed();
 // The next key code, waiting for one if none is waiting.
 uint8_t ReadKey();
+// Waits until a key code is waiting or `ms` milliseconds have passed, without
+// using the CPU meanwhile (the screen is still presented as it changes); true
+// when a key code is waiting. For loops that hold something on the screen for
+// a time, where the original polled the keyboard.
+bool WaitForKeyFor(uint32_t ms);
 
 // The codes of one key press (the program's KeyString), at most
 // kKeyStringCapacity of them.
