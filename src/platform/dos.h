@@ -1,10 +1,7 @@
 // DOS services over the host file system: drives with their own current
 // directories, 8.3 names for every host entry, attributes, files, directory
-// search. Every call returns its I/O status: 0 for success, else a DOS error
-// code (2 file not found, 3 path not found, 4 too many open files, 5 access
-// denied, 6 invalid handle, 15 invalid drive, 16 can't remove the current
-// directory, 18 no more files, 29 write fault, 30 read fault, 100 disk read
-// error, 101 disk write error, 103 file not open, 152 drive not ready).
+// search. Every call returns its I/O status (platform/dos/dos_status.h): 0 for
+// success, else a DOS error code. The implementation lives in platform/dos/.
 //
 // A name given to a file or directory call is a DOS path: optional drive letter
 // and colon, components separated by backslashes, relative to the drive's
@@ -21,17 +18,7 @@
 #include <string_view>
 #include <vector>
 
-// Status codes the program tests for by value.
-constexpr uint16_t kDosOk = 0;
-constexpr uint16_t kDosFileNotFound = 2;
-constexpr uint16_t kDosPathNotFound = 3;
-constexpr uint16_t kDosAccessDenied = 5;
-constexpr uint16_t kDosInvalidHandle = 6;
-constexpr uint16_t kDosInvalidDrive = 15;
-constexpr uint16_t kDosNoMoreFiles = 18;
-constexpr uint16_t kDosWriteFault = 29;
-constexpr uint16_t kDosReadFault = 30;
-constexpr uint16_t kDosFileNotOpen = 103;
+#include "platform/dos/dos_status.h"
 
 // Attribute bits.
 constexpr uint8_t kAttrReadOnly = 0x01;
@@ -137,6 +124,3 @@ uint16_t DosFindNext(DosSearch& search);
 bool DosToHostPath(std::string_view name, std::filesystem::path& host);
 // The DOS path of an existing host file or directory; false when no drive holds it.
 bool HostToDosPath(const std::filesystem::path& host, std::string& dos);
-
-// Test hook: the next safe write fails after `bytes` bytes (negative: never).
-void DosInjectWriteFailure(long bytes);

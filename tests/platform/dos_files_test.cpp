@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos_fixture.h"
+#include "platform/dos/dos_test_hooks.h"
 
 namespace {
 

@@ -1,22 +1,19 @@
-// Directory search and attributes. A search takes the matching entries of the
-// directory when it starts; find next hands them out one by one. Entries are
-// only examined with stat, never opened.
+// Directory search. A search takes the matching entries of the directory
+// when it starts; find next hands them out one by one.
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <unordered_map>
 #include <vector>
 
-#include "platform/dos_host.h"
+#include "platform/dos.h"
+#include "platform/dos/dos_host_entry.h"
+#include "platform/dos/dos_name_table.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_short_names.h"
 
 using namespace dos;
 
 namespace {
-
-constexpr uint32_t kSizeTooLarge = 0xFFFFFFFF;
 
 // Pads an 8.3 name or pattern to the eleven characters of a directory entry,
 // a '*' filling the rest of its field with '?', as DOS compares them.
@@ -59,67 +56,7 @@ void TakeFound(DosSearch& search) {
   search.size = entry.size;
 }
 
-bool InGroup(gid_t group) {
-  static const std::vector<gid_t> groups = [] {
-    std::vector<gid_t> list(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
-    list.resize(
-        static_cast<size_t>(std::max(getgroups(static_cast<int>(list.size()), list.data()), 0)));
-    list.push_back(getegid());
-    return list;
-  }();
-  return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
-// Whether the user may write a file, from its mode bits alone: a search
-// examines thousands of entries and must not spend a call on each.
-bool WritableByUser(const struct stat& st) {
-  static const uid_t user = geteuid();
-  if (user == 0) return true;
-  if (st.st_uid == user) return (st.st_mode & S_IWUSR) != 0;
-  if (InGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
-  return (st.st_mode & S_IWOTH) != 0;
-}
-
 }  // namespace
-
-namespace dos {
-
-// Asked once per file system: a mount rarely changes between read-only and writable.
-bool MountReadOnly(dev_t device, int dirFd, const std::string& path) {
-  static std::unordered_map<dev_t, bool> known;
-  if (auto it = known.find(device); it != known.end()) return it->second;
-  bool readOnly = false;
-  int fd = openat(dirFd, path.c_str(), O_PATH | O_CLOEXEC);
-  struct statvfs fs;
-  if (fd >= 0 && fstatvfs(fd, &fs) == 0) readOnly = (fs.f_flag & ST_RDONLY) != 0;
-  if (fd >= 0) close(fd);
-  known[device] = readOnly;
-  return readOnly;
-}
-
-bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uint8_t& attr,
-                     uint32_t& size) {
-  attr = 0;
-  size = 0;
-  struct stat st;
-  if (fstatat(dirFd, path.c_str(), &st, 0) != 0) {
-    // A broken link or a link loop is still an entry, of no usable kind.
-    if (fstatat(dirFd, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    attr = kAttrSystem;
-  } else if (S_ISDIR(st.st_mode)) {
-    attr = kAttrDirectory;
-  } else if (S_ISREG(st.st_mode)) {
-    attr = kAttrArchive;
-    if (!WritableByUser(st) || MountReadOnly(st.st_dev, dirFd, path)) attr |= kAttrReadOnly;
-    size = st.st_size >= 0x100000000LL ? kSizeTooLarge : static_cast<uint32_t>(st.st_size);
-  } else {
-    attr = kAttrSystem;
-  }
-  if (!hostName.empty() && hostName.front() == '.') attr |= kAttrHidden;
-  return true;
-}
-
-}  // namespace dos
 
 uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& search) {
   search = DosSearch{};

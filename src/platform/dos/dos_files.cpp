@@ -11,14 +11,17 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/dos_host.h"
+#include "platform/dos.h"
+#include "platform/dos/dos_errno_status.h"
+#include "platform/dos/dos_host_entry.h"
+#include "platform/dos/dos_name_table.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_test_hooks.h"
 
 using namespace dos;
 
 namespace {
 
-constexpr uint16_t kDiskWriteError = 101;
-constexpr uint32_t kSizeTooLarge = 0xFFFFFFFF;
 constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 // Names DOS cannot create: wildcards and control characters.
@@ -144,7 +147,7 @@ uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count) {
 uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count) {
   count = 0;
   if (file.handle < 0) return kDosFileNotOpen;
-  if (file.writeFailed) return kDiskWriteError;
+  if (file.writeFailed) return kDosDiskWriteError;
   size_t allowed = buffer.size();
   if (file.failAfter >= 0) allowed = std::min(allowed, static_cast<size_t>(file.failAfter));
   while (count < allowed) {
@@ -152,14 +155,14 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       file.writeFailed = true;
-      return put < 0 ? StatusFromErrno(errno, true) : kDiskWriteError;
+      return put < 0 ? StatusFromErrno(errno, true) : kDosDiskWriteError;
     }
     count += static_cast<size_t>(put);
   }
   if (file.failAfter >= 0) file.failAfter -= static_cast<long>(count);
   if (count < buffer.size()) {
     file.writeFailed = true;
-    return kDiskWriteError;
+    return kDosDiskWriteError;
   }
   return kDosOk;
 }
@@ -175,7 +178,7 @@ uint16_t DosFileSize(DosFile& file, uint32_t& size) {
   if (file.handle < 0) return kDosFileNotOpen;
   struct stat st;
   if (fstat(file.handle, &st) != 0) return StatusFromErrno(errno);
-  size = st.st_size >= 0x100000000LL ? kSizeTooLarge : static_cast<uint32_t>(st.st_size);
+  size = DosSizeOf(st.st_size);
   return kDosOk;
 }
 
@@ -183,7 +186,7 @@ uint16_t DosClose(DosFile& file) {
   if (file.handle < 0) return kDosFileNotOpen;
   if (file.safeWrite && file.writeFailed) {
     DosDiscard(file);
-    return kDiskWriteError;
+    return kDosDiskWriteError;
   }
   int closed = close(file.handle);
   int closeError = errno;
@@ -263,9 +266,7 @@ bool DosSameFile(std::string_view a, std::string_view b) {
   ResolvedPath first, second;
   if (ResolveEntry(a, first) != kDosOk || ResolveEntry(b, second) != kDosOk) return false;
   if (!first.found || !second.found) return false;
-  struct stat sa, sb;
-  return stat(first.host.c_str(), &sa) == 0 && stat(second.host.c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return SameHostEntry(first.host, second.host);
 }
 
 void DosInjectWriteFailure(long bytes) {

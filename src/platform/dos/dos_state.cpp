@@ -1,23 +1,29 @@
-// Drives and directories: the host's drive table (C: the root, D: the home
-// directory, mounted media after), each drive's own current directory, the
-// set-current-directory forms, and making and removing directories.
+// The drive table: C: the host root, D: the home directory, mounted media
+// after; which drive is current; the equipment byte.
+#include "platform/dos/dos_state.h"
+
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/dos_host.h"
+#include "platform/dos.h"
+#include "platform/dos/dos_host_entry.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_short_names.h"
 
-using namespace dos;
-
+namespace dos {
 namespace {
 
 // Equipment byte: 80-column colour display (bits 4-5 = 10), no floppy (bit 0 clear).
 constexpr uint8_t kEquipmentNoFloppy = 0x20;
+
+State& RawState() {
+  static State state;
+  return state;
+}
 
 std::string NormalisedRoot(const std::filesystem::path& root) {
   std::string text = root.lexically_normal().string();
@@ -52,21 +58,33 @@ std::vector<std::string> MountedMedia() {
   return found;
 }
 
-bool IsEnterableDirectory(const std::string& host) {
-  struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(host.c_str(), X_OK) == 0;
-}
-
-bool SameHostEntry(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 }  // namespace
 
-void DosSetDrives(const std::vector<DosDrive>& drives, char current) {
+State& GetState() {
+  State& state = RawState();
+  if (state.drives.empty()) DosInitDrives();
+  return state;
+}
+
+DriveState* FindDrive(char letter) {
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  for (DriveState& drive : GetState().drives)
+    if (drive.letter == letter) return &drive;
+  return nullptr;
+}
+
+DriveState& CurrentDrive() {
   State& state = GetState();
+  if (DriveState* drive = FindDrive(state.current)) return *drive;
+  return state.drives.front();
+}
+
+}  // namespace dos
+
+using namespace dos;
+
+void DosSetDrives(const std::vector<DosDrive>& drives, char current) {
+  State& state = RawState();
   state.drives.clear();
   for (const DosDrive& drive : drives) {
     DriveState entry;
@@ -101,7 +119,7 @@ void DosInitDrives() {
   if (error || !HostSteps(working, drive, steps)) return;
   while (!steps.empty() && DosTextOf(drive->letter, steps).size() > kMaxDosPath) steps.pop_back();
   drive->cwd = steps;
-  GetState().current = drive->letter;
+  RawState().current = drive->letter;
 }
 
 std::vector<DosDrive> DosDrives() {
@@ -121,52 +139,4 @@ char DosCurrentDrive() {
 
 uint8_t BiosEquipmentByte() {
   return kEquipmentNoFloppy;
-}
-
-uint16_t DosGetCurDir(uint8_t drive, std::string& path) {
-  const DriveState* state =
-      drive == 0 ? &CurrentDrive() : FindDrive(static_cast<char>('A' + drive - 1));
-  if (state == nullptr) return kDosInvalidDrive;
-  path = DosTextOf(state->letter, state->cwd);
-  return kDosOk;
-}
-
-uint16_t DosChDir(std::string_view path) {
-  if (path.empty()) return kDosOk;
-  if (path.size() >= 2 && path[1] == ':') {
-    if (!DosDriveSelectable(path[0])) return kDosInvalidDrive;
-    GetState().current = FindDrive(path[0])->letter;
-    path.remove_prefix(2);
-    if (path.empty()) return kDosOk;
-  }
-  DriveState* drive = nullptr;
-  std::vector<PathStep> steps;
-  if (uint16_t status = ResolveDirectory(path, drive, steps); status != kDosOk) return status;
-  if (DosTextOf(drive->letter, steps).size() > kMaxDosPath) return kDosPathNotFound;
-  if (!IsEnterableDirectory(HostPathOf(*drive, steps))) return kDosAccessDenied;
-  drive->cwd = steps;
-  return kDosOk;
-}
-
-uint16_t DosMkDir(std::string_view name) {
-  ResolvedPath target;
-  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
-  if (target.found) return kDosAccessDenied;
-  if (!IsValidShortName(UpperAscii(target.last))) return kDosPathNotFound;
-  if (mkdir(target.host.c_str(), 0777) != 0) return StatusFromErrno(errno, true);
-  NoteAdded(target.parentHost, target.last);
-  return kDosOk;
-}
-
-uint16_t DosRmDir(std::string_view name) {
-  ResolvedPath target;
-  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
-  struct stat st;
-  if (!target.found || lstat(target.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return kDosPathNotFound;
-  for (const DriveState& drive : GetState().drives)
-    if (SameHostEntry(target.host, HostPathOf(drive, drive.cwd))) return 16;
-  if (rmdir(target.host.c_str()) != 0) return StatusFromErrno(errno, true);
-  NoteRemoved(target.parentHost, target.entry.host);
-  return kDosOk;
 }

@@ -4,6 +4,8 @@
 // another host name, so an out-of-date listing cannot reach a different file.
 // The table is checked against the directory's modification time, which keeps
 // lookups cheap when a batch touches thousands of files in one directory.
+#include "platform/dos/dos_name_table.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -16,7 +18,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/dos_host.h"
+#include "platform/dos.h"
+#include "platform/dos/dos_errno_status.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_short_names.h"
 
 namespace dos {
 namespace {
@@ -54,48 +59,6 @@ bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Characters allowed in an 8.3 name besides letters and digits.
-constexpr std::string_view kShortNameSpecials = "!#$%&'()-@^_`{}~";
-
-bool IsShortNameChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         kShortNameSpecials.find(c) != std::string_view::npos;
-}
-
-char ShortNameCharOf(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return IsShortNameChar(c) ? c : '_';
-}
-
-std::string ShortNameChars(std::string_view text, size_t limit) {
-  std::string out;
-  for (char c : text) {
-    if (out.size() == limit) break;
-    out += ShortNameCharOf(c);
-  }
-  return out;
-}
-
-// The part of a generated name that stays the same for every number.
-void GeneratedParts(std::string_view host, std::string& base, std::string& ext) {
-  while (!host.empty() && host.front() == '.') host.remove_prefix(1);
-  size_t dot = host.rfind('.');
-  std::string_view baseText = dot == std::string_view::npos ? host : host.substr(0, dot);
-  std::string_view extText =
-      dot == std::string_view::npos ? std::string_view() : host.substr(dot + 1);
-  base = ShortNameChars(baseText, 6);
-  if (base.empty()) base = "_";
-  ext = ShortNameChars(extText, 3);
-}
-
-std::string ComposeGenerated(const std::string& base, const std::string& ext, unsigned number) {
-  std::string tail = "~" + std::to_string(number);
-  std::string name = base.substr(0, std::min(base.size(), 8 - std::min<size_t>(tail.size(), 7)));
-  name += tail;
-  if (!ext.empty()) name += "." + ext;
-  return name;
-}
-
 void Give(DirNames& names, const std::string& host, const std::string& shortName) {
   names.shortOf[host] = shortName;
   names.hostOf[shortName] = host;
@@ -104,12 +67,11 @@ void Give(DirNames& names, const std::string& host, const std::string& shortName
 // Gives generated names to `hosts` (sorted), numbering from the lowest free one.
 void GiveGenerated(DirNames& names, const std::vector<std::string>& hosts) {
   for (const std::string& host : hosts) {
-    std::string base, ext;
-    GeneratedParts(host, base, ext);
-    unsigned& number = names.nextNumber[base + "." + ext];
+    GeneratedStem stem = GeneratedStemOf(host);
+    unsigned& number = names.nextNumber[stem.base + "." + stem.ext];
     if (number == 0) number = 1;
-    std::string candidate = ComposeGenerated(base, ext, number);
-    while (names.hostOf.count(candidate) != 0) candidate = ComposeGenerated(base, ext, ++number);
+    std::string candidate = ComposeGenerated(stem, number);
+    while (names.hostOf.count(candidate) != 0) candidate = ComposeGenerated(stem, ++number);
     Give(names, host, candidate);
     ++number;
   }
@@ -248,29 +210,6 @@ Lookup LookupInTable(const DirNames& names, std::string_view name, PathStep& fou
 }
 
 }  // namespace
-
-std::string UpperAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-bool IsValidShortName(std::string_view name) {
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string_view::npos && ext.empty()) return false;
-  return std::all_of(base.begin(), base.end(), IsShortNameChar) &&
-         std::all_of(ext.begin(), ext.end(), IsShortNameChar);
-}
-
-std::string GeneratedShortName(std::string_view host, unsigned number) {
-  std::string base, ext;
-  GeneratedParts(host, base, ext);
-  return ComposeGenerated(base, ext, number);
-}
 
 uint16_t LookupName(const std::string& dir, std::string_view name, PathStep& found) {
   DirNames* names = nullptr;

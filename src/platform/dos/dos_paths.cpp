@@ -1,5 +1,7 @@
-// DOS paths over host paths: the process-wide drive state, the walk of a DOS
-// path through the 8.3 name tables, and the status codes for host errors.
+// DOS paths over host paths: the walk of a DOS path through the 8.3 name
+// tables, and the DOS path of a host path.
+#include "platform/dos/dos_paths.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,64 +9,11 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/dos_host.h"
+#include "platform/dos.h"
+#include "platform/dos/dos_host_entry.h"
+#include "platform/dos/dos_name_table.h"
 
 namespace dos {
-
-State& GetState() {
-  static State state;
-  static bool initialised = false;
-  if (!initialised) {
-    initialised = true;
-    DosInitDrives();
-  }
-  return state;
-}
-
-DriveState* FindDrive(char letter) {
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-  for (DriveState& drive : GetState().drives)
-    if (drive.letter == letter) return &drive;
-  return nullptr;
-}
-
-DriveState& CurrentDrive() {
-  State& state = GetState();
-  if (DriveState* drive = FindDrive(state.current)) return *drive;
-  return state.drives.front();
-}
-
-uint16_t StatusFromErrno(int err, bool writing) {
-  switch (err) {
-    case ENOENT:
-      return kDosFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return kDosPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    case EBADF:
-      return kDosInvalidHandle;
-    case ENXIO:
-    case ENODEV:
-#ifdef ENOMEDIUM
-    case ENOMEDIUM:
-#endif
-      return 152;
-    case EIO:
-      return writing ? 101 : 100;
-    case ENOSPC:
-    case EFBIG:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return 101;
-    default:  // EACCES, EPERM, EROFS, EISDIR, EEXIST, ENOTEMPTY, EBUSY, ...
-      return kDosAccessDenied;
-  }
-}
 
 std::string HostJoin(const std::string& dir, const std::string& name) {
   if (!dir.empty() && dir.back() == '/') return dir + name;
@@ -109,11 +58,6 @@ std::vector<std::string_view> SplitComponents(std::string_view text) {
     start = end + 1;
   }
   return parts;
-}
-
-bool IsDirectory(const std::string& host) {
-  struct stat st;
-  return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Walks directory components from `steps` on; every one must be a directory.
