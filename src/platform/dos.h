@@ -34,24 +34,41 @@ constexpr size_t kMaxDosPath = 78;
 
 // ---- Files ----------------------------------------------------------------
 
-// An open file. A safe-write file writes to a temporary file in the target's
-// directory that DosClose renames over the target, and DosDiscard removes.
-// A write that failed or fell short marks the file, and DosClose then discards
-// a safe-write file instead of renaming it, so a partial file never replaces
-// the target.
+// An open file. A file opened by DosReplaceFile writes to a temporary file in
+// the target's directory that DosClose renames over the target and DosDiscard
+// removes. A write that failed or fell short marks the file, and DosClose then
+// discards it instead of renaming, so a partial file never replaces the target.
 struct DosFile {
   int handle = -1;
-  bool safeWrite = false;
   bool writeFailed = false;
-  std::filesystem::path tempPath;    // safe write: the temporary file
-  std::filesystem::path targetPath;  // safe write: the file it becomes
-  long failAfter = -1;               // test hook: bytes this file may still take
+  // Replacing (DosReplaceFile): the temporary file, the file it becomes, and
+  // the target's mode bits as they were, put back when the replace fails.
+  bool replacing = false;
+  bool targetExisted = false;
+  bool targetModeChanged = false;  // read-only was cleared to replace it
+  uint32_t targetMode = 0;
+  std::filesystem::path tempPath;
+  std::filesystem::path targetPath;
+  long failAfter = -1;  // test hook: bytes this file may still take
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
 uint16_t DosCreate(DosFile& file, std::string_view name);    // create or truncate
-// Create through a temporary file: the target is replaced only by DosClose.
-uint16_t DosCreateSafe(DosFile& file, std::string_view name);
+// The one safe way to write a whole file: opens `file` for writing a
+// replacement of `name` through a temporary file beside the target. DosWrite
+// fills it; DosClose renames it over the target only when every write
+// succeeded; DosDiscard, or a failed write, removes it and leaves the target
+// as it was, attributes included. A read-only target is made writable first
+// (and put back on failure); the replacement carries the archive attribute
+// alone. With `notSameAs`, a target that is the same host file as that name
+// is refused with kDosAccessDenied before anything is written, so a copy onto
+// itself cannot truncate its source. A name that did not exist when opened
+// never replaces an entry that appeared meanwhile.
+uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {});
+// The writers' older name for DosReplaceFile.
+inline uint16_t DosCreateSafe(DosFile& file, std::string_view name) {
+  return DosReplaceFile(file, name);
+}
 // Reads up to buffer.size() bytes; `count` receives the number read.
 uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count);
 // Writes buffer.size() bytes; `count` receives the number written.
@@ -59,9 +76,10 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosSeek(DosFile& file, uint32_t offset);
 // 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
 uint16_t DosFileSize(DosFile& file, uint32_t& size);
-// Closes; a safe-write file is renamed over its target here.
+// Closes; a replacing file is renamed over its target here.
 uint16_t DosClose(DosFile& file);
-// Closes a safe-write file without touching the target; the temporary goes.
+// Closes a replacing file without touching the target; the temporary goes.
+// Any other file is simply closed.
 void DosDiscard(DosFile& file);
 
 uint16_t DosErase(std::string_view name);

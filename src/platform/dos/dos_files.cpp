@@ -1,77 +1,21 @@
-// File calls over host files. Only regular files are ever opened, and always
-// without blocking, so a FIFO, socket or device in a directory cannot hang
-// the program. Safe writes go to a hidden temporary file beside the target
-// that is renamed over it only when every write succeeded.
+// File calls over host files: open, create, read, write, seek, size, close,
+// erase and attributes. Only regular files are ever opened (dos_open.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "platform/dos.h"
 #include "platform/dos/dos_errno_status.h"
 #include "platform/dos/dos_host_entry.h"
 #include "platform/dos/dos_name_table.h"
+#include "platform/dos/dos_open.h"
 #include "platform/dos/dos_paths.h"
-#include "platform/dos/dos_test_hooks.h"
+#include "platform/dos/dos_replace.h"
 
 using namespace dos;
-
-namespace {
-
-constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-
-// Names DOS cannot create: wildcards and control characters.
-bool IsCreatableName(std::string_view name) {
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    return c == '*' || c == '?' || c == '/' || static_cast<unsigned char>(c) < 0x20;
-  });
-}
-
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Opens a host file that must be regular; a directory or any other kind of
-// entry is refused before it is opened.
-uint16_t OpenRegular(const std::string& host, int flags, int& fd) {
-  struct stat st;
-  if (stat(host.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return kDosAccessDenied;
-  } else if (lstat(host.c_str(), &st) == 0) {
-    return kDosAccessDenied;  // a broken link or a loop: never create through it
-  }
-  fd = open(host.c_str(), flags | kOpenFlags, 0666);
-  if (fd < 0) return StatusFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    fd = -1;
-    return kDosAccessDenied;
-  }
-  return kDosOk;
-}
-
-// Resolves a name for writing: an existing regular file or a new name.
-uint16_t ResolveForWrite(std::string_view name, ResolvedPath& target) {
-  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
-  if (!target.found && !IsCreatableName(target.last)) return kDosPathNotFound;
-  return kDosOk;
-}
-
-void ForgetHandle(DosFile& file) {
-  file = DosFile{};
-}
-
-std::string DirectoryOf(const std::filesystem::path& path) {
-  return path.parent_path().string();
-}
-
-}  // namespace
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name) {
   if (file.handle >= 0) DosDiscard(file);
@@ -80,7 +24,7 @@ uint16_t DosOpenRead(DosFile& file, std::string_view name) {
   if (!source.found) return kDosFileNotFound;
   int fd = -1;
   if (uint16_t status = OpenRegular(source.host, O_RDONLY, fd); status != kDosOk) return status;
-  ForgetHandle(file);
+  file = DosFile{};
   file.handle = fd;
   return kDosOk;
 }
@@ -90,44 +34,16 @@ uint16_t DosCreate(DosFile& file, std::string_view name) {
   ResolvedPath target;
   if (uint16_t status = ResolveForWrite(name, target); status != kDosOk) return status;
   int fd = -1;
-  uint16_t status = OpenRegular(target.host, O_RDWR | O_CREAT | O_TRUNC, fd);
-  if (status != kDosOk) status = OpenRegular(target.host, O_WRONLY | O_CREAT | O_TRUNC, fd);
-  if (status != kDosOk) return status;
-  if (!target.found) NoteAdded(target.parentHost, target.last);
-  ForgetHandle(file);
-  file.handle = fd;
-  return kDosOk;
-}
-
-uint16_t DosCreateSafe(DosFile& file, std::string_view name) {
-  if (file.handle >= 0) DosDiscard(file);
-  ResolvedPath target;
-  if (uint16_t status = ResolveForWrite(name, target); status != kDosOk) return status;
-  std::string targetPath = target.host;
-  mode_t mode = NewFileMode();
   if (target.found) {
-    // Write beside the file a link leads to, so that the link stays a link.
-    struct stat st;
-    if (stat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
-    if (!S_ISREG(st.st_mode) || access(target.host.c_str(), W_OK) != 0) return kDosAccessDenied;
-    char real[PATH_MAX];
-    if (realpath(target.host.c_str(), real) == nullptr) return StatusFromErrno(errno, true);
-    targetPath = real;
-    mode = st.st_mode & 07777;
+    uint16_t status = OpenRegular(target.host, O_RDWR | O_TRUNC, fd);
+    if (status != kDosOk) status = OpenRegular(target.host, O_WRONLY | O_TRUNC, fd);  // write-only
+    if (status != kDosOk) return status;
+  } else {
+    if (uint16_t status = CreateNew(target.host, fd); status != kDosOk) return status;
+    NoteAdded(target.parentHost, target.last);
   }
-  std::string pattern = HostJoin(DirectoryOf(targetPath), ".velonyx-XXXXXX");
-  int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return StatusFromErrno(errno, true);
-  fchmod(fd, mode);
-  NoteTouched(DirectoryOf(targetPath));
-  ForgetHandle(file);
+  file = DosFile{};
   file.handle = fd;
-  file.safeWrite = true;
-  file.tempPath = pattern;
-  file.targetPath = targetPath;
-  State& state = GetState();
-  file.failAfter = state.injectedWriteFailure;
-  state.injectedWriteFailure = -1;
   return kDosOk;
 }
 
@@ -184,38 +100,20 @@ uint16_t DosFileSize(DosFile& file, uint32_t& size) {
 
 uint16_t DosClose(DosFile& file) {
   if (file.handle < 0) return kDosFileNotOpen;
-  if (file.safeWrite && file.writeFailed) {
-    DosDiscard(file);
-    return kDosDiskWriteError;
-  }
+  if (file.replacing) return FinishReplace(file);
   int closed = close(file.handle);
   int closeError = errno;
-  file.handle = -1;
-  if (!file.safeWrite) {
-    ForgetHandle(file);
-    return closed == 0 ? kDosOk : StatusFromErrno(closeError, true);
-  }
-  uint16_t status = kDosOk;
-  if (closed != 0) {
-    status = StatusFromErrno(closeError, true);
-  } else if (rename(file.tempPath.c_str(), file.targetPath.c_str()) != 0) {
-    status = StatusFromErrno(errno, true);
-  }
-  if (status != kDosOk)
-    unlink(file.tempPath.c_str());
-  else
-    NoteAdded(DirectoryOf(file.targetPath), file.targetPath.filename().string());
-  ForgetHandle(file);
-  return status;
+  file = DosFile{};
+  return closed == 0 ? kDosOk : StatusFromErrno(closeError, true);
 }
 
 void DosDiscard(DosFile& file) {
-  if (file.handle >= 0) close(file.handle);
-  if (file.safeWrite) {
-    unlink(file.tempPath.c_str());
-    NoteTouched(DirectoryOf(file.targetPath));
+  if (file.replacing) {
+    AbandonReplace(file);
+    return;
   }
-  ForgetHandle(file);
+  if (file.handle >= 0) close(file.handle);
+  file = DosFile{};
 }
 
 uint16_t DosErase(std::string_view name) {
@@ -267,8 +165,4 @@ bool DosSameFile(std::string_view a, std::string_view b) {
   if (ResolveEntry(a, first) != kDosOk || ResolveEntry(b, second) != kDosOk) return false;
   if (!first.found || !second.found) return false;
   return SameHostEntry(first.host, second.host);
-}
-
-void DosInjectWriteFailure(long bytes) {
-  GetState().injectedWriteFailure = bytes;
 }
