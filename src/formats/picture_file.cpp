@@ -37,27 +37,16 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
   return PictureFileRead::Read;
 }
 
-// The one place where the writers touch a file.
+// The one place where the writers touch a file: the DOS layer's safe replace
+// writes a temporary file and renames it over the target only when complete.
 bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes) {
   if (name.empty()) return false;
-  // A read-only target is made writable first, or it could not be replaced.
-  uint8_t oldAttr = 0;
-  const bool existed = DosGetAttr(name, oldAttr) == kDosOk;
-  const bool unlocked =
-      existed && (oldAttr & kAttrReadOnly) && DosSetAttr(name, kAttrArchive) == kDosOk;
   DosFile file;
-  bool written = DosCreateSafe(file, name) == kDosOk;
-  if (written) {
-    size_t count = 0;
-    written = DosWrite(file, bytes, count) == kDosOk && count == bytes.size();
-    if (written)
-      written = DosClose(file) == kDosOk;
-    else
-      DosDiscard(file);
+  if (DosReplaceFile(file, name) != kDosOk) return false;
+  size_t count = 0;
+  if (DosWrite(file, bytes, count) != kDosOk || count != bytes.size()) {
+    DosDiscard(file);
+    return false;
   }
-  if (written && existed)
-    DosSetAttr(name, kAttrArchive);  // the replacement took over the old file's mode
-  else if (unlocked)
-    DosSetAttr(name, oldAttr);
-  return written;
+  return DosClose(file) == kDosOk;
 }

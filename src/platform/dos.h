@@ -65,10 +65,6 @@ uint16_t DosCreate(DosFile& file, std::string_view name);    // create or trunca
 // itself cannot truncate its source. A name that did not exist when opened
 // never replaces an entry that appeared meanwhile.
 uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {});
-// The writers' older name for DosReplaceFile.
-inline uint16_t DosCreateSafe(DosFile& file, std::string_view name) {
-  return DosReplaceFile(file, name);
-}
 // Reads up to buffer.size() bytes; `count` receives the number read.
 uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count);
 // Writes buffer.size() bytes; `count` receives the number written.

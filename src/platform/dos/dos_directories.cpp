@@ -32,10 +32,12 @@ uint16_t DosChDir(std::string_view path) {
   }
   DriveState* drive = nullptr;
   std::vector<PathStep> steps;
-  if (uint16_t status = ResolveDirectory(path, drive, steps); status != kDosOk) return status;
+  HostDir dir;
+  if (uint16_t status = ResolveDirectory(path, drive, steps, dir); status != kDosOk) return status;
   if (DosTextOf(drive->letter, steps).size() > kMaxDosPath) return kDosPathNotFound;
-  if (!IsEnterableDirectory(HostPathOf(*drive, steps))) return kDosAccessDenied;
+  if (!IsEnterableDirectory(dir.path)) return kDosAccessDenied;
   drive->cwd = steps;
+  RememberDirectory(*drive, steps, dir);
   return kDosOk;
 }
 
@@ -45,7 +47,7 @@ uint16_t DosMkDir(std::string_view name) {
   if (target.found) return kDosAccessDenied;
   if (!IsValidShortName(UpperAscii(target.last))) return kDosPathNotFound;
   if (mkdir(target.host.c_str(), 0777) != 0) return StatusFromErrno(errno, true);
-  NoteAdded(target.parentHost, target.last);
+  NoteAdded(target.parent.path, target.entry.host);
   return kDosOk;
 }
 
@@ -58,6 +60,6 @@ uint16_t DosRmDir(std::string_view name) {
   for (const DriveState& drive : GetState().drives)
     if (SameHostEntry(target.host, HostPathOf(drive, drive.cwd))) return kDosCurrentDirectory;
   if (rmdir(target.host.c_str()) != 0) return StatusFromErrno(errno, true);
-  NoteRemoved(target.parentHost, target.entry.host);
+  NoteRemoved(target.parent.path, target.entry.host);
   return kDosOk;
 }

@@ -40,7 +40,7 @@ uint16_t DosCreate(DosFile& file, std::string_view name) {
     if (status != kDosOk) return status;
   } else {
     if (uint16_t status = CreateNew(target.host, fd); status != kDosOk) return status;
-    NoteAdded(target.parentHost, target.last);
+    NoteAdded(target.parent.path, target.entry.host);
   }
   file = DosFile{};
   file.handle = fd;
@@ -126,7 +126,7 @@ uint16_t DosErase(std::string_view name) {
   // DOS refuses to erase a read-only file; the caller clears the attribute first.
   if (S_ISREG(st.st_mode) && access(target.host.c_str(), W_OK) != 0) return kDosAccessDenied;
   if (unlink(target.host.c_str()) != 0) return StatusFromErrno(errno, true);
-  NoteRemoved(target.parentHost, target.entry.host);
+  NoteRemoved(target.parent.path, target.entry.host);
   return kDosOk;
 }
 

@@ -1,19 +1,20 @@
-// 8.3 names for host directory entries. Each directory (by device and inode)
-// keeps a table of the names it has given: a host name keeps its 8.3 name for
-// the life of the program and an 8.3 name once given is never handed to
-// another host name, so an out-of-date listing cannot reach a different file.
-// The table is checked against the directory's modification time, which keeps
-// lookups cheap when a batch touches thousands of files in one directory.
+// 8.3 names for host directory entries. Each directory, known by its identity
+// however it is reached, keeps a table of the names it has given: a host name
+// keeps its 8.3 name for the life of the program and an 8.3 name once given
+// is never handed to another host name. Whatever changes outside the program,
+// a name therefore reaches the one host entry it was given to, or nothing.
+// Tables are never thrown away, and whether an entry is there is always asked
+// of the host, so lookups stay cheap and still see outside changes.
 #include "platform/dos/dos_name_table.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,10 +28,11 @@ namespace dos {
 namespace {
 
 struct DirNames {
-  std::string seenAt;   // the host path the table was made for
   bool listed = false;  // the table has seen a full listing
-  timespec mtime{};     // the directory's modification time at that listing
-  timespec listedAt{};  // when that listing was made
+  // The directory's modification time when the table was last brought up to
+  // date, by a listing or by the program's own change. A name the table does
+  // not know is looked for again only when the directory changed since.
+  timespec mtime{};
   std::unordered_map<std::string, std::string> shortOf;  // host name -> 8.3 name
   std::unordered_map<std::string, std::string> hostOf;   // 8.3 name -> host name
   std::unordered_set<std::string> present;               // host names at the last look
@@ -38,25 +40,9 @@ struct DirNames {
   std::unordered_map<std::string, unsigned> nextNumber;  // BASE.EXT -> next ~N to try
 };
 
-struct DirKey {
-  dev_t dev;
-  ino_t ino;
-  bool operator==(const DirKey&) const = default;
-};
-struct DirKeyHash {
-  size_t operator()(const DirKey& key) const {
-    return std::hash<uint64_t>()(static_cast<uint64_t>(key.ino) * 1000003u ^
-                                 static_cast<uint64_t>(key.dev));
-  }
-};
-
-std::unordered_map<DirKey, DirNames, DirKeyHash>& Tables() {
-  static std::unordered_map<DirKey, DirNames, DirKeyHash> tables;
+std::unordered_map<DirId, DirNames, DirIdHash>& Tables() {
+  static std::unordered_map<DirId, DirNames, DirIdHash> tables;
   return tables;
-}
-
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 void Give(DirNames& names, const std::string& host, const std::string& shortName) {
@@ -100,13 +86,23 @@ void RemovePresent(DirNames& names, const std::string& host) {
   if (names.present.erase(host) != 0) --names.upperCount[UpperAscii(host)];
 }
 
+// Gives a name to one entry seen without a listing (the program's own new
+// file, or an entry of a directory that can be entered but not listed).
+void NameOne(DirNames& names, const std::string& host) {
+  AddPresent(names, host);
+  if (names.shortOf.count(host) != 0) return;
+  std::vector<std::string> fresh{host};
+  GiveNames(names, fresh);
+}
+
 uint16_t ReadHostNames(const std::string& dir, std::vector<std::string>& hosts) {
   DIR* stream = opendir(dir.c_str());
   if (stream == nullptr) return StatusFromErrno(errno);
   errno = 0;
   while (dirent* entry = readdir(stream)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-      hosts.emplace_back(entry->d_name);
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    hosts.emplace_back(name);
   }
   int err = errno;
   closedir(stream);
@@ -114,7 +110,7 @@ uint16_t ReadHostNames(const std::string& dir, std::vector<std::string>& hosts) 
 }
 
 // Replaces the table's idea of what is present with a full listing.
-void Synchronise(DirNames& names, const std::vector<std::string>& hosts, const timespec& mtime) {
+void Synchronise(DirNames& names, const std::vector<std::string>& hosts) {
   std::unordered_set<std::string> now(hosts.begin(), hosts.end());
   for (auto it = names.present.begin(); it != names.present.end();) {
     if (now.count(*it) == 0) {
@@ -131,161 +127,158 @@ void Synchronise(DirNames& names, const std::vector<std::string>& hosts, const t
   }
   GiveNames(names, fresh);
   names.listed = true;
-  names.mtime = mtime;
-  clock_gettime(CLOCK_REALTIME, &names.listedAt);
 }
 
-// A listing made within a moment of the directory's last change may have
-// missed a change that left the time stamp as it was (its resolution is a
-// clock tick); only a listing made after that can be trusted by time alone.
-bool ListingMayBeStale(const DirNames& names) {
-  constexpr int64_t kSettleNs = 100'000'000;
-  int64_t listed = names.listedAt.tv_sec * 1'000'000'000LL + names.listedAt.tv_nsec;
-  int64_t changed = names.mtime.tv_sec * 1'000'000'000LL + names.mtime.tv_nsec;
-  return listed - changed < kSettleNs;
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// True when `path` still names the directory of `st` (reached through another path).
-bool SameDirectory(const std::string& path, const struct stat& st) {
-  struct stat other;
-  return !path.empty() && stat(path.c_str(), &other) == 0 && other.st_dev == st.st_dev &&
-         other.st_ino == st.st_ino;
-}
-
-enum class Relist { kIfChanged, kIfMaybeStale, kAlways };
-
-// The table of a directory, listed again as `relist` says: when the time stamp
-// changed, also when the last listing cannot be trusted by time alone, or always.
-uint16_t TableOf(const std::string& dir, DirNames*& table, Relist relist = Relist::kIfChanged) {
+bool ModifiedAt(const std::string& dir, timespec& mtime) {
   struct stat st;
-  if (stat(dir.c_str(), &st) != 0) return StatusFromErrno(errno);
-  if (!S_ISDIR(st.st_mode)) return kDosPathNotFound;
-  DirNames& names = Tables()[DirKey{st.st_dev, st.st_ino}];
-  if (names.seenAt != dir && !SameDirectory(names.seenAt, st)) {
-    // The inode now belongs to another directory: the old one is gone.
-    names = DirNames{};
-    names.seenAt = dir;
-  }
-  table = &names;
-  bool again =
-      relist == Relist::kAlways || (relist == Relist::kIfMaybeStale && ListingMayBeStale(names));
-  if (again || !names.listed || !SameTime(names.mtime, st.st_mtim)) {
-    std::vector<std::string> hosts;
-    uint16_t status = ReadHostNames(dir, hosts);
-    if (status != kDosOk) return status;
-    Synchronise(names, hosts, st.st_mtim);
-  }
-  return kDosOk;
+  if (stat(dir.c_str(), &st) != 0) return false;
+  mtime = st.st_mtim;
+  return true;
 }
 
-bool HostEntryExists(const std::string& dir, std::string_view name) {
-  if (name.empty() || name.find('/') != std::string_view::npos ||
-      name.find('\0') != std::string_view::npos)
-    return false;
+uint16_t Relist(const HostDir& dir, DirNames& names) {
+  // The time is taken first: a change during the read shows as a later one.
+  ModifiedAt(dir.path, names.mtime);
+  std::vector<std::string> hosts;
+  uint16_t status = ReadHostNames(dir.path, hosts);
+  if (status == kDosOk) Synchronise(names, hosts);
+  return status;
+}
+
+// The table of a directory, listed once before its first use. A directory
+// that can be entered but not listed keeps a table of the entries it was
+// asked about.
+DirNames& TableOf(const HostDir& dir, bool& listable) {
+  DirNames& names = Tables()[dir.id];
+  listable = names.listed || Relist(dir, names) == kDosOk;
+  return names;
+}
+
+// Whether the host has an entry of that name (of any kind, a broken link too).
+bool HostEntryExists(const HostDir& dir, const std::string& host) {
   struct stat st;
-  return lstat(HostJoin(dir, std::string(name)).c_str(), &st) == 0;
+  return fstatat(AT_FDCWD, HostJoin(dir.path, host).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-enum class Lookup { kFound, kMissing, kStale };
+bool IsHostName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos && name != "." && name != "..";
+}
 
-Lookup LookupInTable(const DirNames& names, std::string_view name, PathStep& found) {
-  std::string key(name);
-  // An 8.3 name that was given decides, even when its host entry is gone.
-  if (auto it = names.hostOf.find(key); it != names.hostOf.end()) {
-    if (names.present.count(it->second) == 0) return Lookup::kStale;
-    found = PathStep{it->second, key};
-    return Lookup::kFound;
+// The table's answer for `name`, by the three lookup steps; false when no
+// step knows it.
+bool KnownName(const DirNames& names, const std::string& name, NameLookup& out) {
+  if (auto it = names.hostOf.find(name); it != names.hostOf.end()) {
+    out.host = it->second;
+    out.shortName = name;
+    return true;
   }
-  if (auto it = names.shortOf.find(key); it != names.shortOf.end() && names.present.count(key)) {
-    found = PathStep{key, it->second};
-    return Lookup::kFound;
+  if (auto it = names.shortOf.find(name); it != names.shortOf.end()) {
+    out.host = name;
+    out.shortName = it->second;
+    return true;
   }
   std::string upper = UpperAscii(name);
   if (auto it = names.hostOf.find(upper); it != names.hostOf.end()) {
-    if (names.present.count(it->second) == 0) return Lookup::kStale;
-    found = PathStep{it->second, upper};
-    return Lookup::kFound;
+    out.host = it->second;
+    out.shortName = upper;
+    return true;
   }
-  return Lookup::kMissing;
+  return false;
 }
 
 }  // namespace
 
-uint16_t LookupName(const std::string& dir, std::string_view name, PathStep& found) {
-  DirNames* names = nullptr;
-  uint16_t status = TableOf(dir, names);
-  if (status != kDosOk) {
-    // A directory we may enter but not list still reaches entries by host name.
-    if (names == nullptr) return status;
-    if (!HostEntryExists(dir, name)) return kDosFileNotFound;
-    std::string upper = UpperAscii(name);
-    found =
-        PathStep{std::string(name), IsValidShortName(upper) ? upper : GeneratedShortName(name, 1)};
+uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out) {
+  out = NameLookup{};
+  bool listable = false;
+  DirNames& names = TableOf(dir, listable);
+  if (!listable && access(dir.path.c_str(), X_OK) != 0) return kDosPathNotFound;
+  const std::string key(name);
+  if (!IsHostName(key)) {
+    out.host = key;  // never created: not a host name
     return kDosOk;
   }
-  Lookup result = LookupInTable(*names, name, found);
-  if (result == Lookup::kMissing && HostEntryExists(dir, name)) {
-    // Changed within the time stamp's resolution: list once more.
-    status = TableOf(dir, names, Relist::kAlways);
-    if (status != kDosOk) return status;
-    result = LookupInTable(*names, name, found);
+  bool known = KnownName(names, key, out);
+  timespec mtime{};
+  if (!known && listable && ModifiedAt(dir.path, mtime) && !SameTime(mtime, names.mtime) &&
+      Relist(dir, names) == kDosOk) {
+    // Changed since the table was made: an entry this name now reaches by
+    // its 8.3 name ignoring case may have come meanwhile.
+    known = KnownName(names, key, out);
   }
-  return result == Lookup::kFound ? kDosOk : kDosFileNotFound;
+  if (!known && HostEntryExists(dir, key)) {
+    // Made outside since the last listing: list again to name it as a
+    // listing would, or, where the directory cannot be listed, name it alone.
+    if (listable && Relist(dir, names) == kDosOk) known = KnownName(names, key, out);
+    if (!known) {
+      NameOne(names, key);
+      known = KnownName(names, key, out);
+    }
+  }
+  if (!known) {
+    out.host = key;
+    return kDosOk;
+  }
+  out.found = HostEntryExists(dir, out.host);
+  if (out.found)
+    AddPresent(names, out.host);
+  else
+    RemovePresent(names, out.host);
+  return kDosOk;
 }
 
-bool ShortNameOf(const std::string& dir, const std::string& host, std::string& shortName) {
-  DirNames* names = nullptr;
-  if (TableOf(dir, names) != kDosOk) return false;
-  auto it = names->shortOf.find(host);
-  if (it == names->shortOf.end() || names->present.count(host) == 0) {
-    if (!HostEntryExists(dir, host) || TableOf(dir, names, Relist::kAlways) != kDosOk) return false;
-    it = names->shortOf.find(host);
-    if (it == names->shortOf.end()) return false;
-  }
-  shortName = it->second;
+bool ShortNameOf(const HostDir& dir, const std::string& host, std::string& shortName) {
+  if (!IsHostName(host) || !HostEntryExists(dir, host)) return false;
+  bool listable = false;
+  DirNames& names = TableOf(dir, listable);
+  if (names.shortOf.count(host) == 0 && listable) Relist(dir, names);
+  NameOne(names, host);
+  shortName = names.shortOf[host];
   return true;
 }
 
-uint16_t ListNames(const std::string& dir, std::vector<PathStep>& steps) {
-  DirNames* names = nullptr;
-  uint16_t status = TableOf(dir, names, Relist::kIfMaybeStale);
-  if (status != kDosOk) return status;
+uint16_t ListNames(const HostDir& dir, std::vector<PathStep>& steps) {
+  DirNames& names = Tables()[dir.id];
+  if (uint16_t status = Relist(dir, names); status != kDosOk) return status;
   steps.clear();
-  steps.reserve(names->present.size());
-  for (const std::string& host : names->present) steps.push_back({host, names->shortOf[host]});
+  steps.reserve(names.present.size());
+  for (const std::string& host : names.present) steps.push_back({host, names.shortOf[host]});
   std::sort(steps.begin(), steps.end(),
             [](const PathStep& a, const PathStep& b) { return a.host < b.host; });
   return kDosOk;
 }
 
+void InheritNames(const DirId& from, const DirId& to) {
+  auto old = Tables().find(from);
+  if (old == Tables().end() || from == to) return;
+  DirNames& names = Tables()[to];
+  for (const auto& [shortName, host] : old->second.hostOf)
+    if (names.hostOf.count(shortName) == 0 && names.shortOf.count(host) == 0)
+      Give(names, host, shortName);
+  for (const auto& [stem, number] : old->second.nextNumber)
+    names.nextNumber[stem] = std::max(names.nextNumber[stem], number);
+}
+
 void NoteAdded(const std::string& dir, const std::string& host) {
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) return;
-  auto it = Tables().find(DirKey{st.st_dev, st.st_ino});
-  if (it == Tables().end() || !it->second.listed) return;
-  DirNames& names = it->second;
-  AddPresent(names, host);
-  if (names.shortOf.count(host) == 0) {
-    std::vector<std::string> fresh{host};
-    GiveNames(names, fresh);
-  }
-  names.mtime = st.st_mtim;
+  DirId id;
+  if (DirectoryIdentity(dir, id) != kDosOk) return;
+  DirNames& names = Tables()[id];
+  NameOne(names, host);
+  ModifiedAt(dir, names.mtime);
 }
 
 void NoteRemoved(const std::string& dir, const std::string& host) {
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) return;
-  auto it = Tables().find(DirKey{st.st_dev, st.st_ino});
-  if (it == Tables().end() || !it->second.listed) return;
+  DirId id;
+  if (DirectoryIdentity(dir, id) != kDosOk) return;
+  auto it = Tables().find(id);
+  if (it == Tables().end()) return;
   RemovePresent(it->second, host);
-  it->second.mtime = st.st_mtim;
-}
-
-void NoteTouched(const std::string& dir) {
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) return;
-  auto it = Tables().find(DirKey{st.st_dev, st.st_ino});
-  if (it != Tables().end() && it->second.listed) it->second.mtime = st.st_mtim;
+  ModifiedAt(dir, it->second.mtime);
 }
 
 }  // namespace dos

@@ -1,5 +1,6 @@
-// The 8.3 name table each host directory keeps for the life of the program:
-// which 8.3 name every host entry has been given, and the lookup of a name.
+// The 8.3 name table each host directory keeps for the life of the program,
+// found by the directory's identity: which 8.3 name every host entry has been
+// given, and the lookup of a name against it.
 #pragma once
 
 #include <cstdint>
@@ -7,23 +8,36 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_dir_identity.h"
 #include "platform/dos/dos_state.h"
 
 namespace dos {
 
-// Looks `name` up in the host directory `dir`: as an 8.3 name exactly, then as
-// a host name exactly, then as an 8.3 name ignoring case. kDosFileNotFound
-// when nothing answers; another status when the directory cannot be read.
-uint16_t LookupName(const std::string& dir, std::string_view name, PathStep& found);
-// The 8.3 name of an existing entry (given on first sight).
-bool ShortNameOf(const std::string& dir, const std::string& host, std::string& shortName);
-// Brings the table up to date with a full listing and gives every listed
-// host name its 8.3 name; `steps` come back in byte order of the host names.
-uint16_t ListNames(const std::string& dir, std::vector<PathStep>& steps);
-// Records the program's own additions and removals without a new listing.
+// What a name reaches in a directory. When `found`, `host` is the existing
+// entry and `shortName` its 8.3 name. Otherwise `host` is the host name a
+// create makes: the name as given, or, for an 8.3 name whose entry has gone,
+// that entry's own host name, so that the name keeps meaning one host entry.
+struct NameLookup {
+  bool found = false;
+  std::string host;
+  std::string shortName;
+};
+
+// Looks `name` up in `dir`: as an 8.3 name exactly, then as a host name
+// exactly, then as an 8.3 name ignoring case; the first that the table knows
+// decides. Whether the entry is there is asked of the host each time.
+// A status other than kDosOk when the directory cannot be read or entered.
+uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out);
+// The 8.3 name of an existing entry, given now when it has none yet.
+bool ShortNameOf(const HostDir& dir, const std::string& host, std::string& shortName);
+// Reads the whole directory again, gives every new host name its 8.3 name
+// and returns the entries in byte order of their host names.
+uint16_t ListNames(const HostDir& dir, std::vector<PathStep>& steps);
+// A directory now seen where another one was: the names the other one gave
+// are kept for the same host names here, and are never given to others.
+void InheritNames(const DirId& from, const DirId& to);
+// Records the program's own additions and removals in the directory at `dir`.
 void NoteAdded(const std::string& dir, const std::string& host);
 void NoteRemoved(const std::string& dir, const std::string& host);
-// Records a change of the directory that leaves its names as they were.
-void NoteTouched(const std::string& dir);
 
 }  // namespace dos

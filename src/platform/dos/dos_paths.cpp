@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/dos/dos_host_entry.h"
 #include "platform/dos/dos_name_table.h"
 
 namespace dos {
@@ -33,6 +31,28 @@ std::string DosTextOf(char letter, const std::vector<PathStep>& steps) {
     text += steps[i].shortName;
   }
   return text;
+}
+
+uint16_t ReachDirectory(const DriveState& drive, const std::vector<PathStep>& steps, bool check,
+                        HostDir& dir) {
+  dir.path = HostPathOf(drive, steps);
+  if (uint16_t status = DirectoryIdentity(dir.path, dir.id); status != kDosOk)
+    return kDosPathNotFound;
+  if (check) {
+    const auto& known = GetState().knownDirs;
+    auto it = known.find(DosTextOf(drive.letter, steps));
+    if (it != known.end() && !(it->second == dir.id)) return kDosPathNotFound;
+  }
+  return kDosOk;
+}
+
+void RememberDirectory(const DriveState& drive, const std::vector<PathStep>& steps,
+                       const HostDir& dir) {
+  auto [it, added] = GetState().knownDirs.try_emplace(DosTextOf(drive.letter, steps), dir.id);
+  if (!added && !(it->second == dir.id)) {
+    InheritNames(it->second, dir.id);
+    it->second = dir.id;
+  }
 }
 
 namespace {
@@ -60,7 +80,8 @@ std::vector<std::string_view> SplitComponents(std::string_view text) {
   return parts;
 }
 
-// Walks directory components from `steps` on; every one must be a directory.
+// Walks directory components from `steps` on; every one must be a directory
+// reached through a directory that is still the one last seen at its path.
 uint16_t WalkDirectories(const DriveState& drive, const std::vector<std::string_view>& parts,
                          std::vector<PathStep>& steps) {
   for (std::string_view part : parts) {
@@ -70,11 +91,14 @@ uint16_t WalkDirectories(const DriveState& drive, const std::vector<std::string_
       steps.pop_back();
       continue;
     }
-    std::string dir = HostPathOf(drive, steps);
-    PathStep found;
-    if (LookupName(dir, part, found) != kDosOk) return kDosPathNotFound;
-    if (!IsDirectory(HostJoin(dir, found.host))) return kDosPathNotFound;
-    steps.push_back(found);
+    HostDir dir;
+    if (ReachDirectory(drive, steps, true, dir) != kDosOk) return kDosPathNotFound;
+    NameLookup found;
+    if (LookupName(dir, part, found) != kDosOk || !found.found) return kDosPathNotFound;
+    struct stat st;
+    if (stat(HostJoin(dir.path, found.host).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return kDosPathNotFound;
+    steps.push_back({found.host, found.shortName});
   }
   return kDosOk;
 }
@@ -88,13 +112,37 @@ std::vector<PathStep> StartOf(const DriveState& drive, std::string_view& text) {
   return drive.cwd;
 }
 
+// The drive whose root is the longest prefix of a canonical path, and how
+// many of the path's components that root takes.
+DriveState* DriveHolding(const std::vector<std::string>& parts, size_t& depth) {
+  DriveState* drive = nullptr;
+  depth = 0;
+  for (DriveState& candidate : GetState().drives) {
+    std::error_code error;
+    std::filesystem::path root = std::filesystem::canonical(candidate.root, error);
+    if (error) continue;
+    std::vector<std::string> rootParts;
+    for (const auto& part : root)
+      if (!part.empty() && part != "/") rootParts.push_back(part.string());
+    if (rootParts.size() > parts.size() ||
+        !std::equal(rootParts.begin(), rootParts.end(), parts.begin()))
+      continue;
+    if (drive != nullptr && rootParts.size() <= depth) continue;
+    drive = &candidate;
+    depth = rootParts.size();
+  }
+  return drive;
+}
+
 }  // namespace
 
-uint16_t ResolveDirectory(std::string_view text, DriveState*& drive, std::vector<PathStep>& steps) {
+uint16_t ResolveDirectory(std::string_view text, DriveState*& drive, std::vector<PathStep>& steps,
+                          HostDir& dir) {
   if (!TakeDrive(text, drive)) return kDosInvalidDrive;
   steps = StartOf(*drive, text);
-  if (text.empty()) return kDosOk;
-  return WalkDirectories(*drive, SplitComponents(text), steps);
+  if (uint16_t status = WalkDirectories(*drive, SplitComponents(text), steps); status != kDosOk)
+    return status;
+  return ReachDirectory(*drive, steps, false, dir);
 }
 
 uint16_t ResolveEntry(std::string_view text, ResolvedPath& out) {
@@ -108,16 +156,13 @@ uint16_t ResolveEntry(std::string_view text, ResolvedPath& out) {
   if (last.empty() || last == "." || last == "..") return kDosPathNotFound;
   if (uint16_t status = WalkDirectories(*out.drive, parts, out.dirs); status != kDosOk)
     return status;
-  out.parentHost = HostPathOf(*out.drive, out.dirs);
+  if (ReachDirectory(*out.drive, out.dirs, true, out.parent) != kDosOk) return kDosPathNotFound;
   out.last = std::string(last);
-  uint16_t status = LookupName(out.parentHost, last, out.entry);
-  if (status == kDosOk) {
-    out.found = true;
-    out.host = HostJoin(out.parentHost, out.entry.host);
-    return kDosOk;
-  }
-  if (status != kDosFileNotFound) return kDosPathNotFound;
-  out.host = HostJoin(out.parentHost, out.last);
+  NameLookup found;
+  if (LookupName(out.parent, last, found) != kDosOk) return kDosPathNotFound;
+  out.found = found.found;
+  out.entry = {found.host, found.shortName};
+  out.host = HostJoin(out.parent.path, found.host);
   return kDosOk;
 }
 
@@ -128,31 +173,17 @@ bool HostSteps(const std::filesystem::path& host, DriveState*& drive,
   if (error) return false;
   std::vector<std::string> parts;
   for (const auto& part : full)
-    if (!part.empty()) parts.push_back(part.string());
-  // The drive whose root is the longest prefix of the path.
-  drive = nullptr;
+    if (!part.empty() && part != "/") parts.push_back(part.string());
   size_t depth = 0;
-  for (DriveState& candidate : GetState().drives) {
-    std::filesystem::path root = std::filesystem::canonical(candidate.root, error);
-    if (error) continue;
-    std::vector<std::string> rootParts;
-    for (const auto& part : root)
-      if (!part.empty()) rootParts.push_back(part.string());
-    if (rootParts.size() > parts.size() ||
-        !std::equal(rootParts.begin(), rootParts.end(), parts.begin()))
-      continue;
-    if (drive != nullptr && rootParts.size() <= depth) continue;
-    drive = &candidate;
-    depth = rootParts.size();
-  }
+  drive = DriveHolding(parts, depth);
   if (drive == nullptr) return false;
   steps.clear();
-  std::string dir = drive->root;
   for (size_t i = depth; i < parts.size(); ++i) {
+    HostDir dir;
+    if (ReachDirectory(*drive, steps, false, dir) != kDosOk) return false;
     PathStep step{parts[i], ""};
     if (!ShortNameOf(dir, step.host, step.shortName)) return false;
     steps.push_back(step);
-    dir = HostJoin(dir, step.host);
   }
   return true;
 }
@@ -169,15 +200,34 @@ bool DosToHostPath(std::string_view name, std::filesystem::path& host) {
   }
   DriveState* drive = nullptr;
   std::vector<PathStep> steps;
-  if (ResolveDirectory(name, drive, steps) != kDosOk) return false;
-  host = HostPathOf(*drive, steps);
+  HostDir dir;
+  if (ResolveDirectory(name, drive, steps, dir) != kDosOk) return false;
+  host = dir.path;
   return true;
 }
 
 bool HostToDosPath(const std::filesystem::path& host, std::string& dos) {
+  // The folders are resolved; the last component stays as given, so that a
+  // link is named as itself and not as the file it leads to.
+  std::filesystem::path last = host.filename();
+  std::filesystem::path folder = host.parent_path();
+  if (last.empty() || last == "." || last == "..") {
+    last.clear();
+    folder = host;
+  } else if (folder.empty()) {
+    folder = ".";
+  }
   DriveState* drive = nullptr;
   std::vector<PathStep> steps;
-  if (!HostSteps(host, drive, steps)) return false;
+  if (!HostSteps(folder, drive, steps)) return false;
+  if (!last.empty()) {
+    HostDir dir;
+    PathStep step{last.string(), ""};
+    if (ReachDirectory(*drive, steps, false, dir) != kDosOk ||
+        !ShortNameOf(dir, step.host, step.shortName))
+      return false;
+    steps.push_back(step);
+  }
   dos = DosTextOf(drive->letter, steps);
   return true;
 }

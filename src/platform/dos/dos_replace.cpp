@@ -84,7 +84,6 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
     return status;
   }
   fchmod(fd, mode);
-  NoteTouched(DirectoryOf(targetPath));
   replace.handle = fd;
   replace.tempPath = pattern;
   replace.targetPath = targetPath;
@@ -125,7 +124,6 @@ void AbandonReplace(DosFile& file) {
   if (file.handle >= 0) close(file.handle);
   unlink(file.tempPath.c_str());
   if (file.targetModeChanged) chmod(file.targetPath.c_str(), file.targetMode);
-  NoteTouched(DirectoryOf(file.targetPath));
   file = DosFile{};
 }
 

@@ -65,27 +65,32 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
   std::string_view filePart = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
   DriveState* drive = nullptr;
   std::vector<PathStep> dirSteps;
-  if (uint16_t status = ResolveDirectory(dirText, drive, dirSteps); status != kDosOk) return status;
-  std::string dir = HostPathOf(*drive, dirSteps);
+  HostDir dir;
+  if (uint16_t status = ResolveDirectory(dirText, drive, dirSteps, dir); status != kDosOk)
+    return status;
 
   std::vector<PathStep> candidates;
   bool wildcard = filePart.find_first_of("*?") != std::string_view::npos;
   if (wildcard) {
+    // A listing shows the directory as it is now, and the names it shows are
+    // the ones later calls are held to.
+    RememberDirectory(*drive, dirSteps, dir);
     uint16_t status = ListNames(dir, candidates);
     if (status != kDosOk) return status == kDosFileNotFound ? kDosPathNotFound : status;
     std::string pattern11 = ElevenCharacters(UpperAscii(filePart));
     std::erase_if(candidates,
                   [&](const PathStep& step) { return !MatchesPattern(pattern11, step.shortName); });
   } else {
-    PathStep found;
+    if (ReachDirectory(*drive, dirSteps, true, dir) != kDosOk) return kDosPathNotFound;
+    NameLookup found;
     uint16_t status = filePart.empty() ? kDosFileNotFound : LookupName(dir, filePart, found);
+    if (status == kDosOk && !found.found) status = kDosFileNotFound;
     if (status != kDosOk) return status;
-    candidates.push_back(found);
+    candidates.push_back({found.host, found.shortName});
   }
 
   // Entries are examined relative to the directory, which saves a path walk each.
-  int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) dirFd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = open(dir.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return kDosPathNotFound;
   for (const PathStep& step : candidates) {
     DosFoundEntry entry{step.shortName, 0, 0};

@@ -86,6 +86,7 @@ using namespace dos;
 void DosSetDrives(const std::vector<DosDrive>& drives, char current) {
   State& state = RawState();
   state.drives.clear();
+  state.knownDirs.clear();
   for (const DosDrive& drive : drives) {
     DriveState entry;
     entry.letter = UpperAscii(std::string(1, drive.letter))[0];
@@ -119,6 +120,8 @@ void DosInitDrives() {
   if (error || !HostSteps(working, drive, steps)) return;
   while (!steps.empty() && DosTextOf(drive->letter, steps).size() > kMaxDosPath) steps.pop_back();
   drive->cwd = steps;
+  HostDir dir;
+  if (ReachDirectory(*drive, steps, false, dir) == kDosOk) RememberDirectory(*drive, steps, dir);
   RawState().current = drive->letter;
 }
 

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/dos/dos_dir_identity.h"
 
 namespace dos {
 
@@ -23,6 +26,10 @@ struct DriveState {
 struct State {
   std::vector<DriveState> drives;  // empty until the first call or DosSetDrives
   char current = 'C';
+  // The directory each DOS path ("C:\DIR") reached when it was last listed
+  // or made current. Names are only looked up in a directory that is still
+  // the one the program saw there.
+  std::unordered_map<std::string, DirId> knownDirs;
   long injectedWriteFailure = -1;  // bytes the next safe write may write; -1: no failure
 };
 
