@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "panels/view_state.h"
 #include "picture/engine.h"
 #include "picture/options.h"
 #include "platform/cmdline.h"
@@ -38,6 +39,7 @@ void RunGraphical(RunKind kind) {
 
 int RunProgram(const std::vector<std::string>& args) {
   Shell() = ShellSettings{};
+  View() = ViewState{};
   ResetDisplayOptions();
   SetCommandLine(args);
   std::string missing;

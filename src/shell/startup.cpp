@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "panels/view_state.h"
 #include "shell/settings.h"
 
 namespace {
@@ -70,7 +71,7 @@ bool ApplyOption(std::string_view arg) {
       if (auto n = OptionDigit(arg, 1, 3)) s.videoMode = static_cast<int16_t>(*n + 1);
       break;
     case 'S':
-      if (auto n = OptionDigit(arg, 1, 4)) s.screenSize = static_cast<uint8_t>(*n - 1);
+      if (auto n = OptionDigit(arg, 1, 4)) View().screenSize = static_cast<uint8_t>(*n - 1);
       break;
     case 'T':
       if (auto n = ParseInteger(arg.substr(2))) s.slideDelay = *n;

@@ -7,6 +7,7 @@
 #include "platform/cmdline.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "panels/view_state.h"
 #include "platform/keys.h"
 #include "shell/mode_change.h"
 #include "shell/settings.h"
@@ -15,21 +16,22 @@ namespace {
 
 // The file name is read again for every load.
 bool LoadViewedPicture() {
-  return LoadPicture(-1, -1, ParamStr(1), static_cast<uint8_t>(Shell().screenSize + 1));
+  return LoadPicture(-1, -1, ParamStr(1), static_cast<uint8_t>(View().screenSize + 1));
 }
 
 void ActOnKey(char key) {
   ShellSettings& s = Shell();
+  ViewState& v = View();
   switch (std::toupper(static_cast<unsigned char>(key))) {
     case '*':
-      if (s.screenSize < 3) {
-        ++s.screenSize;
+      if (v.screenSize < 3) {
+        ++v.screenSize;
         ClearDevice();
       }
       break;
     case '/':
-      if (s.screenSize > 0) {
-        --s.screenSize;
+      if (v.screenSize > 0) {
+        --v.screenSize;
         ClearDevice();
       }
       break;

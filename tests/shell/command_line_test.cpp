@@ -1,6 +1,7 @@
 // The command line: options, the ways to run, the usage text and messages.
 #include <gtest/gtest.h>
 
+#include "panels/view_state.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -70,11 +71,12 @@ TEST_F(CommandLine, OptionsAndWaysToRun) {
     for (const std::string& a : c.args) joined += a + " ";
     SCOPED_TRACE(joined);
     Shell() = ShellSettings{};
+    View() = ViewState{};
     SetCommandLine(c.args);
     std::string missing;
     EXPECT_EQ(ProcessCommandLine(missing), c.kind);
     EXPECT_EQ(Shell().videoMode, c.videoMode);
-    EXPECT_EQ(Shell().screenSize, c.screenSize);
+    EXPECT_EQ(View().screenSize, c.screenSize);
     EXPECT_EQ(Shell().slideDelay, c.slideDelay);
     if (c.kind == RunKind::NotFound) {
       EXPECT_EQ(missing, c.args[0]);

@@ -1,6 +1,7 @@
 // The single-file viewer driven by keys through the headless backend.
 #include <gtest/gtest.h>
 
+#include "panels/view_state.h"
 #include "picture/options.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -165,7 +166,7 @@ TEST_F(Viewer, ANonPictureEndsAtOnceAndAVanishedFileKeepsTheLoopGoing) {
   HeadlessReset();
   std::vector<ScriptStep> steps = {
       {[&] { std::filesystem::remove(drive.root / "card.scr"); }, "*"},
-      {[] { EXPECT_EQ(Shell().screenSize, 2); }, std::string(kPressEsc)},
+      {[] { EXPECT_EQ(View().screenSize, 2); }, std::string(kPressEsc)},
   };
   EXPECT_EQ(RunScript({"card.scr"}, steps), steps.size());
 }
