@@ -15,3 +15,11 @@ constexpr int kStripeIconWidth = 39;
 constexpr int kStripeIconHeight = 8;
 extern const std::array<uint8_t, kImageHeaderBytes + kStripeIconWidth * kStripeIconHeight>
     kStripeIcon;
+
+// The About box's logo: the program's name and version on the About window's
+// grey (index 25), in the greys 20, 25 and 30, the hues 40..52 and, for the
+// small lettering, index 148, which the picture engine colours.
+constexpr int kAboutLogoWidth = 102;
+constexpr int kAboutLogoHeight = 50;
+extern const std::array<uint8_t, kImageHeaderBytes + kAboutLogoWidth * kAboutLogoHeight>
+    kAboutLogo;
