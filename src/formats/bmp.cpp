@@ -59,8 +59,9 @@ bool CheckBmpHeader(std::span<const uint8_t> file, uint32_t fileSize, BmpLayout&
 
 void DecodeBmpRows(std::span<const uint8_t> file, const BmpLayout& layout,
                    std::span<uint8_t, kPictureBytes> picture) {
-  assert((layout.bitsPerPixel == 4 ? layout.rowBytes == kBmp16RowBytes
-                                   : layout.bitsPerPixel == 1 && layout.rowBytes == kBmp2RowBytes) &&
+  assert((layout.bitsPerPixel == 4
+              ? layout.rowBytes == kBmp16RowBytes
+              : layout.bitsPerPixel == 1 && layout.rowBytes == kBmp2RowBytes) &&
          "a layout the header tests made");
   // The rows straight from the file when it holds them all, else a copy of
   // what it holds followed by zeros.

@@ -69,7 +69,8 @@ void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
     // lines[c] holds the eight bytes (one per pixel line) of cell j0 + c.
     for (size_t cellRow = 0; cellRow < 8; ++cellRow)
       for (size_t j0 = 0; j0 < kPlaneRowBytes; j0 += 8) {
-        std::array<uint64_t, 8> lines = LoadLines(third + kPlaneRowBytes * cellRow + j0, 256);
+        std::array<uint64_t, 8> lines =
+            LoadLines(third + kPlaneRowBytes * cellRow + j0, kCellLineBytes);
         TransposeBytes(lines);
         for (size_t c = 0; c < 8; ++c) {
           const size_t column = j0 + c;
@@ -93,9 +94,9 @@ void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
                        SelectLanes(BlockColumn(lines[c], m), cell.base[1], cell.base[0]));
           if (steps.rowDone)
             for (size_t l = 0; l < 8; ++l)
-              StoreLanes(&rowCodes[8 * cellRow + l][8 * column],
-                         SelectLanes(kPixelLanes[lines[c] >> (8 * l) & 0xFF], cell.code[1],
-                                     cell.code[0]));
+              StoreLanes(
+                  &rowCodes[8 * cellRow + l][8 * column],
+                  SelectLanes(kPixelLanes[lines[c] >> (8 * l) & 0xFF], cell.code[1], cell.code[0]));
         }
       }
     // The rows in the order their bytes lie in the file: pixel line 0 of the

@@ -10,14 +10,14 @@ namespace {
 
 // Offset within a third of line l of block q (rows 8q..8q+7 of the third).
 size_t BlockLineOffset(size_t q, size_t l, bool screenOrder) {
-  return screenOrder ? 256 * l + kPlaneRowBytes * q : 256 * q + kPlaneRowBytes * l;
+  return screenOrder ? kCellLineBytes * l + kPlaneRowBytes * q
+                     : kCellLineBytes * q + kPlaneRowBytes * l;
 }
 
 }  // namespace
 
-void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screenOrder,
-                      bool inverse, std::span<uint8_t, kPictureBytes> picture,
-                      const DecodeSteps& steps) {
+void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screenOrder, bool inverse,
+                      std::span<uint8_t, kPictureBytes> picture, const DecodeSteps& steps) {
   uint8_t* const buffer = picture.data();
   const uint64_t flip = inverse ? Lanes(7) : 0;  // 7 - n
   for (int t = 0; t < kThirds; ++t) {
@@ -38,8 +38,8 @@ void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screen
           uint8_t* const top = buffer + 8 * (j0 + c) * kPictureHeight + kRowsPerThird * t + 8 * q;
           for (int m = 0; m < 8; ++m) {
             // Plane 0 gives the red bit (4), plane 1 green (2), plane 2 blue (1).
-            const uint64_t n = BlockColumn(lines[0][c], m) << 2 |
-                               BlockColumn(lines[1][c], m) << 1 | BlockColumn(lines[2][c], m);
+            const uint64_t n = BlockColumn(lines[0][c], m) << 2 | BlockColumn(lines[1][c], m) << 1 |
+                               BlockColumn(lines[2][c], m);
             StoreLanes(top + m * kPictureHeight, (n ^ flip) + Lanes(kBaseCode));
           }
         }

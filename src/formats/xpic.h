@@ -24,9 +24,8 @@ inline constexpr PictureFileRule kXpicFileRule = {kXpicSizes, kXpicHeaderlessSiz
 // Decodes the planes third by third into base codes 0x70-0x77 (x*192 + y),
 // in screen order or plain order, inverted (7 - n) when asked. Only
 // steps.thirdStart is called: nothing is drawn while decoding.
-void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screenOrder,
-                      bool inverse, std::span<uint8_t, kPictureBytes> picture,
-                      const DecodeSteps& steps = {});
+void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screenOrder, bool inverse,
+                      std::span<uint8_t, kPictureBytes> picture, const DecodeSteps& steps = {});
 
 // Three planes in plain row order from any picture; bright is dropped.
 void EncodeXpvPlanes(std::span<const uint8_t, kPictureBytes> picture,
