@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh --target velonyx samples >/dev/null
-if [ $# -eq 0 ]; then set -- samples/testcard.scr; fi
+if [ $# -eq 0 ]; then set -- build/samples/testcard.scr; fi
 exec build/velonyx "$@"
