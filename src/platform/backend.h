@@ -24,6 +24,10 @@ void BackendPumpEvents(bool wait);
 // Takes pending window events into the key queue without presenting: for key
 // checks made while a picture is still being drawn.
 void BackendTakeEvents();
+// Blocks until a window event arrives, the main thread is woken, or `ms`
+// milliseconds have passed, presenting what changes meanwhile. Headless: time
+// passes at once, unless the idle hook queued a key first.
+void BackendWaitEvents(uint64_t ms);
 // Called when a poll found nothing: gives the CPU away for about a millisecond.
 void BackendIdle();
 

@@ -17,7 +17,9 @@ void HeadlessPushExtendedKey(uint8_t scanCode);
 
 // Called when the program would wait for a key and none is queued. The hook may
 // push keys, advance time or request a close. Without a hook, or when the hook
-// queued nothing, a close is requested so that the program unwinds.
+// queued nothing, a close is requested so that the program unwinds. A timed
+// wait (WaitForKeyFor) calls the hook too; when it queued nothing, the wait's
+// time passes at once and the program goes on.
 // An empty poll ("is a key waiting" with none) advances the clock by 1 ms; after
 // an hour of virtual time spent polling with no key and no wait, a close is
 // requested too, so that a polling loop cannot hang a test.

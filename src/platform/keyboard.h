@@ -15,6 +15,11 @@ uint8_t ReadKey();
 // the window's events are taken but nothing is presented, so no half-drawn
 // screen is ever shown.
 void DiscardKeysWhileDrawing();
+// Waits until a key code is waiting or `ms` milliseconds have passed, without
+// using the CPU meanwhile (the screen is still presented as it changes); true
+// when a key code is waiting. For loops that hold something on the screen for
+// a time, where the original polled the keyboard.
+bool WaitForKeyFor(uint32_t ms);
 
 // The codes of one key press (the program's KeyString), at most
 // kKeyStringCapacity of them.
