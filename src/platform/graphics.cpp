@@ -289,20 +289,29 @@ int TextHeight(std::string_view) {
 
 void OutTextXY(int x, int y, std::string_view text) {
   GraphicsState& g = Gfx();
-  const int size = g.text.charSize;
-  const int width = TextWidth(text), height = TextHeight(text);
-  if (g.text.horiz == kCenterText) x -= width / 2;
-  if (g.text.horiz == kRightText) x -= width;
-  if (g.text.vert == kCenterText) y -= height / 2;
-  if (g.text.vert == kBottomText) y -= height;
+  const int64_t size = g.text.charSize;
+  // Wide integers throughout: a caller may place text anywhere, and the
+  // justification and glyph offsets must not overflow at the int extremes.
+  const int64_t width = static_cast<int64_t>(text.size()) * 8 * size, height = 8 * size;
+  int64_t left = x, top = y;
+  if (g.text.horiz == kCenterText) left -= width / 2;
+  if (g.text.horiz == kRightText) left -= width;
+  if (g.text.vert == kCenterText) top -= height / 2;
+  if (g.text.vert == kBottomText) top -= height;
+  if (top >= g.height || top + height <= 0) return;
+  auto clampX = [&g](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1, g.width)); };
+  auto clampY = [&g](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1, g.height)); };
   for (size_t i = 0; i < text.size(); ++i) {
+    const int64_t cx = left + static_cast<int64_t>(i) * 8 * size;
+    if (cx >= g.width) break;
+    if (cx + 8 * size <= 0) continue;
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
-    int cx = x + static_cast<int>(i) * 8 * size;
-    for (int row = 0; row < 8; ++row)
-      for (int col = 0; col < 8; ++col)
+    for (int64_t row = 0; row < 8; ++row)
+      for (int64_t col = 0; col < 8; ++col)
         if (glyph[row] & (0x80 >> col))
-          FillRect(g, cx + col * size, y + row * size, cx + col * size + size - 1,
-                   y + row * size + size - 1, g.color);
+          FillRect(g, clampX(cx + col * size), clampY(top + row * size),
+                   clampX(cx + col * size + size - 1), clampY(top + row * size + size - 1),
+                   g.color);
   }
   MarkScreenDirty();
 }
