@@ -12,7 +12,8 @@ if ! scripts/build.sh --target velonyx samples >"$log" 2>&1; then
   echo "run.sh: the build failed" >&2
   exit 1
 fi
-if [ $# -eq 0 ]; then set -- samples/testcard.scr; fi
 rm -f "$log"
 trap - EXIT
+# With no arguments the file manager starts in the folder of sample pictures.
+if [ $# -eq 0 ]; then cd build/samples && exec ../velonyx; fi
 exec build/velonyx "$@"

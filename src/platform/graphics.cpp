@@ -64,10 +64,17 @@ void EnterMode(GraphicsState& g, int16_t mode, int width, int height) {
   MarkScreenDirty();
 }
 
-// p / q rounded to the nearest whole number, halves away from zero (q > 0).
-int64_t RoundedQuotient(__int128 p, int64_t q) {
-  const __int128 magnitude = (2 * (p < 0 ? -p : p) + q) / (2 * static_cast<__int128>(q));
-  return static_cast<int64_t>(p < 0 ? -magnitude : magnitude);
+// step * rise / run rounded to the nearest whole number, halves away from zero,
+// for 0 <= step <= run and |rise| <= run. Coordinates are 32-bit, so run is
+// below 2^32 and the product of the magnitudes fits 64 unsigned bits; the
+// rounding works on the remainder, which cannot overflow either.
+int64_t ScaledStep(int64_t step, int64_t rise, int64_t run) {
+  const uint64_t product = static_cast<uint64_t>(step) * static_cast<uint64_t>(rise < 0 ? -rise : rise);
+  const uint64_t divisor = static_cast<uint64_t>(run);
+  uint64_t magnitude = product / divisor;
+  if (2 * (product % divisor) >= divisor) ++magnitude;
+  const int64_t scaled = static_cast<int64_t>(magnitude);
+  return rise < 0 ? -scaled : scaled;
 }
 
 inline void Plot(GraphicsState& g, int64_t x, int64_t y, uint8_t color) {
@@ -250,7 +257,7 @@ void Line(int x1, int y1, int x2, int y2) {
   const int64_t n = a2 - a1, d = b2 - b1;
   const int64_t limit = (xMajor ? g.width : g.height) - 1;
   for (int64_t a = std::max<int64_t>(a1, 0); a <= std::min(a2, limit); ++a) {
-    const int64_t b = b1 + RoundedQuotient(static_cast<__int128>(a - a1) * d, n);
+    const int64_t b = b1 + ScaledStep(a - a1, d, n);
     if (xMajor)
       Plot(g, a, b, g.color);
     else
