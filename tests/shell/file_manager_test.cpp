@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/test_hooks.h"
 #include "platform/palette.h"
 #include "shell/program.h"
 #include "support/script.h"
