@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Velonyx on the bundled samples.
-# Extra arguments replace the default picture.
+# Installs what is missing, builds, and starts the Velonyx file manager in the
+# folder of sample pictures. Arguments run the program with them instead,
+# from the top of the checkout (a picture to view, /? for the usage text).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh --target velonyx samples >/dev/null
-if [ $# -eq 0 ]; then set -- samples/testcard.scr; fi
-exec build/velonyx "$@"
+program="$(pwd)/build/velonyx"
+if [ $# -eq 0 ]; then
+  cd samples
+  exec "$program" /s1
+fi
+exec "$program" "$@"
