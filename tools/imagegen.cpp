@@ -113,7 +113,8 @@ bool Letters(const std::map<char, std::vector<std::string>>& font, const std::st
 // The hue for column x of a span: red at its left end, cyan at its right.
 uint8_t HueAt(int x, int left, int right) {
   const int steps = kHueLast - kHueFirst;
-  return static_cast<uint8_t>(kHueFirst + ((x - left) * steps * 2 + (right - left)) / (2 * (right - left)));
+  return static_cast<uint8_t>(kHueFirst +
+                              ((x - left) * steps * 2 + (right - left)) / (2 * (right - left)));
 }
 
 // The program's name in large capitals coloured along the hue circle, outlined
@@ -165,10 +166,12 @@ std::string Definition(const char* name, const Image& image) {
   bytes[2] = static_cast<uint8_t>((image.height - 1) & 0xFF);
   bytes[3] = static_cast<uint8_t>((image.height - 1) >> 8);
   std::copy(image.pixels.begin(), image.pixels.end(), bytes.begin() + kImageHeaderBytes);
-  std::string out = "const std::array<uint8_t, " + std::to_string(bytes.size()) + "> " + name + " = {\n";
+  std::string out =
+      "const std::array<uint8_t, " + std::to_string(bytes.size()) + "> " + name + " = {\n";
   // The header on its own line, then one line per image row.
   for (size_t i = 0; i < bytes.size(); ++i) {
-    const bool lineStart = i == 0 || (i >= kImageHeaderBytes && (i - kImageHeaderBytes) % image.width == 0);
+    const bool lineStart =
+        i == 0 || (i >= kImageHeaderBytes && (i - kImageHeaderBytes) % image.width == 0);
     if (lineStart) out += "    ";
     out += std::to_string(bytes[i]) + ",";
     const bool lineEnd = i + 1 == kImageHeaderBytes ||

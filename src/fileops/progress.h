@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "panels/panel.h"
+#include "platform/graphics.h"
+#include "ui/window.h"
+
 struct ProgressWindow {
   int16_t windowWidth = 0;
   int16_t windowLeft = 0;
@@ -35,3 +39,18 @@ void ComputeProgressWindow(int panelWidth);
 void FillProgressBar(uint8_t colour);
 // Writes `text` over the bar in the current colour and justification.
 void WriteProgressText(std::string_view text);
+
+// Opens the window over the top of the space between the panels, titled
+// `title`, with the screen under it saved; text is then centred, colour 1.
+SavedScreen OpenProgressWindow(const Panel& active, std::string_view title);
+// Puts the screen under the window back.
+void CloseProgressWindow(SavedScreen& saved);
+
+// The drawing colour, text settings and fill settings, put back as a whole.
+struct SavedDrawingState {
+  uint8_t colour = 0;
+  TextSettings text;
+  FillSettings fill;
+};
+SavedDrawingState SaveDrawingState();
+void RestoreDrawingState(const SavedDrawingState& state);

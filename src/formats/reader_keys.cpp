@@ -8,7 +8,7 @@ ThirdStartHook thirdStartHook = nullptr;
 }  // namespace
 
 void DiscardKeysAtThird(int third) {
-  DiscardWaitingKeys();
+  DiscardKeysWhileDrawing();
   if (thirdStartHook) thirdStartHook(third);
 }
 

@@ -1,9 +1,13 @@
 // The contract between the common platform code and a display backend (the SDL
-// window or the headless screen). Exactly one backend is linked into a program.
+// window or the headless screen). Exactly one backend is linked into a program;
+// it implements the calls below and uses the core's services in
+// platform/backend_services.h. Only the platform core calls these.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/backend_services.h"
 
 // Opens the display at width x height; on failure fills `message`.
 bool BackendOpen(int width, int height, std::string& message);
@@ -17,6 +21,9 @@ void BackendPresent();
 // Takes pending window events into the key queue. With `wait`, blocks until a
 // key code is queued or a close was requested, presenting what changes meanwhile.
 void BackendPumpEvents(bool wait);
+// Takes pending window events into the key queue without presenting: for key
+// checks made while a picture is still being drawn.
+void BackendTakeEvents();
 // Blocks until a window event arrives, the main thread is woken, or `ms`
 // milliseconds have passed, presenting what changes meanwhile. Headless: time
 // passes at once, unless the idle hook queued a key first.

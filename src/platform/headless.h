@@ -1,12 +1,15 @@
 // Controls of the headless backend for tests, benchmarks and screenshots: a
 // scripted key queue, a virtual clock and ticks advanced by the caller, a close
-// request and a PNG dump. Nothing in it sleeps.
+// request and a PNG dump. Nothing in it sleeps. A test drives the program in
+// the backend's place, so the backend services come with these controls.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "platform/backend_services.h"
 
 // Appends key codes; "\0H" style extended keys are given as two codes.
 void HeadlessPushKeys(std::string_view codes);
@@ -30,7 +33,7 @@ void HeadlessAdvanceMs(uint64_t ms);
 void HeadlessAdvanceTicks(int ticks);
 
 // Back to the start state: empty key queue, no close request, no hook, the
-// system tick handler, clock at 12:00:00.00 and no tick fired yet.
+// system tick handler, no present hook, clock at 12:00:00.00 and no tick fired yet.
 void HeadlessReset();
 
 // The next graphics start fails with `message`, as a missing display does.
@@ -41,6 +44,9 @@ bool HeadlessWritePng(const std::string& path);
 
 // Number of presentations so far (to check the presentation policy).
 int HeadlessPresentCount();
+// Called at every presentation, with the screen as it is being shown (to check
+// that no presented frame is a half-drawn picture). nullptr: none.
+void HeadlessSetPresentHook(std::function<void()> hook);
 // Number of times the main thread was woken out of a wait (by a close request
 // or a palette change made on another thread).
 int HeadlessWakeCount();

@@ -96,6 +96,14 @@ void DiscardWaitingKeys() {
   while (KeyPressed()) ReadKey();
 }
 
+// The same as reading while KeyPressed is true, with no presentation and no
+// idle pause: the queue is emptied, and a close request's due Esc is taken.
+void DiscardKeysWhileDrawing() {
+  BackendTakeEvents();
+  Keyboard().queue.clear();
+  if (CloseEscDue()) GiveCloseEsc();
+}
+
 void RequestClose() {
   Keyboard().closeRequested = true;
   BackendWake();

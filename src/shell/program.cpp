@@ -9,14 +9,14 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "shell/file_manager.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/viewer.h"
 
 namespace {
 
-// Until the file manager and the slideshow exist, their runs show an empty
-// screen that Esc ends.
+// Until the slideshow exists, its run shows an empty screen that Esc ends.
 void RunEmptyScreen() {
   do {
     ReadKeyPress();
@@ -60,7 +60,7 @@ int RunProgram(const std::vector<std::string>& args) {
       RunGraphical(RunKind::Slideshow);
       break;
     case RunKind::FileManager:
-      RunGraphical(RunKind::FileManager);
+      RunFileManager();
       break;
   }
   ConsoleFlush();

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "panels/view_state.h"
 #include "picture/engine.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "panels/view_state.h"
 #include "shell/settings.h"
 
 namespace {

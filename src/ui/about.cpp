@@ -15,7 +15,8 @@ constexpr int kLogoLeft = 4, kLogoTop = 13;  // just below the title strip
 constexpr int kLinesLeft = 116, kLinesTop = 19, kLineSpacing = 14;
 
 constexpr std::string_view kCredit1 = "ZX screen manager";
-constexpr std::string_view kRule = "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
+constexpr std::string_view kRule =
+    "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
 constexpr std::string_view kCredit2 = "by the Velonyx team";
 static_assert(kCredit1.size() <= kAboutLineCapacity && kCredit2.size() <= kAboutLineCapacity);
 static_assert(kRule.size() == kAboutLineCapacity);

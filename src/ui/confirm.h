@@ -1,10 +1,10 @@
 // The program's question dialog and the overwrite prompt every file-writing
 // batch (copy, move, convert) goes through.
 //
-//   Confirm(message, buttons, count)   red "Confirmation" box; 0 for Esc, else the chosen button (from 1)
-//   OverwritePrompt(writer, target)    runs the writer, first asking when the target exists
-//   StartOverwriteBatch()              forgets " Yes, all " and "Skip all": call before a batch's first file
-//   OverwriteChoice(), TargetExisted() the prompt's state across one batch
+//   Confirm(message, buttons, count)    red "Confirmation" box; 0 for Esc, else the button (1..)
+//   OverwritePrompt(writer, target)     runs the writer, first asking when the target exists
+//   StartOverwriteBatch()               forgets " Yes, all " and "Skip all"; before each batch
+//   OverwriteChoice(), TargetExisted()  the prompt's state across one batch
 #pragma once
 
 #include <array>

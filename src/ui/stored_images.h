@@ -21,5 +21,4 @@ extern const std::array<uint8_t, kImageHeaderBytes + kStripeIconWidth * kStripeI
 // small lettering, index 148, which the picture engine colours.
 constexpr int kAboutLogoWidth = 102;
 constexpr int kAboutLogoHeight = 50;
-extern const std::array<uint8_t, kImageHeaderBytes + kAboutLogoWidth * kAboutLogoHeight>
-    kAboutLogo;
+extern const std::array<uint8_t, kImageHeaderBytes + kAboutLogoWidth * kAboutLogoHeight> kAboutLogo;

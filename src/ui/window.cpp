@@ -98,14 +98,14 @@ void ShowError(int16_t y, std::string_view message) {
 
 void DrawButtonShadows(const ButtonRow& row) {
   SetFillStyle(kSolidFill, colour::kDarkGrey);
-  for (int i = 0; i < row.count; ++i)
+  for (int i = 0; i < std::min(row.count, kMaxButtons); ++i)
     Bar(row.left[i] + kShadowOffset, row.top + kShadowOffset,
         row.left[i] + row.width + kShadowOffset, row.top + kButtonHeight + kShadowOffset);
 }
 
 void DrawButtons(const ButtonRow& row, int highlighted) {
   SetTextJustify(kLeftText, kTopText);
-  for (int i = 0; i < row.count; ++i) {
+  for (int i = 0; i < std::min(row.count, kMaxButtons); ++i) {
     const bool lit = i + 1 == highlighted;
     const std::string_view label = Counted(row.labels[i], kButtonLabelCapacity);
     SetFillStyle(kSolidFill, lit ? colour::kGreen : colour::kBlack);

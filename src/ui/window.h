@@ -2,13 +2,13 @@
 // windows, dialog buttons, the modal "Error!" box, and the saving of the screen
 // under a modal box. Colours are palette indices of the default VGA palette.
 //
-//   DrawWindow(x, y, w, h, colour, t, title, hasTitle)  bevelled box, optional title strip with stripe icon
-//   WindowWidth(w, title, hasTitle)      the width DrawWindow draws: w, raised to fit a title
-//   ShowError(y, message)                modal red "Error!" box with its top at y; one key closes it
-//   DrawButtonShadows(row)               dark-grey shadows of a row of buttons, drawn once
-//   DrawButtons(row, s)                  the buttons of the row, number s (from 1) highlighted
-//   SaveScreenRect(left, top, right, bottom)  copy of the screen a modal box is about to cover
-//   RestoreScreenRect(saved)             puts the copy back, or fills black where none could be made
+//   DrawWindow(x, y, w, h, colour, t, title, hasTitle)  bevelled box, optional title strip
+//   WindowWidth(w, title, hasTitle)   the width DrawWindow draws: w, raised to fit a title
+//   ShowError(y, message)             modal red "Error!" box, top at y; one key closes it
+//   DrawButtonShadows(row)            dark-grey shadows of a row of buttons, drawn once
+//   DrawButtons(row, s)               the buttons of the row, number s (from 1) highlighted
+//   SaveScreenRect(l, t, r, b)        copy of the screen a modal box is about to cover
+//   RestoreScreenRect(saved)          puts the copy back, or fills black if none was made
 //
 // Drawing routines put back the colour, fill style and text settings they
 // change, except: ShowError returns with the fill style solid black (the

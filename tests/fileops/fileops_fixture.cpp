@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "panels/panel_draw.h"
+#include "panels/view_state.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_test_hooks.h"
 #include "platform/graphics.h"
@@ -83,4 +85,87 @@ size_t FileOpsTest::TemporaryFiles() const {
        !error && it != fs::recursive_directory_iterator(); it.increment(error))
     if (it->path().filename().string().starts_with(".")) ++count;
   return count;
+}
+
+void PanelsTest::SetUp() {
+  FileOpsTest::SetUp();
+  View() = ViewState{};
+  View().screenSize = 0;
+  const int16_t height = static_cast<int16_t>(GetMaxY() - 71);
+  SetPanelGeometry(Left(), 0, 35, 110, height, 125, 3, 12);
+  SetPanelGeometry(Right(), static_cast<int16_t>(GetMaxX() - 110), 35, 110, height, 2, 3, 12);
+  Show(Right(), "D:\\");
+  Show(Left(), "C:\\");
+}
+
+void PanelsTest::TearDown() {
+  FreePanel(Left());
+  FreePanel(Right());
+  View() = ViewState{};
+  FileOpsTest::TearDown();
+}
+
+Panel& PanelsTest::Left() {
+  return Panels()[0];
+}
+Panel& PanelsTest::Right() {
+  return Panels()[1];
+}
+
+void PanelsTest::Show(Panel& panel, const std::string& dosPath) {
+  ASSERT_EQ(DosChDir(dosPath), kDosOk) << dosPath;
+  if (!panel.entries) InitPanel(panel);
+  ReadPanel(panel);
+  if (Left().entries) {
+    ASSERT_EQ(DosChDir(std::string(Left().path.View())), kDosOk);
+  }
+}
+
+void PanelsTest::Select(Panel& panel, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    const uint16_t found = FindEntry(panel, name, 1, panel.count);
+    ASSERT_NE(found, 0) << name;
+    if (!panel.Entry(found).selected) ++panel.selectedCount;
+    panel.Entry(found).selected = 1;
+  }
+}
+
+std::vector<std::string> PanelsTest::Listed(const Panel& panel) {
+  std::vector<std::string> names;
+  for (uint16_t i = 1; i <= panel.count; ++i) names.push_back(EntryName(panel, i));
+  return names;
+}
+
+std::vector<std::string> PanelsTest::Selected(const Panel& panel) {
+  std::vector<std::string> names;
+  for (uint16_t i = 1; i <= panel.count; ++i)
+    if (panel.Entry(i).selected) names.push_back(EntryName(panel, i));
+  return names;
+}
+
+void PanelsTest::PutCursorOn(Panel& panel, const std::string& name) {
+  const uint16_t found = FindEntry(panel, name, 1, panel.count);
+  ASSERT_NE(found, 0) << name;
+  panel.cursor = found;
+}
+
+void PanelsTest::ExpectConsistent(const Panel& panel) {
+  uint16_t selected = 0, dirs = 0;
+  for (uint16_t i = 1; i <= panel.count; ++i) {
+    selected += panel.Entry(i).selected;
+    dirs += panel.Entry(i).isDirectory;
+  }
+  EXPECT_EQ(panel.selectedCount, selected);
+  EXPECT_EQ(panel.dirCount, dirs);
+  EXPECT_EQ(panel.count, panel.dirCount + panel.fileCount);
+  if (panel.count > 0) {
+    EXPECT_GE(panel.cursor, 1);
+    EXPECT_LE(panel.cursor, panel.count);
+    EXPECT_LE(panel.topIndex, panel.cursor);
+  }
+}
+
+void PanelsTest::ReadBoth() {
+  Show(Right(), std::string(Right().path.View()));
+  Show(Left(), std::string(Left().path.View()));
 }

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "panels/panel.h"
 
 namespace fs = std::filesystem;
 
@@ -33,4 +36,26 @@ class FileOpsTest : public ::testing::Test {
   size_t TemporaryFiles() const;
 
   fs::path base_, c_, d_;
+};
+
+// Both panels on the screen (the x1 preview), each showing a folder read
+// through the DOS services; the left one active, its folder current.
+class PanelsTest : public FileOpsTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  Panel& Left();
+  Panel& Right();
+  // Reads `panel` from `dosPath`, then makes the left panel's folder current again.
+  void Show(Panel& panel, const std::string& dosPath);
+  // Reads both panels again from their folders (after a test made files).
+  void ReadBoth();
+  // Selects the listed files of these names; fails the test for a missing one.
+  static void Select(Panel& panel, const std::vector<std::string>& names);
+  static std::vector<std::string> Listed(const Panel& panel);
+  static std::vector<std::string> Selected(const Panel& panel);
+  static void PutCursorOn(Panel& panel, const std::string& name);
+  // Checks the counts against the flags, as every operation must keep them.
+  static void ExpectConsistent(const Panel& panel);
 };

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "dos_fixture.h"
+#include "support/temp_drive.h"
 
 namespace {
 
-using CommandLineTest = DosDrivesTest;
+using CommandLineTest = TempDriveTest;
 
 TEST_F(CommandLineTest, HostPathsBecomeDosPaths) {
   std::filesystem::create_directories(d_ / "zx");

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/palette.h"
+#include "platform/test_hooks.h"
 #include "screen_fixture.h"
 
 namespace {

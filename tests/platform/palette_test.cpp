@@ -154,7 +154,8 @@ TEST_F(Palette, TickSwapsAndMainTransfersNeverInterleave) {
 }
 
 TEST_F(Palette, AChangeFromAnotherThreadIsPresentedAtTheNextPoll) {
-  KeyPressed();  // presents the new screen
+  PutPixel(0, 0, 7);
+  KeyPressed();  // presents the first frame
   const int start = HeadlessPresentCount();
   KeyPressed();
   EXPECT_EQ(HeadlessPresentCount(), start) << "nothing changed, nothing to present";
@@ -180,6 +181,7 @@ TEST_F(Palette, AChangeOnAnotherThreadWakesTheMainThreadOncePerTransfer) {
 }
 
 TEST_F(Palette, WaitForRetraceIsAPresentationPointOutsideATransfer) {
+  PutPixel(0, 0, 7);
   KeyPressed();
   const int start = HeadlessPresentCount();
   {

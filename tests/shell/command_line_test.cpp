@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/test_hooks.h"
 #include "sample_pictures.h"
 #include "shell/program.h"
 #include "shell/settings.h"

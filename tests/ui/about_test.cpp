@@ -38,7 +38,7 @@ void ExpectShadowedLine(int tx, int ty, std::string_view line) {
                GlyphSet(line[i], (px - tx) % 8, py - ty);
       };
       const uint8_t expected = set(x, y) ? 15 : set(x - 2, y - 1) ? 0 : 25;
-      ASSERT_EQ(GetPixel(x, y), expected) << "line \"" << line << "\" at (" << x << ", " << y << ")";
+      ASSERT_EQ(GetPixel(x, y), expected) << "\"" << line << "\" at (" << x << ", " << y << ")";
     }
 }
 
@@ -47,28 +47,32 @@ TEST_F(About, BoxIsCentredAtEveryScreenSizeAndTheScreenComesBack) {
     int16_t mode;
     int x0, y0;
   };
-  const Case cases[] = {{kMode640x480, 179, 206}, {kMode800x600, 259, 266}, {kMode1024x768, 371, 350}};
+  const Case cases[] = {
+      {kMode640x480, 179, 206}, {kMode800x600, 259, 266}, {kMode1024x768, 371, 350}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode);
     ASSERT_TRUE(SetGraphMode(c.mode));
     DrawPattern();
     const std::vector<uint8_t> before = ScreenCopy();
     const int x0 = c.x0, y0 = c.y0;
-    WaitScript script({{[&] {
-                          ExpectPixels({{x0, y0, 30}, {x0 + 279, y0, 30}, {x0 + 280, y0 + 1, 20},
-                                        {x0 + 280, y0 + 66, 20}, {x0 + 1, y0 + 66, 20},
-                                        {x0 + 110, y0 + 40, 25}, {x0 + 270, y0 + 60, 25},
-                                        {x0 + 4, y0 + 12, 0}, {x0 + 276, y0 + 3, 0},
-                                        {x0 + 230 + 7, y0 + 4, 40}, {x0 + 230, y0 + 11, 40}});
-                          ExpectText(x0 + 5, y0 + 4, "About", 15, 0);
-                          for (int y = 0; y < 50; ++y)
-                            for (int x = 0; x < 102; ++x)
-                              ASSERT_EQ(GetPixel(x0 + 4 + x, y0 + 13 + y), LogoPixel(x, y))
-                                  << "logo at " << x << ", " << y;
-                          for (int i = 0; i < 3; ++i)
-                            ExpectShadowedLine(x0 + 116, y0 + 19 + 14 * i, kAboutLines[i]);
-                        },
-                        "x"}});
+    auto whileOpen = [&] {
+      // clang-format off
+      ExpectPixels({
+          {x0, y0, 30}, {x0 + 279, y0, 30}, {x0 + 280, y0 + 1, 20},   // bevels
+          {x0 + 280, y0 + 66, 20}, {x0 + 1, y0 + 66, 20},
+          {x0 + 110, y0 + 40, 25}, {x0 + 270, y0 + 60, 25},           // grey inside
+          {x0 + 4, y0 + 12, 0}, {x0 + 276, y0 + 3, 0},                // title strip
+          {x0 + 230 + 7, y0 + 4, 40}, {x0 + 230, y0 + 11, 40},        // stripe icon
+      });
+      // clang-format on
+      ExpectText(x0 + 5, y0 + 4, "About", 15, 0);
+      for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 102; ++x)
+          ASSERT_EQ(GetPixel(x0 + 4 + x, y0 + 13 + y), LogoPixel(x, y))
+              << "logo " << x << ", " << y;
+      for (int i = 0; i < 3; ++i) ExpectShadowedLine(x0 + 116, y0 + 19 + 14 * i, kAboutLines[i]);
+    };
+    WaitScript script({{whileOpen, "x"}});
     ShowAbout();
     EXPECT_EQ(script.Taken(), 1u);
     EXPECT_EQ(ScreenCopy(), before);
@@ -90,8 +94,8 @@ TEST_F(About, KeysTypedBeforeDoNotCloseItAndTheClosingKeyIsTakenWhole) {
   WaitScript script({{nullptr, std::string(kPressF10)}});
   ShowAbout();
   EXPECT_EQ(script.Taken(), 1u);
-  EXPECT_TRUE(KeyQueueEmpty());                // both codes of F10 were taken
-  EXPECT_EQ(KeyString(), kPressF1);           // and do not reach the file manager
+  EXPECT_TRUE(KeyQueueEmpty());      // both codes of F10 were taken
+  EXPECT_EQ(KeyString(), kPressF1);  // and do not reach the file manager
   ExpectState({state.colour, {kSolidFill, 0}, state.text}, CurrentState());
 }
 

@@ -35,12 +35,13 @@ TEST_F(ConfirmBox, YesNoBoxIsLaidOutAroundTheScreenCentre) {
   const int top = y + 39;
   DrawPattern();
   const std::vector<uint8_t> before = ScreenCopy();
+  // clang-format off
   WaitScript script({{[&] {
                         ExpectPixels({
                             {x, y, 30}, {x + 158, y, 30}, {x + 159, y + 1, 20},
                             {x + 159, y + 66, 20}, {x + 1, y + 66, 20},
-                            {x + 160, y + 66, static_cast<uint8_t>(1 + (x + 160 + 3 * (y + 66)) % 90)},
-                            {x, y + 67, static_cast<uint8_t>(1 + (x + 3 * (y + 67)) % 90)},
+                            {x + 160, y + 66, Pattern(x + 160, y + 66)},
+                            {x, y + 67, Pattern(x, y + 67)},
                             {x + 4, y + 40, 4},                                    // red inside
                             {253, top, 2}, {309, top + 13, 2}, {310, top + 13, 8},  // button 1 lit
                             {312, top + 16, 8}, {313, top + 16, 4}, {256, top + 17, 4},
@@ -52,6 +53,7 @@ TEST_F(ConfirmBox, YesNoBoxIsLaidOutAroundTheScreenCentre) {
                         ExpectText(329 + 20, top + 3, "No", 7, 0);
                       },
                       kEnter}});
+  // clang-format on
   EXPECT_EQ(Confirm(message, YesNoButtons, 2), 1);
   EXPECT_EQ(script.Taken(), 1u);
   EXPECT_EQ(ScreenCopy(), before);
@@ -63,6 +65,7 @@ TEST_F(ConfirmBox, KeysMoveTheHighlightAndAnswer) {
     std::vector<std::string> presses;  // one per wait; the last one answers
     uint8_t answer;
   };
+  // clang-format off
   const Case cases[] = {
       {2, {kEnter}, 1},
       {2, {" "}, 1},
@@ -82,6 +85,7 @@ TEST_F(ConfirmBox, KeysMoveTheHighlightAndAnswer) {
       {2, {kEnter + kEnter, kRight, kEnter}, 2},          // neither are two Enters
       {2, {std::string(kPressRight) + "ab", kEnter}, 2},  // only the first two codes count
   };
+  // clang-format on
   // Left edges of the buttons for 2 ("  Yes  ") and 5 (" Yes, all ") buttons.
   const std::vector<int> twoLeft = {253, 329}, fiveLeft = {79, 179, 279, 379, 479};
   for (const Case& c : cases) {
@@ -134,9 +138,7 @@ TEST_F(ConfirmBox, ABoxTooLargeToSaveIsClearedToBlack) {
   const std::vector<uint8_t> before = ScreenCopy();
   WaitScript script({{nullptr, kEsc}});
   EXPECT_EQ(Confirm(std::string(130, 'm'), YesNoButtons, 2), 0);
-  std::vector<uint8_t> expected = before;
-  std::fill(expected.begin() + 206 * 640, expected.begin() + 273 * 640, 0);  // rows 206..272
-  EXPECT_EQ(ScreenCopy(), expected);
+  EXPECT_EQ(ScreenCopy(), Blacked(before, 0, 206, 639, 272));
 }
 
 // The overwrite prompt over real files: a recording writer stands in for the
@@ -152,7 +154,8 @@ class Overwrite : public ScreenTest {
   };
   void SetUp() override {
     ScreenTest::SetUp();
-    for (const char* name : {"A.SCR", "B.SCR", "C.SCR", "PICTURE1.SCR"}) drive.Write(name, {1, 2, 3});
+    for (const char* name : {"A.SCR", "B.SCR", "C.SCR", "PICTURE1.SCR"})
+      drive.Write(name, {1, 2, 3});
     StartOverwriteBatch();
   }
 };
@@ -165,13 +168,19 @@ TEST_F(Overwrite, PromptForATwelveCharacterNameIsWidenedByItsButtons) {
   DrawPattern();
   const std::vector<uint8_t> before = ScreenCopy();
   WaitScript script({{[&] {
-                        ExpectPixels({{x, y, 30}, {x + 504, y, 30}, {x + 505, y + 1, 20},
-                                      {x + 505, y + 66, 20}, {x + 505 - 4, y + 40, 4}});
+                        ExpectPixels({{x, y, 30},
+                                      {x + 504, y, 30},
+                                      {x + 505, y + 1, 20},
+                                      {x + 505, y + 66, 20},
+                                      {x + 505 - 4, y + 40, 4}});
                         ExpectText(319 - 176, y + 19, message, 15, 4);
                         const std::vector<int> left = {79, 179, 279, 379, 479};
                         ExpectHighlight(left, top, 1);
-                        ExpectPixels({{159, top + 13, 2}, {160, top + 13, 8}, {559, top + 13, 0},
-                                      {562, top + 16, 8}, {563, top + 16, 4}});
+                        ExpectPixels({{159, top + 13, 2},
+                                      {160, top + 13, 8},
+                                      {559, top + 13, 0},
+                                      {562, top + 16, 8},
+                                      {563, top + 16, 4}});
                         ExpectText(79 + 28, top + 3, "Yes", 14, 2);
                         ExpectText(179, top + 3, " Yes, all ", 7, 0);
                         ExpectText(279 + 24, top + 3, "Skip", 7, 0);
@@ -191,14 +200,16 @@ TEST_F(Overwrite, AnswersLastAcrossTheBatchAsGiven) {
     std::vector<std::string> targets;
     std::vector<std::string> presses;  // across the whole batch
     std::vector<std::string> written;
-    std::vector<bool> existed;         // TargetExisted after each call
-    uint8_t choice;                    // OverwriteChoice at the end
+    std::vector<bool> existed;  // TargetExisted after each call
+    uint8_t choice;             // OverwriteChoice at the end
   };
   const std::vector<std::string> three = {"A.SCR", "B.SCR", "C.SCR"};
+  // clang-format off
   const Case cases[] = {
       {"Yes, all at the first", three, {kRight, kEnter}, three, {true, false, false}, 2},
       {"Skip all at the first", three, {kRight, kRight, kRight, kEnter}, {}, {true, true, true}, 4},
-      {"Skip asks again", three, {kRight, kRight, kEnter, kRight, kRight, kEnter, kRight, kRight, kEnter},
+      {"Skip asks again", three,
+       {kRight, kRight, kEnter, kRight, kRight, kEnter, kRight, kRight, kEnter},
        {}, {true, true, true}, 3},
       {"Yes asks again", three, {kEnter, kEnter, kEnter}, three, {true, true, true}, 1},
       {"Skip, Yes, then Yes, all", {"A.SCR", "B.SCR", "C.SCR", "PICTURE1.SCR"},
@@ -214,6 +225,7 @@ TEST_F(Overwrite, AnswersLastAcrossTheBatchAsGiven) {
       {"Cancel ends the batch", three, {kRight, kRight, kRight, kRight, kEnter}, {}, {true}, 5},
       {"names are looked up as the DOS services do", {"a.scr"}, {kEnter}, {"a.scr"}, {true}, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     written.clear();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,14 +18,28 @@
 
 // Colour 1 + (x + 3y) % 90 at every pixel: no pixel is black and every colour
 // stays below the range the picture engine reprograms.
+inline uint8_t Pattern(int x, int y) {
+  return static_cast<uint8_t>(1 + (x + 3 * y) % 90);
+}
 inline void DrawPattern() {
   for (int y = 0; y <= GetMaxY(); ++y)
-    for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, 1 + (x + 3 * y) % 90);
+    for (int x = 0; x <= GetMaxX(); ++x) PutPixel(x, y, Pattern(x, y));
 }
 
 inline std::vector<uint8_t> ScreenCopy() {
   const ScreenView view = GetScreenView();
   return std::vector<uint8_t>(view.pixels, view.pixels + view.width * view.height);
+}
+// A screen copy with the rectangle (corners in any order) in black, clipped.
+inline std::vector<uint8_t> Blacked(std::vector<uint8_t> screen, int left, int top, int right,
+                                    int bottom) {
+  const int width = GetMaxX() + 1;
+  for (int y = std::max(0, std::min(top, bottom)); y <= std::min(GetMaxY(), std::max(top, bottom));
+       ++y)
+    for (int x = std::max(0, std::min(left, right));
+         x <= std::min(GetMaxX(), std::max(left, right)); ++x)
+      screen[y * width + x] = 0;
+  return screen;
 }
 
 struct PixelCase {

@@ -41,6 +41,7 @@ constexpr int kX = 100, kY = 50, kW = 200, kH = 60;
 TEST_F(Window, TitledWindowHasBevelsTitleStripAndIcon) {
   DrawWindow(kX, kY, kW, kH, 25, 3, "Test", true);
   // R = 300, B = 110.
+  // clang-format off
   ExpectPixels({
       {99, 50, 0},   {301, 50, 0},  {100, 111, 0},  {100, 49, 0},   // nothing outside
       {100, 50, 30}, {299, 50, 30}, {300, 50, 25},                  // light outer top
@@ -54,6 +55,7 @@ TEST_F(Window, TitledWindowHasBevelsTitleStripAndIcon) {
       {104, 63, 25}, {296, 63, 25}, {297, 62, 30},
       {249, 54, 0},  {289, 54, 0},  {296, 61, 0},                   // around the icon
   });
+  // clang-format on
   ExpectText(105, 54, "Test", 15, 0);
   // The icon's top-left corner is at (R - 3 - 47, y + 4), 8 pixels before the strip's end.
   for (int r = 0; r < 8; ++r)
@@ -64,11 +66,13 @@ TEST_F(Window, TitledWindowHasBevelsTitleStripAndIcon) {
 TEST_F(Window, UntitledWindowHasNoStripAndIsNeverWidened) {
   const std::string longTitle(30, 'X');  // would need 303 pixels
   DrawWindow(kX, kY, kW, kH, 4, 3, longTitle, false);
+  // clang-format off
   ExpectPixels({
       {300, 60, 20}, {301, 60, 0},                 // right edge where w puts it
       {104, 53, 20}, {296, 53, 20}, {150, 55, 4},  // dark inner top, red below it: no strip
       {250, 54, 4},  {105, 54, 4},                 // no icon, no title
   });
+  // clang-format on
 }
 
 TEST_F(Window, TitleRaisesTheWidthToFitTextIconAndMargins) {
@@ -97,7 +101,8 @@ TEST_F(Window, TitleRaisesTheWidthToFitTextIconAndMargins) {
 
 TEST_F(Window, WidenedWindowDrawsItsRightEdgeAndIconAtTheNewWidth) {
   DrawWindow(kX, kY, kW / 2, kH, 25, 3, std::string(20, 'T'), true);  // width 223, R = 323
-  ExpectPixels({{323, 60, 20}, {324, 60, 0}, {322, 50, 30}, {319, 70, 25}, {320, 70, 30}, {319, 62, 0}});
+  ExpectPixels({{323, 60, 20}, {324, 60, 0}, {322, 50, 30}});         // outer edges
+  ExpectPixels({{319, 70, 25}, {320, 70, 30}, {319, 62, 0}});         // inner right edge, strip end
   for (int r = 0; r < 8; ++r) ASSERT_EQ(GetPixel(273 + 7, 54 + r), IconPixel(7, r));
 }
 
@@ -127,15 +132,15 @@ TEST_F(Window, ErrorBoxIsCentredRedWithItsMessageAndPutsTheScreenBack) {
     const DrawingState state = SetOddState();
     KeyString() = std::string(kPressF8);
     const int x = (639 - c.w) / 2, y = 159;
-    auto pattern = [](int px, int py) { return static_cast<uint8_t>(1 + (px + 3 * py) % 90); };
+    // clang-format off
     WaitScript script({{[&] {
                           ExpectPixels({
-                              {x - 1, y, pattern(x - 1, y)},        // outside: untouched
+                              {x - 1, y, Pattern(x - 1, y)},        // outside: untouched
                               {x, y, 30}, {x + c.w - 1, y, 30},            // light outer top
                               {x + c.w, y + 1, 20}, {x + c.w, y + 28, 20}, // dark outer right
                               {x + 1, y + 28, 20},                         // dark outer bottom
-                              {x + c.w + 1, y + 28, pattern(x + c.w + 1, y + 28)},
-                              {x, y + 29, pattern(x, y + 29)},
+                              {x + c.w + 1, y + 28, Pattern(x + c.w + 1, y + 28)},
+                              {x, y + 29, Pattern(x, y + 29)},
                               {x + 4, y + 3, 0}, {x + c.w - 4, y + 12, 0},  // title strip
                               {x + 4, y + 24, 4}, {x + c.w - 5, y + 14, 4},  // red inside
                           });
@@ -144,6 +149,7 @@ TEST_F(Window, ErrorBoxIsCentredRedWithItsMessageAndPutsTheScreenBack) {
                                      c.message, 14, 4);
                         },
                         "x"}});
+    // clang-format on
     ShowError(static_cast<int16_t>(y), c.message);
     EXPECT_EQ(script.Taken(), 1u);
     EXPECT_EQ(ScreenCopy(), before);
@@ -154,7 +160,7 @@ TEST_F(Window, ErrorBoxIsCentredRedWithItsMessageAndPutsTheScreenBack) {
 }
 
 TEST_F(Window, KeysTypedBeforeTheErrorBoxCloseItAtOnceAndAreAllTaken) {
-  HeadlessPushKeys(std::string("a\0\x3b" "b", 4));
+  HeadlessPushKeys("a" + std::string(kPressF1) + "b");
   WaitScript script({{nullptr, "x"}});
   ShowError(100, "I/O Error");
   EXPECT_EQ(script.Taken(), 0u);
@@ -201,11 +207,7 @@ TEST_F(Window, SavedRectanglesComeBackExactlyOrBlackWhenTooLargeToSave) {
     if (c.saved) {
       EXPECT_EQ(ScreenCopy(), before);
     } else {
-      std::vector<uint8_t> expected = before;
-      for (int y = std::max(0, std::min(c.top, c.bottom)); y <= std::min(479, std::max(c.top, c.bottom)); ++y)
-        for (int x = std::max(0, std::min(c.left, c.right)); x <= std::min(639, std::max(c.left, c.right)); ++x)
-          expected[y * 640 + x] = 0;
-      EXPECT_EQ(ScreenCopy(), expected);
+      EXPECT_EQ(ScreenCopy(), Blacked(before, c.left, c.top, c.right, c.bottom));
     }
     EXPECT_EQ(GraphResult(), kGrOk);  // a box too large to save is not a graphics error
   }
@@ -222,9 +224,9 @@ TEST_F(Window, ButtonsHaveShadowsAndOneHighlight) {
   DrawButtons(row, 1);
   // Button 1 covers (250, 200)-(306, 213), its shadow (253, 203)-(309, 216).
   const std::vector<PixelCase> frame = {
-      {249, 200, 0}, {250, 199, 0}, {250, 214, 0}, {252, 216, 0}, {310, 216, 0}, {307, 202, 0},
-      {307, 203, 8}, {309, 216, 8}, {253, 216, 8}, {253, 214, 8}, {385, 216, 8}, {385, 203, 8},
-      {386, 203, 0},
+      {249, 200, 0}, {250, 199, 0}, {250, 214, 0}, {252, 216, 0}, {310, 216, 0},
+      {307, 202, 0}, {307, 203, 8}, {309, 216, 8}, {253, 216, 8}, {253, 214, 8},
+      {385, 216, 8}, {385, 203, 8}, {386, 203, 0},
   };
   ExpectPixels(frame, "first lit");
   ExpectPixels({{250, 200, 2}, {306, 213, 2}}, "first lit");

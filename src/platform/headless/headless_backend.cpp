@@ -1,9 +1,11 @@
 // The headless display: the same framebuffer and palette as the window, keys
 // from a script, a virtual clock whose ticks the caller advances. Nothing sleeps.
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
 #include "platform/backend.h"
+#include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
@@ -23,11 +25,13 @@ struct HeadlessState {
   bool screenDirty = false;
   std::atomic<bool> paletteDirty{false};  // also set by ticks on other threads
   int presents = 0;
+  bool shown = false;  // a frame was presented since the screen opened
   std::atomic<int> wakes{0};
   uint64_t nowMs = 0;
   uint64_t ticksFired = 0;
   uint64_t idlePollMs = 0;  // virtual time spent in empty polls since the last key or wait
   std::function<void()> idleHook;
+  std::function<void()> presentHook;
   std::string failOpenMessage;  // the next open fails with this message when set
 };
 
@@ -50,6 +54,26 @@ void RunDueTicks(HeadlessState& h) {
   }
 }
 
+// Before the first frame, a presentation point other than a wait for a key
+// shows nothing while the screen is still blank from the start's clear, as
+// the window does.
+bool FirstFrameWaits(const HeadlessState& h, bool wait) {
+  if (wait || h.shown) return false;
+  const ScreenView view = GetScreenView();
+  const size_t size = static_cast<size_t>(view.width) * view.height;
+  return !view.pixels ||
+         std::all_of(view.pixels, view.pixels + size, [](uint8_t p) { return p == 0; });
+}
+
+void Present(HeadlessState& h, bool wait) {
+  if (!h.open || !(h.screenDirty || h.paletteDirty) || FirstFrameWaits(h, wait)) return;
+  h.screenDirty = false;
+  h.paletteDirty = false;
+  ++h.presents;
+  h.shown = true;
+  if (h.presentHook) h.presentHook();
+}
+
 }  // namespace
 
 bool BackendOpen(int width, int height, std::string& message) {
@@ -60,6 +84,7 @@ bool BackendOpen(int width, int height, std::string& message) {
     return false;
   }
   h.open = true;
+  h.shown = false;
   h.width = width;
   h.height = height;
   return true;
@@ -74,17 +99,16 @@ void BackendClose() {
   Headless().open = false;
 }
 
+// Keys are queued by the script directly; there are no window events to take.
+void BackendTakeEvents() {}
+
 void BackendPresent() {
-  HeadlessState& h = Headless();
-  if (!h.open || !(h.screenDirty || h.paletteDirty)) return;
-  h.screenDirty = false;
-  h.paletteDirty = false;
-  ++h.presents;
+  Present(Headless(), false);
 }
 
 void BackendPumpEvents(bool wait) {
-  BackendPresent();
   HeadlessState& h = Headless();
+  Present(h, wait);
   if (!KeyQueueEmpty() || wait) h.idlePollMs = 0;
   if (!wait || !KeyQueueEmpty() || CloseRequested()) return;
   if (h.idleHook) h.idleHook();
@@ -151,6 +175,10 @@ void HeadlessSetIdleHook(std::function<void()> hook) {
   Headless().idleHook = std::move(hook);
 }
 
+void HeadlessSetPresentHook(std::function<void()> hook) {
+  Headless().presentHook = std::move(hook);
+}
+
 void HeadlessAdvanceMs(uint64_t ms) {
   HeadlessState& h = Headless();
   h.nowMs += ms;
@@ -171,6 +199,7 @@ void HeadlessReset() {
   ResetCloseRequest();
   SetTickHandler(nullptr);
   h.idleHook = nullptr;
+  h.presentHook = nullptr;
   h.failOpenMessage.clear();
   h.nowMs = 0;
   h.ticksFired = 0;

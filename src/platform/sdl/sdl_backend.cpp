@@ -2,6 +2,11 @@
 // whole factors, and turns window events into key codes and close requests.
 // Everything here runs on the main thread except BackendWake and the dirty
 // marks, which the tick thread may call.
+//
+// The screen goes to the window surface by default: converting 640x480 bytes
+// through the palette costs about a millisecond, while a GL renderer on a
+// software rasteriser wakes a dozen threads for every palette swap and holds
+// a hundred megabytes. A GPU renderer is used where a real GPU is there.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -10,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <string_view>
 #include <thread>
 
@@ -19,37 +25,52 @@
 #include "platform/palette.h"
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_signals.h"
+#include "platform/sdl/sdl_x11_watch.h"
 
 namespace {
 
 constexpr char kWindowTitle[] = "Velonyx";
 // At most about 60 presentations a second.
 constexpr uint64_t kMinPresentIntervalMs = 16;
+constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
+
+struct Rgb8 {
+  uint8_t r = 0, g = 0, b = 0;
+};
 
 struct SdlState {
   std::atomic<bool> open{false};
   SDL_Window* window = nullptr;
+  PresentPath path = PresentPath::Surface;
+  // The renderer path.
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  int width = 0;  // the mode's resolution, the texture's size
+  // The surface path: a 32-bit copy for windows whose surface has another
+  // pixel size, and the scaler's column table.
+  SDL_Surface* scratch = nullptr;
+  ScaleScratch scale;
+  int width = 0;  // the mode's resolution
   int height = 0;
   uint32_t wakeEvent = 0;
   std::atomic<bool> wakePending{false};
   std::atomic<bool> screenDirty{false};
   std::atomic<bool> paletteDirty{false};
   bool frameStale = false;  // the window needs drawing again (exposed, resized)
-  bool hidden = false;
+  bool shown = false;       // mapped; a window stays hidden until its first frame
+  bool hidden = false;      // hidden again because the program is closing
   uint64_t lastPresentMs = 0;
   bool presentedOnce = false;
   int presents = 0;
-  std::array<uint32_t, kPaletteEntries> colours{};  // the palette as ARGB
+  std::array<Rgb8, kPaletteEntries> colours{};  // the palette as 8-bit components
   // The window size to go back to when leaving fullscreen, and whether a mode
   // change while in fullscreen made that size wrong.
   int windowedWidth = 0;
   int windowedHeight = 0;
   bool refitAfterFullscreen = false;
   SdlKeyMapState keys;
+  SdlFrameHook frameHook;
 };
 
 SdlState& Sdl() {
@@ -69,7 +90,8 @@ int FittingFactor(const SdlState& s, int width, int height) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (s.window) SDL_GetWindowBordersSize(s.window, &top, &left, &bottom, &right);
+  if (s.window && SDL_GetWindowBordersSize(s.window, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
   return WholeScaleFitting(width, height, usable.w - left - right, usable.h - top - bottom);
 }
 
@@ -83,6 +105,7 @@ void FitWindowToMode(SdlState& s) {
 }
 
 bool MakeTexture(SdlState& s) {
+  if (s.path != PresentPath::Renderer) return true;
   if (s.texture) SDL_DestroyTexture(s.texture);
   s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                 s.width, s.height);
@@ -107,7 +130,8 @@ void ToggleFullscreen(SdlState& s) {
 
 void HideIfClosing(SdlState& s) {
   if (s.hidden || !CloseRequested()) return;
-  SDL_HideWindow(s.window);
+  // A window someone else destroyed cannot be hidden.
+  if (!X11WindowLost()) SDL_HideWindow(s.window);
   s.hidden = true;
 }
 
@@ -119,6 +143,9 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       RequestClose();
+      break;
+    case SDL_SYSWMEVENT:
+      X11WindowDestroyedBy(event);  // requests the close itself
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -155,7 +182,8 @@ void TakePendingEvents(SdlState& s) {
 }
 
 bool PresentWanted(const SdlState& s) {
-  return s.open && !s.hidden && (s.screenDirty || s.paletteDirty || s.frameStale);
+  return s.open && !s.hidden && !X11WindowLost() &&
+         (s.screenDirty || s.paletteDirty || s.frameStale);
 }
 
 // Milliseconds until the next presentation may happen; 0 when it may now.
@@ -169,32 +197,55 @@ void UpdateColours(SdlState& s) {
   PaletteBytes dac;
   DacReadAll(dac);
   for (int i = 0; i < kPaletteEntries; ++i)
-    s.colours[i] = 0xFF000000u | uint32_t{Expand6To8(dac[3 * i])} << 16 |
-                   uint32_t{Expand6To8(dac[3 * i + 1])} << 8 | Expand6To8(dac[3 * i + 2]);
+    s.colours[i] =
+        Rgb8{Expand6To8(dac[3 * i]), Expand6To8(dac[3 * i + 1]), Expand6To8(dac[3 * i + 2])};
 }
 
-void ConvertScreen(SdlState& s) {
-  const ScreenView view = GetScreenView();
-  if (view.width != s.width || view.height != s.height || !view.pixels) return;
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(s.texture, nullptr, &target, &pitch) != 0) return;
-  for (int y = 0; y < s.height; ++y) {
-    const uint8_t* from = view.pixels + static_cast<size_t>(y) * s.width;
-    uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
-    for (int x = 0; x < s.width; ++x) to[x] = s.colours[from[x]];
+// The screen into the window surface, scaled and centred, black around.
+void PresentSurface(SdlState& s, const ScreenView& view) {
+  SDL_Surface* surface = SDL_GetWindowSurface(s.window);
+  if (!surface) return;
+  SDL_Surface* target = surface;
+  if (surface->format->BytesPerPixel != 4) {
+    if (!s.scratch || s.scratch->w != surface->w || s.scratch->h != surface->h) {
+      SDL_FreeSurface(s.scratch);
+      s.scratch =
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+      if (!s.scratch) return;
+    }
+    target = s.scratch;
   }
-  SDL_UnlockTexture(s.texture);
+  std::array<uint32_t, kPaletteEntries> mapped;
+  for (int i = 0; i < kPaletteEntries; ++i)
+    mapped[i] = SDL_MapRGB(target->format, s.colours[i].r, s.colours[i].g, s.colours[i].b);
+  const ScreenRect place = ScreenPlacement(view.width, view.height, target->w, target->h);
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  const ScaledTarget pixels{static_cast<uint32_t*>(target->pixels), target->w, target->h,
+                            target->pitch / 4};
+  DrawScaledScreen(view.pixels, view.width, view.height, mapped,
+                   SDL_MapRGB(target->format, 0, 0, 0), place, pixels, s.scale);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+  SDL_UpdateWindowSurface(s.window);
 }
 
-void PresentNow(SdlState& s) {
-  // The marks are taken before reading, so a change made meanwhile (a tick's
-  // palette swap) is shown by the next presentation.
-  const bool paletteChanged = s.paletteDirty.exchange(false);
-  const bool screenChanged = s.screenDirty.exchange(false);
-  s.frameStale = false;
-  if (paletteChanged || !s.presentedOnce) UpdateColours(s);
-  if (paletteChanged || screenChanged) ConvertScreen(s);
+// The screen through a streaming texture, which the renderer scales.
+void PresentRenderer(SdlState& s, const ScreenView& view, bool changed) {
+  if (changed) {
+    void* target = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(s.texture, nullptr, &target, &pitch) == 0) {
+      for (int y = 0; y < s.height; ++y) {
+        const uint8_t* from = view.pixels + static_cast<size_t>(y) * s.width;
+        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
+        for (int x = 0; x < s.width; ++x) {
+          const Rgb8 c = s.colours[from[x]];
+          to[x] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+        }
+      }
+      SDL_UnlockTexture(s.texture);
+    }
+  }
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(s.renderer, &outputWidth, &outputHeight);
   const ScreenRect r = ScreenPlacement(s.width, s.height, outputWidth, outputHeight);
@@ -203,22 +254,73 @@ void PresentNow(SdlState& s) {
   SDL_RenderClear(s.renderer);
   SDL_RenderCopy(s.renderer, s.texture, nullptr, &dest);
   SDL_RenderPresent(s.renderer);
+}
+
+// Maps the window for its first frame. Its frame's size is known only now;
+// when the frame makes it too big for the desktop's usable area, it goes one
+// factor smaller before anything is drawn.
+void ShowWindow(SdlState& s) {
+  SDL_ShowWindow(s.window);
+  s.shown = true;
+  if (Fullscreen(s)) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(s.window, &width, &height);
+  if (width > s.width * FittingFactor(s, s.width, s.height)) FitWindowToMode(s);
+}
+
+void PresentNow(SdlState& s) {
+  const ScreenView view = GetScreenView();
+  if (!view.pixels || view.width != s.width || view.height != s.height) return;
+  if (!s.shown) ShowWindow(s);
+  // The marks are taken before reading, so a change made meanwhile (a tick's
+  // palette swap) is shown by the next presentation.
+  const bool paletteChanged = s.paletteDirty.exchange(false);
+  const bool screenChanged = s.screenDirty.exchange(false);
+  s.frameStale = false;
+  if (paletteChanged || !s.presentedOnce) UpdateColours(s);
+  if (s.frameHook) s.frameHook(view.pixels, view.width, view.height);
+  if (s.path == PresentPath::Surface)
+    PresentSurface(s, view);
+  else
+    PresentRenderer(s, view, paletteChanged || screenChanged || !s.presentedOnce);
   s.lastPresentMs = BackendMonotonicMs();
   s.presentedOnce = true;
   ++s.presents;
 }
 
+bool ScreenBlank() {
+  const ScreenView view = GetScreenView();
+  const size_t size = static_cast<size_t>(view.width) * view.height;
+  return !view.pixels ||
+         std::all_of(view.pixels, view.pixels + size, [](uint8_t p) { return p == 0; });
+}
+
+// The requested video drivers name `driver` (SDL_VIDEODRIVER may be a list).
+bool DriverRequested(std::string_view requested, std::string_view driver) {
+  while (!requested.empty()) {
+    const size_t comma = requested.find(',');
+    if (requested.substr(0, comma) == driver) return true;
+    if (comma == std::string_view::npos) break;
+    requested.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 // SDL falls back to drivers that show nothing (offscreen, dummy) when no
 // display answers; without a display the program must fail to start instead of
-// waiting for keys nobody can press. Such a driver is used only when asked for.
+// waiting for keys nobody can press. Such a driver is used only when named.
 bool StartVideo(std::string& message) {
+  // An empty variable (`SDL_VIDEODRIVER= velonyx`) asks for nothing.
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested && !*requested) unsetenv("SDL_VIDEODRIVER");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     message = SDL_GetError();
     return false;
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   const bool invisible = driver == "offscreen" || driver == "dummy" || driver == "evdev";
-  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+  requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (invisible && !(requested && DriverRequested(requested, driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     message = "No available video device";
     return false;
@@ -226,13 +328,74 @@ bool StartVideo(std::string& message) {
   return true;
 }
 
+bool RendererIsSoftwareRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (std::string_view(info.name).substr(0, 6) != "opengl") return false;
+  using GetStringFn = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name && IsSoftwareRasteriser(reinterpret_cast<const char*>(name));
+}
+
 void DestroyWindow(SdlState& s) {
   if (s.texture) SDL_DestroyTexture(s.texture);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
   if (s.window) SDL_DestroyWindow(s.window);
+  SDL_FreeSurface(s.scratch);
   s.texture = nullptr;
   s.renderer = nullptr;
   s.window = nullptr;
+  s.scratch = nullptr;
+}
+
+SDL_Window* NewWindow(int width, int height, uint32_t extraFlags) {
+  return SDL_CreateWindow(
+      kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | extraFlags);
+}
+
+// The renderer's window is made with the flags that renderer needs, so that
+// SDL never replaces it with another window.
+bool OpenRendererWindow(SdlState& s, const PresentChoice& choice, int width, int height) {
+  const std::string& driver = choice.driver;
+  const bool gl = driver.empty() || driver.substr(0, 6) == "opengl";
+  s.window = NewWindow(width, height, gl ? SDL_WINDOW_OPENGL : 0);
+  if (!s.window) return false;
+  if (!driver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
+  s.renderer = SDL_CreateRenderer(s.window, -1, 0);
+  s.path = PresentPath::Renderer;
+  if (s.renderer && (choice.forced || !RendererIsSoftwareRasteriser(s.renderer)) && MakeTexture(s))
+    return true;
+  DestroyWindow(s);
+  return false;
+}
+
+bool OpenWindow(SdlState& s, int width, int height, std::string& message) {
+  const PresentChoice choice = ChoosePresentPath(
+      SDL_getenv(kRendererVariable), SDL_getenv("SDL_RENDER_DRIVER"), GpuRenderDevicePresent());
+  // A renderer that cannot be had, or that would be a software rasteriser
+  // when nobody asked for one, leaves the surface path. Its window was never
+  // mapped, so still only one window is ever seen.
+  if (choice.path == PresentPath::Renderer && OpenRendererWindow(s, choice, width, height))
+    return true;
+  // SDL would otherwise put a GL texture behind the window surface, and make a
+  // new window for it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  s.path = PresentPath::Surface;
+  s.window = NewWindow(width, height, 0);
+  if (!s.window) message = SDL_GetError();
+  return s.window != nullptr;
+}
+
+// The window is mapped for its first frame when the program waits for a key
+// or has drawn something: a presentation point right after the start's clear
+// (a poll, a retrace) does not show a black window before the picture.
+void Present(SdlState& s, bool wait) {
+  if (!PresentWanted(s) || PresentDelayMs(s) != 0) return;
+  if (!s.shown && !wait && ScreenBlank()) return;
+  PresentNow(s);
 }
 
 }  // namespace
@@ -251,23 +414,18 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.width = width;
   s.height = height;
   const int factor = FittingFactor(s, width, height);
-  s.window =
-      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * factor,
-                       height * factor, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (s.window) s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-  if (!s.window || !s.renderer || !MakeTexture(s)) {
-    message = SDL_GetError();
-    DestroyWindow(s);
+  if (!OpenWindow(s, width * factor, height * factor, message)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  // With its frame known, the window may have to be one factor smaller.
-  if (FittingFactor(s, width, height) < factor) FitWindowToMode(s);
+  WatchX11Window(s.window);
   s.wakeEvent = SDL_RegisterEvents(1);
   s.wakePending = false;
+  s.shown = false;
   s.hidden = false;
   s.presentedOnce = false;
   s.frameStale = true;
+  s.screenDirty = true;
   s.keys = SdlKeyMapState{};
   InstallCloseSignals();
   SDL_StartTextInput();
@@ -294,12 +452,18 @@ void BackendClose() {
   s.open = false;
   RestoreCloseSignals();
   DestroyWindow(s);
+  SettleX11Errors();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  StopWatchingX11();
 }
 
 void BackendPresent() {
+  Present(Sdl(), false);
+}
+
+void BackendTakeEvents() {
   SdlState& s = Sdl();
-  if (PresentWanted(s) && PresentDelayMs(s) == 0) PresentNow(s);
+  if (s.open) TakePendingEvents(s);
 }
 
 void BackendPumpEvents(bool wait) {
@@ -311,7 +475,7 @@ void BackendPumpEvents(bool wait) {
     return;
   }
   TakePendingEvents(s);
-  BackendPresent();
+  Present(s, wait);
   while (wait && KeyQueueEmpty() && !CloseRequested()) {
     // Sleeps until an event (a key, a close, a wake from the tick) or until a
     // presentation held back by the rate limit falls due.
@@ -323,7 +487,7 @@ void BackendPumpEvents(bool wait) {
       got = SDL_WaitEvent(&event) != 0;
     if (got) HandleEvent(s, event);
     TakePendingEvents(s);
-    BackendPresent();
+    Present(s, true);
   }
 }
 
@@ -379,4 +543,16 @@ bool SdlWindowSize(int& width, int& height) {
 
 bool SdlWindowHidden() {
   return Sdl().hidden;
+}
+
+bool SdlWindowShown() {
+  return Sdl().shown;
+}
+
+PresentPath SdlPresentPath() {
+  return Sdl().path;
+}
+
+void SdlSetFrameHook(SdlFrameHook hook) {
+  Sdl().frameHook = std::move(hook);
 }

@@ -1,0 +1,140 @@
+// Xlib's error handlers are reached through the library SDL already loaded, so
+// the program needs no link to it of its own.
+#include "platform/sdl/sdl_x11_watch.h"
+
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <atomic>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+using SetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
+using SetIOErrorExitHandlerFn = void (*)(Display*, XIOErrorExitHandler, void*);
+using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
+using SyncFn = int (*)(Display*, Bool);
+
+struct X11Watch {
+  bool active = false;
+  Display* display = nullptr;
+  Window window = 0;
+  std::atomic<bool> lost{false};
+  void* library = nullptr;
+  SetErrorHandlerFn setErrorHandler = nullptr;
+  SetIOErrorHandlerFn setIOErrorHandler = nullptr;
+  SyncFn sync = nullptr;
+  XErrorHandler previousError = nullptr;
+  XIOErrorHandler previousIOError = nullptr;
+};
+
+X11Watch& Watch() {
+  static X11Watch watch;
+  return watch;
+}
+
+constexpr unsigned char kBadWindow = 3;
+constexpr unsigned char kBadDrawable = 9;
+
+void WindowLost() {
+  X11Watch& w = Watch();
+  if (!w.lost.exchange(true)) RequestClose();
+}
+
+// Errors about the window once someone else destroyed it are expected (SDL
+// still draws into it and finally destroys it); everything else goes on to
+// the handler that was there before.
+int OnXError(Display* display, XErrorEvent* error) {
+  X11Watch& w = Watch();
+  if (w.active && display == w.display && error->resourceid == w.window) {
+    if (error->error_code == kBadWindow || error->error_code == kBadDrawable) WindowLost();
+    if (w.lost) return 0;
+  }
+  return w.previousError ? w.previousError(display, error) : 0;
+}
+
+// The connection is gone (the client was killed from outside, the server
+// ended): Xlib would exit with 1. Returning lets the program unwind instead;
+// Xlib does nothing more on a connection in this state.
+void OnXConnectionLost(Display*, void*) {
+  WindowLost();
+}
+
+int QuietIOError(Display*) {
+  return 0;
+}
+
+template <typename Fn>
+Fn Symbol(void* library, const char* name) {
+  return reinterpret_cast<Fn>(dlsym(library, name));
+}
+
+}  // namespace
+
+void WatchX11Window(SDL_Window* window) {
+  X11Watch& w = Watch();
+  w.lost = false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!w.library) w.library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!w.library) return;
+  w.setErrorHandler = Symbol<SetErrorHandlerFn>(w.library, "XSetErrorHandler");
+  w.setIOErrorHandler = Symbol<SetIOErrorHandlerFn>(w.library, "XSetIOErrorHandler");
+  w.sync = Symbol<SyncFn>(w.library, "XSync");
+  const auto setExitHandler = Symbol<SetIOErrorExitHandlerFn>(w.library, "XSetIOErrorExitHandler");
+  if (!w.setErrorHandler) return;
+  w.display = info.info.x11.display;
+  w.window = info.info.x11.window;
+  w.previousError = w.setErrorHandler(&OnXError);
+  // Only Xlib versions that let the program live on after losing the
+  // connection get the handlers for it.
+  if (setExitHandler && w.setIOErrorHandler) {
+    setExitHandler(w.display, &OnXConnectionLost, nullptr);
+    w.previousIOError = w.setIOErrorHandler(&QuietIOError);
+  }
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  w.active = true;
+}
+
+void SettleX11Errors() {
+  X11Watch& w = Watch();
+  if (w.active && w.sync) w.sync(w.display, False);
+}
+
+void StopWatchingX11() {
+  X11Watch& w = Watch();
+  if (!w.active) return;
+  // SDL may have put back its own handler when it shut down; only ours is
+  // replaced by the one that was there before it.
+  if (w.setErrorHandler) {
+    const XErrorHandler current = w.setErrorHandler(w.previousError);
+    if (current != &OnXError) w.setErrorHandler(current);
+  }
+  if (w.setIOErrorHandler && w.previousIOError) {
+    const XIOErrorHandler current = w.setIOErrorHandler(w.previousIOError);
+    if (current != &QuietIOError) w.setIOErrorHandler(current);
+  }
+  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  w.active = false;
+  w.display = nullptr;
+  w.window = 0;
+  w.previousError = nullptr;
+  w.previousIOError = nullptr;
+}
+
+bool X11WindowDestroyedBy(const SDL_Event& event) {
+  X11Watch& w = Watch();
+  if (!w.active || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != DestroyNotify || x.xdestroywindow.window != w.window) return false;
+  WindowLost();
+  return true;
+}
+
+bool X11WindowLost() {
+  return Watch().lost;
+}

@@ -1,0 +1,20 @@
+// Another X client may destroy the window, or the X server may drop the
+// connection. Either ends the program as closing the window does, instead of
+// Xlib's error exit: the window's X errors are absorbed and the loss is
+// reported as a close request.
+#pragma once
+
+#include <SDL.h>
+
+// Starts watching the window (X11 only; elsewhere this does nothing).
+void WatchX11Window(SDL_Window* window);
+// Waits until the X server has answered every request made so far, so that
+// the errors of a lost window reach the handler that absorbs them.
+void SettleX11Errors();
+// Stops watching, after the video subsystem was shut down.
+void StopWatchingX11();
+// Takes a system event of the window; true when it says the window was destroyed.
+bool X11WindowDestroyedBy(const SDL_Event& event);
+// True once the window or the connection to the X server is gone: nothing may
+// be drawn or shown any more.
+bool X11WindowLost();
