@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fileops/copy_file.h"
+#include "fileops/dialog_steps.h"
 #include "fileops/fileops_fixture.h"
 #include "fileops/progress.h"
 #include "panels/view_state.h"
@@ -20,33 +21,8 @@
 #include "platform/keys.h"
 #include "platform/timer.h"
 #include "support/sha256.h"
-#include "ui/ui_fixture.h"
 
 namespace {
-
-const std::string kEnter(kPressEnter), kEsc(kPressEsc), kRight(kPressRight);
-
-// The presses that choose button `number` (from 1) of a dialog and answer.
-std::vector<WaitStep> Choose(int number, std::function<void()> check = nullptr) {
-  std::vector<WaitStep> steps;
-  for (int i = 1; i < number; ++i) steps.push_back({i == 1 ? check : nullptr, kRight});
-  steps.push_back({number == 1 ? check : nullptr, kEnter});
-  return steps;
-}
-std::vector<WaitStep> Then(std::vector<WaitStep> a, const std::vector<WaitStep>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-enum Button { kYes = 1, kYesAll = 2, kSkip = 3, kSkipAll = 4, kCancel = 5 };
-
-// A red "Error!" box showing `message` is on the screen (its top at MaxY div 3).
-void ExpectErrorBox(const std::string& message) {
-  const int w = std::max(8 * (static_cast<int>(message.size()) + 2) + 9, 111);
-  const int x = (GetMaxX() - w) / 2, y = GetMaxY() / 3;
-  EXPECT_EQ(GetPixel(x + 5, y + 24), 4) << message;
-  ExpectText(GetMaxX() / 2 - 4 * static_cast<int>(message.size()), y + 15, message, 14, 4);
-}
 
 class CopyMove : public PanelsTest {
  protected:
@@ -321,7 +297,7 @@ TEST_F(CopyMove, SameFileTargetIsRefusedAndTheSourceKept) {
       ReadBoth();
       Select(Left(), {"B.SCR", "D.BIN"});
       const Digests before = DigestsOf(c_);
-      WaitScript script(Then(Choose(kYes), {{[] { ExpectErrorBox("I/O Error"); }, kEnter}}));
+      WaitScript script(Then(Choose(kYes), {ErrorBoxStep("I/O Error")}));
       CopySelected(Left(), move);
       EXPECT_EQ(script.Taken(), script.Size());
       EXPECT_EQ(DigestsOf(c_), before);
@@ -370,23 +346,6 @@ TEST_F(CopyMove, AFailedEraseKeepsBothAndStops) {
     EXPECT_EQ(Listed(Right()), (std::vector<std::string>{"B.SCR"}));
     ExpectConsistent(Left());
   });
-}
-
-// Makes the window close at the program's next empty poll for a key: the next
-// timer tick is moved to one millisecond ahead and requests the close.
-void CloseAtNextPoll() {
-  static bool armed;
-  armed = true;
-  SetTickHandler([] {
-    if (!armed) return;
-    armed = false;
-    RequestClose();
-  });
-  const uint64_t now = MonotonicMs();
-  uint64_t tick = now * 1193182 / 65536000;
-  auto at = [](uint64_t n) { return (n * 65536000 + 1193181) / 1193182; };
-  while (at(tick) <= now) ++tick;
-  HeadlessAdvanceMs(at(tick) - 1 - now);
 }
 
 // A close from outside right after the answer to C's prompt: C is written
