@@ -8,6 +8,7 @@
 #include <cctype>
 #include <span>
 
+#include "convert/convert.h"
 #include "panels/cursor.h"
 #include "panels/drive_window.h"
 #include "panels/navigate.h"
@@ -19,6 +20,8 @@
 #include "shell/mode_change.h"
 #include "shell/preview.h"
 #include "shell/settings.h"
+#include "shell/slideshow.h"
+#include "ui/about.h"
 #include "ui/main_screen.h"
 
 namespace {
@@ -103,14 +106,14 @@ constexpr std::array kExtendedKeys = {
     //         scan code   action               preview after
     KeyBinding{kScanAltR,  ReRead,              false},
     KeyBinding{kScanAltD,  DriveOfActivePanel,  false},
-    KeyBinding{kScanF1,    NotYet,              false},  // About box
+    KeyBinding{kScanF1,    [](Panel&) { ShowAbout(); },                false},
     KeyBinding{kScanF2,    ReRead,              false},
-    KeyBinding{kScanF4,    NotYet,              false},  // Convert dialog
+    KeyBinding{kScanF4,    [](Panel& p) { ConvertDialog(p, Preview); }, false},
     KeyBinding{kScanF5,    NotYet,              false},  // copy the selected files
     KeyBinding{kScanF6,    NotYet,              false},  // move the selected files
     KeyBinding{kScanF7,    NotYet,              false},  // make a directory
     KeyBinding{kScanF8,    NotYet,              false},  // delete
-    KeyBinding{kScanF9,    NotYet,              false},  // slideshow (ends with its own preview)
+    KeyBinding{kScanF9,    RunSlideshow,        false},  // ends with its own preview
     KeyBinding{kScanUp,    CursorUp,            true},
     KeyBinding{kScanPgUp,  PageUp,              true},
     KeyBinding{kScanLeft,  PageUp,              true},

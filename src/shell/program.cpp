@@ -11,17 +11,11 @@
 #include "platform/keys.h"
 #include "shell/file_manager.h"
 #include "shell/settings.h"
+#include "shell/slideshow.h"
 #include "shell/startup.h"
 #include "shell/viewer.h"
 
 namespace {
-
-// Until the slideshow exists, its run shows an empty screen that Esc ends.
-void RunEmptyScreen() {
-  do {
-    ReadKeyPress();
-  } while (KeyString() != kPressEsc);
-}
 
 void RunGraphical(RunKind kind) {
   if (!StartGraphics()) return;
@@ -31,7 +25,7 @@ void RunGraphical(RunKind kind) {
   if (kind == RunKind::Viewer)
     RunViewer();
   else
-    RunEmptyScreen();
+    RunFolderSlideshow();
   EndGraphicalRun();
 }
 
