@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "shell/file_manager.h"
 #include "shell/settings.h"
+#include "shell/slideshow.h"
 #include "shell/startup.h"
 #include "shell/viewer.h"
 
@@ -22,13 +23,6 @@ namespace {
 // Exit codes: scripts can tell a failure from an ordinary end.
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
-
-// Until the slideshow exists, its run shows an empty screen that Esc ends.
-void RunEmptyScreen() {
-  do {
-    ReadKeyPress();
-  } while (KeyString() != kPressEsc);
-}
 
 // Why the viewer could not show the file it was given, for the one line on
 // the error output that follows the run.
@@ -60,7 +54,7 @@ bool RunGraphical(RunKind kind, bool& shown) {
     RunViewer();
     shown = !Engine().formatTag.empty();
   } else {
-    RunEmptyScreen();
+    RunFolderSlideshow();
   }
   EndGraphicalRun();
   return true;
