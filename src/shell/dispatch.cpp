@@ -37,10 +37,6 @@ struct KeyBinding {
   bool previewAfter;  // the picture under the cursor is shown again afterwards
 };
 
-// Not yet wired: the operation comes with the dialogs, file operations or
-// conversion; until then the key does nothing.
-void NotYet(Panel&) {}
-
 void ReRead(Panel& panel) {
   ReadPanel(panel);
   DrawPanelList(panel);
