@@ -301,8 +301,7 @@ TEST_F(DosFilesTest, EraseAndAttributes) {
     EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
     EXPECT_EQ(attr, kAttrArchive);
   }
-  dos_test::RunUnprivileged(base_, [] {
-    uint8_t attr = 0;
+  dos_test::RunUnprivileged(base_, [&attr] {
     EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
     EXPECT_EQ(attr, kAttrArchive | kAttrReadOnly);
     EXPECT_EQ(DosErase("RO.SCR"), kDosAccessDenied);

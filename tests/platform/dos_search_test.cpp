@@ -115,8 +115,7 @@ TEST_F(DosSearchTest, DirectoriesThatCannotBeListed) {
   uint16_t status = kDosOk;
 
   // Root reads any directory: the permissions are tried as another user.
-  dos_test::RunUnprivileged(base_, [this] {
-    uint16_t status = kDosOk;
+  dos_test::RunUnprivileged(base_, [this, &status] {
     using std::filesystem::perms;
     std::filesystem::permissions(c_ / "LOCKED", perms::none);
     EXPECT_TRUE(FindAll("LOCKED\\*.*", kAttrAnyFile, &status).empty());
