@@ -9,6 +9,18 @@
 // up first as an 8.3 name exactly, then as a host name exactly, then as an 8.3
 // name ignoring case. A new file or directory is created under the last
 // component exactly as given.
+//
+// Never the wrong file: every call acts on the host entry that the latest
+// listing of its folder showed under the name, or on none. An 8.3 name once
+// given to a host entry is never given to another one while the program runs;
+// when that entry has gone, the name reaches nothing, and a create under it
+// makes the entry's own host name again rather than replacing a file that
+// took the name's text. A folder is known by its identity: when the folder a
+// DOS path was last listed or made current as has been replaced, or a link on
+// the way repointed, names looked up through that path fail with
+// kDosPathNotFound until the path is listed or entered again. FileExists and
+// every create agree on whether something would be replaced; a new name is
+// always created exclusively.
 #pragma once
 
 #include <cstdint>
@@ -127,8 +139,9 @@ struct DosSearch {
   std::vector<DosFoundEntry> found;
   size_t next = 0;
 };
-// Pattern "*.*" or one exact name; entries whose attributes are outside the
-// mask (hidden, system, directory) are skipped as DOS does.
+// Pattern "*.*" (any DOS wildcard pattern) or one exact name; entries whose
+// attributes are outside the mask (hidden, system, directory) are skipped as
+// DOS does. A pattern reads the folder from the host every time.
 uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& search);
 uint16_t DosFindNext(DosSearch& search);
 
@@ -136,5 +149,7 @@ uint16_t DosFindNext(DosSearch& search);
 
 // The host path a DOS name reaches (for the same-file test, tests and messages).
 bool DosToHostPath(std::string_view name, std::filesystem::path& host);
-// The DOS path of an existing host file or directory; false when no drive holds it.
+// The DOS path of an existing host file or directory; false when no drive holds
+// it. Its folders are resolved; its last component is kept as given, so that a
+// link is named as itself.
 bool HostToDosPath(const std::filesystem::path& host, std::string& dos);
