@@ -8,6 +8,7 @@
 #include <cctype>
 #include <span>
 
+#include "convert/convert.h"
 #include "fileops/copy_move.h"
 #include "fileops/delete.h"
 #include "fileops/make_dir.h"
@@ -22,6 +23,8 @@
 #include "shell/mode_change.h"
 #include "shell/preview.h"
 #include "shell/settings.h"
+#include "shell/slideshow.h"
+#include "ui/about.h"
 #include "ui/main_screen.h"
 
 namespace {
@@ -106,14 +109,14 @@ constexpr std::array kExtendedKeys = {
     //         scan code   action               preview after
     KeyBinding{kScanAltR,  ReRead,              false},
     KeyBinding{kScanAltD,  DriveOfActivePanel,  false},
-    KeyBinding{kScanF1,    NotYet,              false},  // About box
+    KeyBinding{kScanF1,    [](Panel&) { ShowAbout(); },                false},
     KeyBinding{kScanF2,    ReRead,              false},
-    KeyBinding{kScanF4,    NotYet,              false},  // Convert dialog
+    KeyBinding{kScanF4,    [](Panel& p) { ConvertDialog(p, Preview); }, false},
     KeyBinding{kScanF5,    [](Panel& p) { CopySelected(p, false); }, false},  // copy the selected files
     KeyBinding{kScanF6,    [](Panel& p) { CopySelected(p, true); },  false},  // move the selected files
     KeyBinding{kScanF7,    MakeDirectory,       false},
     KeyBinding{kScanF8,    DeleteSelected,      false},
-    KeyBinding{kScanF9,    NotYet,              false},  // slideshow (ends with its own preview)
+    KeyBinding{kScanF9,    RunSlideshow,        false},  // ends with its own preview
     KeyBinding{kScanUp,    CursorUp,            true},
     KeyBinding{kScanPgUp,  PageUp,              true},
     KeyBinding{kScanLeft,  PageUp,              true},

@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "panels/panel.h"
+#include "panels/screen_checks.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "sample_pictures.h"
 #include "shell/settings.h"
 #include "support/screen_text.h"
+#include "support/script.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -119,6 +126,169 @@ TEST_F(Countdown, AKeyEndsItAtOnceAndStaysWaiting) {
   ExpectStripBlack();
   ASSERT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 'k');
+}
+
+// ---- The show through the program, on real folders --------------------------
+
+// What the screen showed each time the program waited: the entry under the
+// left panel's cursor, the countdown text, and the colour at a point of the
+// picture area.
+struct Seen {
+  std::string cursor;
+  std::string countdown;
+  uint8_t picture = 0;
+  bool operator==(const Seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+  return out << "{" << s.cursor << ", \"" << s.countdown << "\", " << int{s.picture} << "}";
+}
+
+class Show : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessReset();
+    std::filesystem::create_directories(drive.root / "SHOW" / "DIR");
+    drive.Write("SHOW/A.SCR", SolidScr(2));   // red
+    drive.Write("SHOW/B.SCR", SolidScr(4));   // green
+    drive.Write("SHOW/C.SCR", SolidScr(6));   // yellow
+    drive.Write("SHOW/0NOTE.TXT", Bytes(100, 'x'));
+    ASSERT_EQ(DosChDir("C:\\SHOW"), kDosOk);
+  }
+
+  // Runs the program, noting what each wait showed and typing `keys[i]` at
+  // wait i. The countdown stands at x 16 above the panel; the x2 picture at
+  // (125, 47) on the 640x480 screen.
+  std::vector<Seen> Run(const std::vector<std::string>& args,
+                        const std::vector<std::string>& keys = {}, int pictureX = 125 + 20,
+                        int pictureY = 47 + 20) {
+    HeadlessReset();
+    std::vector<Seen> seen;
+    std::vector<ScriptStep> steps;
+    for (size_t i = 0; i < 40; ++i) {
+      const std::string typed = i < keys.size() ? keys[i] : "";
+      steps.push_back({[&seen, pictureX, pictureY] {
+                         const Panel& panel = Panels()[0];
+                         seen.push_back({panel.count ? EntryName(panel, panel.cursor) : "",
+                                         ScreenText(16, 0, 14, kCountdownColour),
+                                         GetPixel(pictureX, pictureY)});
+                       },
+                       typed});
+    }
+    RunScript(args, steps);
+    return seen;
+  }
+  TempDrive drive;
+};
+
+constexpr uint8_t kRed = kBaseCodeOf[2], kGreen = kBaseCodeOf[4], kYellow = kBaseCodeOf[6];
+
+TEST_F(Show, EveryPictureIsHeldWithItsCountdownAndTheLastStaysUntilAKey) {
+  // Entries: "..", DIR, 0NOTE.TXT, A.SCR, B.SCR, C.SCR. The first three are
+  // tried and passed over; C.SCR, the last, is shown by the closing preview
+  // without a countdown (the panel is gone by then) and stays until a key.
+  std::vector<Seen> seen = Run({"/w", "/t2"});
+  const std::vector<Seen> expected = {
+      {"A.SCR", "Timer = 2", kRed},   {"A.SCR", "Timer = 1", kRed},
+      {"B.SCR", "Timer = 2", kGreen}, {"B.SCR", "Timer = 1", kGreen},
+      {"", "", kYellow},
+  };
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Show, AKeyDuringTheCountdownEndsTheShowAndTheProgramAtOnce) {
+  // The key at B's first second: no further wait, no key needed to leave.
+  std::vector<Seen> seen = Run({"/w", "/t3"}, {"", "", "", "k"});
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[3], (Seen{"B.SCR", "Timer = 3", kGreen}));
+  EXPECT_FALSE(CloseRequested()) << "the program ended without waiting again";
+}
+
+TEST_F(Show, NoDelayShowsEachPictureWithoutHoldingIt) {
+  for (const char* delay : {"/t0", "/t-5"}) {
+    SCOPED_TRACE(delay);
+    std::vector<Seen> seen = Run({"/w", delay});
+    EXPECT_EQ(seen, std::vector<Seen>{(Seen{"", "", kYellow})})
+        << "only the wait for the key that ends the program";
+  }
+}
+
+TEST_F(Show, ScaleOneCentresThePicturesAndLargerScalesShowThemAtTwo) {
+  struct Case {
+    const char* scale;
+    int x, y;  // a point inside the picture that lies outside it at the other scale
+  };
+  for (const Case& c : {Case{"/s1", 191 + 250, 143 + 5}, Case{"/s2", 125 + 500, 47 + 6},
+                        Case{"/s4", 125 + 500, 47 + 6}}) {
+    SCOPED_TRACE(c.scale);
+    std::vector<Seen> seen = Run({"/w", c.scale}, {"k"}, c.x, c.y);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], (Seen{"A.SCR", "Timer = 3", kRed}));
+  }
+}
+
+TEST_F(Show, TheCursorBarIsFirstDrawnWhenTheShowMovesTheCursor) {
+  // In a root of files only, A.SCR is entry 1, where the cursor starts.
+  TempDrive root;
+  root.Write("A.SCR", SolidScr(2));
+  root.Write("B.SCR", SolidScr(4));
+  root.Write("C.SCR", SolidScr(6));
+  // Row k of the /w panel has its bar from y 27 + 12k (the panel starts at 13).
+  std::vector<int> barRows;
+  std::vector<ScriptStep> steps(3);
+  for (ScriptStep& step : steps)
+    step.check = [&] {
+      for (int row = 0; row < 4; ++row)
+        if (GetPixel(10, 27 + 12 * row + 5) == 3) barRows.push_back(row);
+      barRows.push_back(-1);
+    };
+  RunScript({"/w", "/t1"}, steps);
+  // While A is shown no bar; while B is, the bar on row 1; at the end on C.
+  EXPECT_EQ(barRows, (std::vector<int>{-1, 1, -1, 2, -1})) << "-1 ends each wait's rows";
+}
+
+// The top strip holds nothing but the countdown and the format tag at the
+// right edge (four characters here).
+bool StripHoldsOnlyCountdownAndTag() {
+  for (int y = 0; y <= 8; ++y)
+    for (int x = 0; x < 639 - 32; ++x)
+      if (GetPixel(x, y) != 0 && !(x >= 16 && x <= 16 + 112)) return false;
+  return true;
+}
+
+TEST_F(Show, PicModeChangesLeaveNoInformationPanelInTheFolderShowsTopStrip) {
+  // B.XPV sets PicMode to XPV during the show, Z.XPC back to XPC in the
+  // closing preview; the /w screen has no information panel to update.
+  drive.Write("SHOW/B.XPV", TestCardXpv());
+  drive.Write("SHOW/Z.XPC", TestCardXpc());
+  std::vector<bool> clean;
+  std::vector<ScriptStep> steps(8);
+  for (ScriptStep& step : steps) step.check = [&] { clean.push_back(StripHoldsOnlyCountdownAndTag()); };
+  RunScript({"/w", "/t1"}, steps);
+  // A.SCR, B.SCR, B.XPV, C.SCR held a second each, then Z.XPC until a key.
+  EXPECT_EQ(clean, std::vector<bool>(5, true));
+}
+
+TEST_F(Show, F9ShowsTheActivePanelFromItsCursorAndEscReturnsToTheFileManager) {
+  // The file manager's panel starts at ".." in C:\SHOW; the show passes over
+  // "..", DIR and 0NOTE.TXT and holds A.SCR. Esc stops it there; the preview
+  // shows A again, and F9 again starts from A.
+  const std::string f9(kPressF9), esc(kPressEsc), f10(kPressF10);
+  auto countdownOnA = [] {
+    EXPECT_EQ(ScreenText(16, 0, 14, kCountdownColour), "Timer = 3");
+    EXPECT_EQ(EntryName(Panels()[0], Panels()[0].cursor), "A.SCR");
+    EXPECT_TRUE(AreaHolds(125, 47, 2, kRed));
+  };
+  auto backInTheFileManager = [] {
+    EXPECT_EQ(ScreenText(16, 0, 14, kCountdownColour), "");
+    EXPECT_EQ(EntryName(Panels()[0], Panels()[0].cursor), "A.SCR");
+    EXPECT_TRUE(AreaHolds(125, 47, 2, kRed));
+  };
+  std::vector<ScriptStep> steps = {
+      {nullptr, f9}, {countdownOnA, esc}, {backInTheFileManager, f9},
+      {countdownOnA, esc}, {backInTheFileManager, f10},
+  };
+  EXPECT_EQ(RunScript({}, steps), steps.size());
+  EXPECT_FALSE(CloseRequested()) << "F10 ended the program, not the script running out";
 }
 
 }  // namespace
