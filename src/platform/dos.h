@@ -62,6 +62,7 @@ struct DosFile {
   std::filesystem::path tempPath;
   std::filesystem::path targetPath;
   long failAfter = -1;  // test hook: bytes this file may still take
+  bool copyInHostFailed = false;  // DosCopyBlock goes through the buffer
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
@@ -84,6 +85,16 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosSeek(DosFile& file, uint32_t offset);
 // 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
 uint16_t DosFileSize(DosFile& file, uint32_t& size);
+// Reads up to buffer.size() bytes of `from` and writes them to `to`, as
+// DosRead then DosWrite would; `got` receives the number read, `put` the
+// number written. Where the host can, the bytes go from file to file inside
+// it without passing through `buffer`, which is then only the fallback.
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
+                      size_t& put);
+// A hint before writing a file of `size` bytes: the host sets the room aside
+// in one piece where it can, which makes writing large files faster. The
+// file's size does not change; a host that cannot do it ignores the hint.
+void DosReserveSpace(DosFile& file, uint32_t size);
 // Closes; a replacing file is renamed over its target here.
 uint16_t DosClose(DosFile& file);
 // Closes a replacing file without touching the target; the temporary goes.
