@@ -3,7 +3,8 @@
 # Every file has a row; no file includes a file of a higher row:
 #   0 platform  1 picture  2 formats  3 ui widgets, panel model
 #   4 ui screen pieces, panel navigation  5 fileops  6 convert  7 shell
-# Only src/platform includes SDL, X11 or POSIX headers, or threads.
+# Only src/platform includes SDL, X11 or POSIX headers, or threads, and the
+# platform headers meant for the backends and the tests.
 # Prints each offending include as file:line and fails if there is one.
 # Usage: scripts/check_layers.sh [source folder, default src]
 set -euo pipefail
@@ -43,6 +44,11 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
         fault("includes host header " included " (only src/platform may)")
         next
       }
+      # The backends and the tests have platform headers of their own.
+      if (own > 0 && included ~ /^platform\/(backend\.h|backend_services\.h|test_hooks\.h|headless\.h|headless\/|sdl\/|dos\/dos_test_hooks\.h)/) {
+        fault("includes " included ", which only the platform, its backends and the tests use")
+        next
+      }
       # Only quoted includes of a project folder have a row; a bare name is a
       # file of the same folder.
       if ($0 !~ /"/ || included !~ /\//) next
@@ -51,7 +57,7 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
     }
     END {
       if (faults) {
-        printf "Layering check failed: %d include(s) against the direction of includes.\n", faults > "/dev/stderr"
+        printf "Layering check failed: %d include(s) out of place.\n", faults > "/dev/stderr"
         exit 1
       }
     }' || exit 1

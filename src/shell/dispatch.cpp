@@ -9,6 +9,9 @@
 #include <span>
 
 #include "convert/convert.h"
+#include "fileops/copy_move.h"
+#include "fileops/delete.h"
+#include "fileops/make_dir.h"
 #include "panels/cursor.h"
 #include "panels/drive_window.h"
 #include "panels/navigate.h"
@@ -33,10 +36,6 @@ struct KeyBinding {
   KeyAction action;
   bool previewAfter;  // the picture under the cursor is shown again afterwards
 };
-
-// Not yet wired: the operation comes with the dialogs, file operations or
-// conversion; until then the key does nothing.
-void NotYet(Panel&) {}
 
 void ReRead(Panel& panel) {
   ReadPanel(panel);
@@ -109,10 +108,10 @@ constexpr std::array kExtendedKeys = {
     KeyBinding{kScanF1,    [](Panel&) { ShowAbout(); },                false},
     KeyBinding{kScanF2,    ReRead,              false},
     KeyBinding{kScanF4,    [](Panel& p) { ConvertDialog(p, Preview); }, false},
-    KeyBinding{kScanF5,    NotYet,              false},  // copy the selected files
-    KeyBinding{kScanF6,    NotYet,              false},  // move the selected files
-    KeyBinding{kScanF7,    NotYet,              false},  // make a directory
-    KeyBinding{kScanF8,    NotYet,              false},  // delete
+    KeyBinding{kScanF5,    [](Panel& p) { CopySelected(p, false); }, false},  // copy the selected files
+    KeyBinding{kScanF6,    [](Panel& p) { CopySelected(p, true); },  false},  // move the selected files
+    KeyBinding{kScanF7,    MakeDirectory,       false},
+    KeyBinding{kScanF8,    DeleteSelected,      false},
     KeyBinding{kScanF9,    RunSlideshow,        false},  // ends with its own preview
     KeyBinding{kScanUp,    CursorUp,            true},
     KeyBinding{kScanPgUp,  PageUp,              true},
@@ -121,7 +120,7 @@ constexpr std::array kExtendedKeys = {
     KeyBinding{kScanDown,  CursorDown,          true},
     KeyBinding{kScanPgDn,  PageDown,            true},
     KeyBinding{kScanIns,   ToggleSelection,     true},
-    KeyBinding{kScanDel,   NotYet,              false},  // delete, as F8
+    KeyBinding{kScanDel,   DeleteSelected,      false},  // as F8
     KeyBinding{kScanAltF1, DriveOfLeftPanel,    false},
     KeyBinding{kScanAltF2, DriveOfRightPanel,   false},
 };

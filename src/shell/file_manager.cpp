@@ -36,10 +36,10 @@ void RunMainLoop() {
 
 }  // namespace
 
-void RunFileManager() {
+bool RunFileManager() {
   ViewState& view = View();
   if (view.screenSize > 1) view.screenSize = 1;  // the preview is x1 or x2 only
-  if (!StartGraphics()) return;
+  if (!StartGraphics()) return false;
   ClearDevice();
   StartPictureEngine();
   // The drive probe changes drives and comes back here, so this comes first.
@@ -58,4 +58,5 @@ void RunFileManager() {
   for (Panel& panel : Panels()) FreePanel(panel);
   DosChDir(StartDirectory().View());
   EndGraphicalRun();
+  return true;
 }

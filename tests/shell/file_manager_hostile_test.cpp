@@ -233,36 +233,48 @@ TEST_F(Hostile, UnreadableFolderIsShownEmptyAndLeftAgain) {
   std::filesystem::create_directories(drive.root / "LOCKED");
   drive.Write("LOCKED/P.SCR", SolidScr(2));
   drive.Write("Q.SCR", SolidScr(4));
-  std::filesystem::permissions(drive.root, std::filesystem::perms::all);
+  // The unprivileged user must reach the drive's root.
+  const auto temp = std::filesystem::temp_directory_path();
+  for (auto dir = drive.root; dir != temp && dir.has_relative_path(); dir = dir.parent_path())
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
   std::filesystem::permissions(drive.root / "LOCKED", std::filesystem::perms::none);
-  auto body = [&]() -> bool {
-    bool ok = true;
+  // Each failed check adds its reason; the child writes them to stderr.
+  auto body = [&]() -> std::string {
+    std::string failed;
+    auto check = [&](bool ok, const char* what) {
+      if (!ok)
+        failed += std::string(what) + " (" + std::string(Left().path.View()) + ", " +
+                  std::to_string(Left().count) + " entries); ";
+    };
     std::vector<ScriptStep> steps = {
         {nullptr, kEnter},
         {[&] {
            // Refused: the panel stays; entered: the folder shows at most "..".
            const bool stayed = Left().path.View() == "C:\\" && Left().count == 2;
            const bool entered = Left().path.View() == "C:\\LOCKED" && Left().count <= 1;
-           ok = ok && (stayed || entered);
+           check(stayed || entered, "after Enter");
          },
          kBackspace},
         {[&] {
-           ok = ok && Left().path.View() == "C:\\" && Left().count == 2;
-           ok = ok && EntryName(Left(), Left().cursor) == "LOCKED";
+           check(Left().path.View() == "C:\\" && Left().count == 2, "after Backspace");
+           check(EntryName(Left(), Left().cursor) == "LOCKED", "cursor on LOCKED");
          },
          kDown},
-        {[&] { ok = ok && PreviewIs(kBaseCodeOf[4]); }, kEsc},
+        {[&] { check(PreviewIs(kBaseCodeOf[4]), "Q.SCR previewed"); }, kEsc},
     };
-    return RunScript({"/s1"}, steps) == steps.size() && ok;
+    if (RunScript({"/s1"}, steps) != steps.size()) failed += "ended early";
+    return failed;
   };
   if (geteuid() != 0) {
-    EXPECT_TRUE(body());
+    EXPECT_EQ(body(), "");
   } else {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      const bool ok = setgid(65534) == 0 && setuid(65534) == 0 && body();
-      _exit(ok ? 0 : 1);
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      const std::string failed = body();
+      if (!failed.empty()) std::fprintf(stderr, "unreadable folder: %s\n", failed.c_str());
+      _exit(failed.empty() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -18,11 +18,15 @@ TempDrive::TempDrive(bool withD) {
     drives.push_back({'D', d});
   }
   DosSetDrives(drives, 'C');
+  std::error_code error;
+  startedIn = std::filesystem::current_path(error);
+  std::filesystem::current_path(root, error);
 }
 
 TempDrive::~TempDrive() {
-  // Give back every permission a test took away, then remove everything.
   std::error_code error;
+  std::filesystem::current_path(startedIn, error);
+  // Give back every permission a test took away, then remove everything.
   for (auto it = std::filesystem::recursive_directory_iterator(
            base, std::filesystem::directory_options::skip_permission_denied, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {

@@ -1,6 +1,8 @@
 // Temporary folders mounted as drives for tests that use real files through
-// the DOS services: C: always, D: when asked for. The folders and the host's
-// own drive table come back when the drive goes.
+// the DOS services: C: always, D: when asked for. C: is also where the
+// program is started (the working directory), as the drive table of a real
+// start makes it. The folders, the working directory and the host's own
+// drive table come back when the drive goes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,9 +22,10 @@ struct TempDrive {
   TempDrive(const TempDrive&) = delete;
   TempDrive& operator=(const TempDrive&) = delete;
 
-  std::filesystem::path base;  // holds the drives' folders
-  std::filesystem::path root;  // C:
-  std::filesystem::path d;     // D:, when mounted
+  std::filesystem::path base;       // holds the drives' folders
+  std::filesystem::path root;       // C:
+  std::filesystem::path d;          // D:, when mounted
+  std::filesystem::path startedIn;  // the working directory before
 
   // Writes a host file under C: (sub-folders created as needed).
   std::filesystem::path Write(const std::string& relative, const std::vector<uint8_t>& bytes) const;
