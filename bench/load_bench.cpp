@@ -1,7 +1,9 @@
 // Loading and drawing pictures through the headless backend: a 6912-byte SCR
-// at scales 1 and 2 (target at scale 2: under 0.3 ms), and an XPC file.
+// at scales 1 and 2 (target at scale 2: under 0.3 ms), and an XPC file; and
+// the decoders alone on bytes in memory, the work of one fuzzing run.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "formats/formats.h"
+#include "formats/scr.h"
+#include "formats/xpic.h"
 #include "picture/engine.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -60,5 +64,29 @@ BENCHMARK_CAPTURE(BM_LoadPicture, Scr_x1, "PIC.SCR", 1)->Unit(benchmark::kMicros
 BENCHMARK_CAPTURE(BM_LoadPicture, Scr_x2, "PIC.SCR", 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadPicture, Xpc_x1, "PIC.XPC", 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadPicture, Xpc_x2, "PIC.XPC", 2)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeScr(benchmark::State& state) {
+  const std::vector<uint8_t> file = PictureBytes(kScrFullSize);
+  std::array<uint8_t, kScrBitmapSize> bitmap;
+  std::array<uint8_t, kScrAttrBytes> attrs;
+  std::vector<uint8_t> picture(kPictureBytes);
+  for (auto _ : state) {
+    SplitScrBytes(file, bitmap, attrs);
+    DecodeScr(bitmap, attrs, {}, std::span<uint8_t, kPictureBytes>(picture));
+    benchmark::DoNotOptimize(picture.data());
+  }
+}
+BENCHMARK(BM_DecodeScr)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeXpic(benchmark::State& state) {
+  const std::vector<uint8_t> planes = PictureBytes(kXpicSize);
+  std::vector<uint8_t> picture(kPictureBytes);
+  for (auto _ : state) {
+    DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes>(planes), true, false,
+                     std::span<uint8_t, kPictureBytes>(picture));
+    benchmark::DoNotOptimize(picture.data());
+  }
+}
+BENCHMARK(BM_DecodeXpic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

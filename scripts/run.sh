@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Velonyx on the bundled samples.
-# Extra arguments replace the default picture. The build is quiet unless it
-# fails; then its messages are shown.
+# Installs what is missing, builds, and starts the Velonyx file manager in the
+# folder of sample pictures. Arguments run the program with them instead,
+# from the top of the checkout (a picture to view, /? for the usage text).
+# The build is quiet unless it fails; then its messages are shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,7 +13,11 @@ if ! scripts/build.sh --target velonyx samples >"$log" 2>&1; then
   echo "run.sh: the build failed" >&2
   exit 1
 fi
-if [ $# -eq 0 ]; then set -- samples/testcard.scr; fi
 rm -f "$log"
 trap - EXIT
-exec build/velonyx "$@"
+program="$(pwd)/build/velonyx"
+if [ $# -eq 0 ]; then
+  cd build/samples
+  exec "$program" /s1
+fi
+exec "$program" "$@"

@@ -1,10 +1,7 @@
 // DOS services over the host file system: drives with their own current
 // directories, 8.3 names for every host entry, attributes, files, directory
-// search. Every call returns its I/O status: 0 for success, else a DOS error
-// code (2 file not found, 3 path not found, 4 too many open files, 5 access
-// denied, 6 invalid handle, 15 invalid drive, 16 can't remove the current
-// directory, 18 no more files, 29 write fault, 30 read fault, 100 disk read
-// error, 101 disk write error, 103 file not open, 152 drive not ready).
+// search. Every call returns its I/O status (platform/dos/dos_status.h): 0 for
+// success, else a DOS error code. The implementation lives in platform/dos/.
 //
 // A name given to a file or directory call is a DOS path: optional drive letter
 // and colon, components separated by backslashes, relative to the drive's
@@ -12,6 +9,18 @@
 // up first as an 8.3 name exactly, then as a host name exactly, then as an 8.3
 // name ignoring case. A new file or directory is created under the last
 // component exactly as given.
+//
+// Never the wrong file: every call acts on the host entry that the latest
+// listing of its folder showed under the name, or on none. An 8.3 name once
+// given to a host entry is never given to another one while the program runs;
+// when that entry has gone, the name reaches nothing, and a create under it
+// makes the entry's own host name again rather than replacing a file that
+// took the name's text. A folder is known by its identity: when the folder a
+// DOS path was last listed or made current as has been replaced, or a link on
+// the way repointed, names looked up through that path fail with
+// kDosPathNotFound until the path is listed or entered again. FileExists and
+// every create agree on whether something would be replaced; a new name is
+// always created exclusively.
 #pragma once
 
 #include <cstdint>
@@ -21,17 +30,7 @@
 #include <string_view>
 #include <vector>
 
-// Status codes the program tests for by value.
-constexpr uint16_t kDosOk = 0;
-constexpr uint16_t kDosFileNotFound = 2;
-constexpr uint16_t kDosPathNotFound = 3;
-constexpr uint16_t kDosAccessDenied = 5;
-constexpr uint16_t kDosInvalidHandle = 6;
-constexpr uint16_t kDosInvalidDrive = 15;
-constexpr uint16_t kDosNoMoreFiles = 18;
-constexpr uint16_t kDosWriteFault = 29;
-constexpr uint16_t kDosReadFault = 30;
-constexpr uint16_t kDosFileNotOpen = 103;
+#include "platform/dos/dos_status.h"
 
 // Attribute bits.
 constexpr uint8_t kAttrReadOnly = 0x01;
@@ -47,24 +46,38 @@ constexpr size_t kMaxDosPath = 78;
 
 // ---- Files ----------------------------------------------------------------
 
-// An open file. A safe-write file writes to a temporary file in the target's
-// directory that DosClose renames over the target, and DosDiscard removes.
-// A write that failed or fell short marks the file, and DosClose then discards
-// a safe-write file instead of renaming it, so a partial file never replaces
-// the target.
+// An open file. A file opened by DosReplaceFile writes to a temporary file in
+// the target's directory that DosClose renames over the target and DosDiscard
+// removes. A write that failed or fell short marks the file, and DosClose then
+// discards it instead of renaming, so a partial file never replaces the target.
 struct DosFile {
   int handle = -1;
-  bool safeWrite = false;
   bool writeFailed = false;
-  std::filesystem::path tempPath;    // safe write: the temporary file
-  std::filesystem::path targetPath;  // safe write: the file it becomes
-  long failAfter = -1;               // test hook: bytes this file may still take
+  // Replacing (DosReplaceFile): the temporary file, the file it becomes, and
+  // the target's mode bits as they were, put back when the replace fails.
+  bool replacing = false;
+  bool targetExisted = false;
+  bool targetModeChanged = false;  // read-only was cleared to replace it
+  uint32_t targetMode = 0;
+  std::filesystem::path tempPath;
+  std::filesystem::path targetPath;
+  long failAfter = -1;  // test hook: bytes this file may still take
+  bool copyInHostFailed = false;  // DosCopyBlock goes through the buffer
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
 uint16_t DosCreate(DosFile& file, std::string_view name);    // create or truncate
-// Create through a temporary file: the target is replaced only by DosClose.
-uint16_t DosCreateSafe(DosFile& file, std::string_view name);
+// The one safe way to write a whole file: opens `file` for writing a
+// replacement of `name` through a temporary file beside the target. DosWrite
+// fills it; DosClose renames it over the target only when every write
+// succeeded; DosDiscard, or a failed write, removes it and leaves the target
+// as it was, attributes included. A read-only target is made writable first
+// (and put back on failure); the replacement carries the archive attribute
+// alone. With `notSameAs`, a target that is the same host file as that name
+// is refused with kDosAccessDenied before anything is written, so a copy onto
+// itself cannot truncate its source. A name that did not exist when opened
+// never replaces an entry that appeared meanwhile.
+uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {});
 // Reads up to buffer.size() bytes; `count` receives the number read.
 uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count);
 // Writes buffer.size() bytes; `count` receives the number written.
@@ -72,9 +85,20 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosSeek(DosFile& file, uint32_t offset);
 // 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
 uint16_t DosFileSize(DosFile& file, uint32_t& size);
-// Closes; a safe-write file is renamed over its target here.
+// Reads up to buffer.size() bytes of `from` and writes them to `to`, as
+// DosRead then DosWrite would; `got` receives the number read, `put` the
+// number written. Where the host can, the bytes go from file to file inside
+// it without passing through `buffer`, which is then only the fallback.
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
+                      size_t& put);
+// A hint before writing a file of `size` bytes: the host sets the room aside
+// in one piece where it can, which makes writing large files faster. The
+// file's size does not change; a host that cannot do it ignores the hint.
+void DosReserveSpace(DosFile& file, uint32_t size);
+// Closes; a replacing file is renamed over its target here.
 uint16_t DosClose(DosFile& file);
-// Closes a safe-write file without touching the target; the temporary goes.
+// Closes a replacing file without touching the target; the temporary goes.
+// Any other file is simply closed.
 void DosDiscard(DosFile& file);
 
 uint16_t DosErase(std::string_view name);
@@ -126,8 +150,9 @@ struct DosSearch {
   std::vector<DosFoundEntry> found;
   size_t next = 0;
 };
-// Pattern "*.*" or one exact name; entries whose attributes are outside the
-// mask (hidden, system, directory) are skipped as DOS does.
+// Pattern "*.*" (any DOS wildcard pattern) or one exact name; entries whose
+// attributes are outside the mask (hidden, system, directory) are skipped as
+// DOS does. A pattern reads the folder from the host every time.
 uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& search);
 uint16_t DosFindNext(DosSearch& search);
 
@@ -135,8 +160,7 @@ uint16_t DosFindNext(DosSearch& search);
 
 // The host path a DOS name reaches (for the same-file test, tests and messages).
 bool DosToHostPath(std::string_view name, std::filesystem::path& host);
-// The DOS path of an existing host file or directory; false when no drive holds it.
+// The DOS path of an existing host file or directory; false when no drive holds
+// it. Its folders are resolved; its last component is kept as given, so that a
+// link is named as itself.
 bool HostToDosPath(const std::filesystem::path& host, std::string& dos);
-
-// Test hook: the next safe write fails after `bytes` bytes (negative: never).
-void DosInjectWriteFailure(long bytes);

@@ -2,15 +2,16 @@
 // that makes every key loop of the program unwind.
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
 constexpr uint64_t kCloseEscIntervalMs = 100;
 
 struct KeyboardState {
@@ -37,7 +38,7 @@ uint8_t GiveCloseEsc() {
   KeyboardState& k = Keyboard();
   k.closeEscGiven = true;
   k.lastCloseEscMs = MonotonicMs();
-  return kEsc;
+  return kKeyEsc;
 }
 
 }  // namespace
@@ -60,6 +61,39 @@ uint8_t ReadKey() {
   uint8_t code = k.queue.front();
   k.queue.pop_front();
   return code;
+}
+
+bool WaitForKeyFor(uint32_t ms) {
+  KeyboardState& k = Keyboard();
+  const uint64_t deadline = MonotonicMs() + ms;
+  for (;;) {
+    BackendPumpEvents(false);
+    if (!k.queue.empty() || CloseEscDue()) return true;
+    uint64_t until = deadline;
+    // After a close the next Esc falls due on its own time, not on an event.
+    if (k.closeRequested) until = std::min(until, k.lastCloseEscMs + kCloseEscIntervalMs);
+    const uint64_t now = MonotonicMs();
+    if (now >= deadline) return false;
+    if (now < until) BackendWaitEvents(until - now);
+  }
+}
+
+std::string& KeyString() {
+  static std::string keys;
+  return keys;
+}
+
+void ReadKeyPress() {
+  std::string& keys = KeyString();
+  keys.assign(1, static_cast<char>(ReadKey()));
+  while (KeyPressed()) {
+    char code = static_cast<char>(ReadKey());
+    if (keys.size() < kKeyStringCapacity) keys += code;
+  }
+}
+
+void DiscardWaitingKeys() {
+  while (KeyPressed()) ReadKey();
 }
 
 // The same as reading while KeyPressed is true, with no presentation and no

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "panels/view_state.h"
 #include "picture/engine.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
@@ -70,7 +71,7 @@ bool ApplyOption(std::string_view arg) {
       if (auto n = OptionDigit(arg, 1, 3)) s.videoMode = static_cast<int16_t>(*n + 1);
       break;
     case 'S':
-      if (auto n = OptionDigit(arg, 1, 4)) s.screenSize = static_cast<uint8_t>(*n - 1);
+      if (auto n = OptionDigit(arg, 1, 4)) View().screenSize = static_cast<uint8_t>(*n - 1);
       break;
     case 'T':
       if (auto n = ParseInteger(arg.substr(2))) s.slideDelay = *n;
@@ -98,14 +99,12 @@ RunKind ProcessCommandLine(std::string& missing) {
   }
 
   bool slideshow = false;
-  for (int i = 1; i <= count; ++i) {
-    const std::string arg = ParamStr(i);
-    if (!arg.empty() && arg[0] == '/' && ApplyOption(arg)) slideshow = true;
-  }
+  for (int i = 1; i <= count; ++i)
+    if (ParamIsSwitch(i) && ApplyOption(ParamStr(i))) slideshow = true;
   if (slideshow) return RunKind::Slideshow;
-  if (first[0] == '/') return RunKind::FileManager;
+  if (ParamIsSwitch(1)) return RunKind::FileManager;
   if (!FileExists(first)) {
-    missing = first;
+    missing = ParamAsTyped(1);
     return RunKind::NotFound;
   }
   return RunKind::Viewer;

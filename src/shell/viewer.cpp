@@ -3,34 +3,35 @@
 #include <cctype>
 
 #include "formats/formats.h"
+#include "panels/view_state.h"
 #include "picture/options.h"
 #include "platform/cmdline.h"
 #include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "shell/mode_change.h"
 #include "shell/settings.h"
 
 namespace {
 
-constexpr char kEsc = 27;
-constexpr char kEnter = 13;
-
 // The file name is read again for every load.
 bool LoadViewedPicture() {
-  return LoadPicture(-1, -1, ParamStr(1), static_cast<uint8_t>(Shell().screenSize + 1));
+  return LoadPicture(-1, -1, ParamStr(1), static_cast<uint8_t>(View().screenSize + 1));
 }
 
 void ActOnKey(char key) {
   ShellSettings& s = Shell();
+  ViewState& v = View();
   switch (std::toupper(static_cast<unsigned char>(key))) {
     case '*':
-      if (s.screenSize < 3) {
-        ++s.screenSize;
+      if (v.screenSize < 3) {
+        ++v.screenSize;
         ClearDevice();
       }
       break;
     case '/':
-      if (s.screenSize > 0) {
-        --s.screenSize;
+      if (v.screenSize > 0) {
+        --v.screenSize;
         ClearDevice();
       }
       break;
@@ -74,7 +75,7 @@ void RunViewer() {
     // action of the table; only the reload below follows.
     if (keys.size() == 1) {
       ActOnKey(keys[0]);
-      if (keys[0] == kEsc || keys[0] == kEnter) return;
+      if (keys[0] == kKeyEsc || keys[0] == kKeyEnter) return;
     }
     // Bright and Color act through the palette alone; every other key reloads.
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(keys[0])));

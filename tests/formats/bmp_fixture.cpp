@@ -6,6 +6,7 @@
 #include "picture/engine.h"
 #include "picture/options.h"
 #include "platform/dos.h"
+#include "platform/dos/dos_test_hooks.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 

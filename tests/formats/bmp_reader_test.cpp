@@ -2,7 +2,6 @@
 // pictures, files that lie about their depth, the header tests, and the
 // clearing of the area when one 16-colour picture follows another.
 #include <filesystem>
-#include <random>
 
 #include "bmp_fixture.h"
 #include "formats/formats.h"
@@ -133,14 +132,10 @@ TEST_F(BmpReader, RejectedFilesChangeNothing) {
   const ScreenView view = GetScreenView();
   const Bytes screen(view.pixels, view.pixels + view.width * view.height);
 
-  auto withSpec = [](auto change) {
-    BmpSpec spec;
-    change(spec);
-    return MakeBmp(spec, DistinctQuads(), Pattern16);
-  };
-  Bytes random(kBmp16Size);
-  std::mt19937 generator(24694);
-  for (uint8_t& b : random) b = static_cast<uint8_t>(generator());
+  // The header tests themselves run on bytes in memory (codec_test.cpp); here
+  // a rejected header and the sizes the reader refuses before reading.
+  BmpSpec topDown;
+  topDown.height = -192;
   Bytes truncated = Bmp16();
   truncated.resize(24000);
   Bytes longer = Bmp16();
@@ -151,13 +146,7 @@ TEST_F(BmpReader, RejectedFilesChangeNothing) {
   };
   // clang-format off
   const Case cases[] = {
-      {"top-down height", withSpec([](BmpSpec& s) { s.height = -192; })},
-      {"width 255",       withSpec([](BmpSpec& s) { s.width = 255; s.padTo = kBmp16Size; })},
-      {"height 191",      withSpec([](BmpSpec& s) { s.height = 191; })},
-      {"RLE compression", withSpec([](BmpSpec& s) { s.compression = 2; })},
-      {"8 bits",          withSpec([](BmpSpec& s) { s.bitsPerPixel = 8; })},
-      {"signature BA",    withSpec([](BmpSpec& s) { s.signature[1] = 'A'; })},
-      {"random bytes",    random},
+      {"top-down height", MakeBmp(topDown, DistinctQuads(), Pattern16)},
       {"empty",           {}},
       {"truncated",       truncated},
       {"one byte more",   longer},

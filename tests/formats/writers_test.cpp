@@ -12,6 +12,7 @@
 #include "picture/engine.h"
 #include "picture/options.h"
 #include "platform/dos.h"
+#include "platform/dos/dos_test_hooks.h"
 
 namespace {
 

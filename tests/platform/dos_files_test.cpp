@@ -1,5 +1,5 @@
 // File calls: statuses, counts, odd files that must never be opened, and the
-// safe write that leaves an existing target intact when anything fails.
+// safe replace that leaves an existing target intact when anything fails.
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,7 +8,9 @@
 #include <array>
 #include <vector>
 
-#include "dos_fixture.h"
+#include "dos_unprivileged.h"
+#include "platform/dos/dos_test_hooks.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ uint16_t WriteWhole(DosFile& file, const std::string& text) {
   return status != kDosOk ? status : (count == text.size() ? kDosOk : 0xFFFF);
 }
 
-using DosFilesTest = DosDrivesTest;
+using DosFilesTest = TempDriveTest;
 
 TEST_F(DosFilesTest, CreateWriteReadSeekAndSize) {
   DosFile file;
@@ -121,18 +123,39 @@ TEST_F(DosFilesTest, OpenFailuresGiveStatuses) {
   close(sock);
 }
 
-TEST_F(DosFilesTest, LargeFileReportsAllOnes) {
-  Write(c_ / "BIG.SCR", "");
-  std::filesystem::resize_file(c_ / "BIG.SCR", 5ULL << 30);  // sparse
-  DosFile file;
-  ASSERT_EQ(DosOpenRead(file, "BIG.SCR"), kDosOk);
-  uint32_t size = 0;
-  EXPECT_EQ(DosFileSize(file, size), kDosOk);
-  EXPECT_EQ(size, 0xFFFFFFFFu);
-  EXPECT_EQ(DosClose(file), kDosOk);
+// Sizes are 32-bit: from exactly 4 GiB on, a file reports 0xFFFFFFFF, both
+// to the open file and to the directory search (sparse files).
+TEST_F(DosFilesTest, SizesOf4GiBAndMoreReportAllOnes) {
+  struct Case {
+    uint64_t hostSize;
+    uint32_t dosSize;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {0xFFFFFFFEull,  0xFFFFFFFEu},
+    {0xFFFFFFFFull,  0xFFFFFFFFu},
+    {0x100000000ull, 0xFFFFFFFFu},   // exactly 4 GiB
+    {0x100000001ull, 0xFFFFFFFFu},
+    {5ull << 30,     0xFFFFFFFFu},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hostSize);
+    Write(c_ / "BIG.SCR", "");
+    std::filesystem::resize_file(c_ / "BIG.SCR", c.hostSize);
+    DosFile file;
+    ASSERT_EQ(DosOpenRead(file, "BIG.SCR"), kDosOk);
+    uint32_t size = 0;
+    EXPECT_EQ(DosFileSize(file, size), kDosOk);
+    EXPECT_EQ(size, c.dosSize);
+    EXPECT_EQ(DosClose(file), kDosOk);
+    DosSearch search;
+    ASSERT_EQ(DosFindFirst("*.*", kAttrAnyFile, search), kDosOk);
+    EXPECT_EQ(search.size, c.dosSize);
+  }
 }
 
-TEST_F(DosFilesTest, SafeWriteReplacesTargetOnlyOnSuccess) {
+TEST_F(DosFilesTest, ReplaceChangesTargetOnlyOnSuccess) {
   Write(c_ / "PIC.SCR", "old");
   auto leftovers = [this] {
     std::vector<std::string> names;
@@ -142,7 +165,7 @@ TEST_F(DosFilesTest, SafeWriteReplacesTargetOnlyOnSuccess) {
   };
 
   DosFile file;
-  ASSERT_EQ(DosCreateSafe(file, "PIC.SCR"), kDosOk);
+  ASSERT_EQ(DosReplaceFile(file, "PIC.SCR"), kDosOk);
   EXPECT_EQ(WriteWhole(file, "new picture"), kDosOk);
   EXPECT_EQ(Read(c_ / "PIC.SCR"), "old");  // untouched until the close
   EXPECT_EQ(DosClose(file), kDosOk);
@@ -151,7 +174,7 @@ TEST_F(DosFilesTest, SafeWriteReplacesTargetOnlyOnSuccess) {
   // A write that fails after 4 bytes: the status and count say so, the close
   // reports the failure, the target keeps its content and no temporary stays.
   DosInjectWriteFailure(4);
-  ASSERT_EQ(DosCreateSafe(file, "PIC.SCR"), kDosOk);
+  ASSERT_EQ(DosReplaceFile(file, "PIC.SCR"), kDosOk);
   size_t count = 0;
   EXPECT_NE(DosWrite(file, Bytes("broken"), count), kDosOk);
   EXPECT_EQ(count, 4u);
@@ -160,43 +183,129 @@ TEST_F(DosFilesTest, SafeWriteReplacesTargetOnlyOnSuccess) {
   EXPECT_EQ(leftovers(), std::vector<std::string>{"PIC.SCR"});
 
   // The hook is used up by one file.
-  ASSERT_EQ(DosCreateSafe(file, "PIC.SCR"), kDosOk);
+  ASSERT_EQ(DosReplaceFile(file, "PIC.SCR"), kDosOk);
   EXPECT_EQ(WriteWhole(file, "third"), kDosOk);
   DosDiscard(file);
   EXPECT_EQ(Read(c_ / "PIC.SCR"), "new picture");
   EXPECT_EQ(leftovers(), std::vector<std::string>{"PIC.SCR"});
 
   // A new target appears only at the close.
-  ASSERT_EQ(DosCreateSafe(file, "NEW.BMP"), kDosOk);
+  ASSERT_EQ(DosReplaceFile(file, "NEW.BMP"), kDosOk);
   EXPECT_FALSE(FileExists("NEW.BMP"));
   EXPECT_EQ(WriteWhole(file, "bmp"), kDosOk);
   EXPECT_EQ(DosClose(file), kDosOk);
   EXPECT_TRUE(FileExists("NEW.BMP"));
 }
 
-TEST_F(DosFilesTest, SafeWriteThroughLinkKeepsTheLink) {
+TEST_F(DosFilesTest, ReplaceThroughLinkKeepsTheLink) {
   std::filesystem::create_directories(d_ / "real");
   Write(d_ / "real" / "pic.scr", "old");
   std::filesystem::create_symlink(d_ / "real" / "pic.scr", c_ / "LINK.SCR");
   DosFile file;
-  ASSERT_EQ(DosCreateSafe(file, "LINK.SCR"), kDosOk);
+  ASSERT_EQ(DosReplaceFile(file, "LINK.SCR"), kDosOk);
   EXPECT_EQ(WriteWhole(file, "new"), kDosOk);
   EXPECT_EQ(DosClose(file), kDosOk);
   EXPECT_TRUE(std::filesystem::is_symlink(c_ / "LINK.SCR"));
   EXPECT_EQ(Read(d_ / "real" / "pic.scr"), "new");
 }
 
+// What a replace leaves behind in each situation: the target's content, the
+// status of the open and of the close, and never a temporary file.
+TEST_F(DosFilesTest, ReplaceRefusesWhatItMustNotTouch) {
+  DosSetDrives({{'C', c_}, {'D', c_}, {'E', d_}}, 'C');
+  std::filesystem::create_directories(c_ / "DIR");
+  std::filesystem::create_symlink(c_ / "SRC.SCR", d_ / "LINK.SCR");
+  struct Case {
+    const char* what;
+    const char* target;
+    const char* notSameAs;
+    uint16_t open;
+    uint16_t close;
+    const char* source;  // SRC.SCR's content afterwards
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"the source itself",           "C:\\SRC.SCR",   "C:\\SRC.SCR", kDosAccessDenied, 0,      "source"},
+    {"the source by another drive", "D:\\SRC.SCR",   "C:\\SRC.SCR", kDosAccessDenied, 0,      "source"},
+    {"the source through a link",   "E:\\LINK.SCR",  "C:\\SRC.SCR", kDosAccessDenied, 0,      "source"},
+    {"another file",                "C:\\OTHER.SCR", "C:\\SRC.SCR", kDosOk,           kDosOk, "source"},
+    {"the source, not asked",       "C:\\SRC.SCR",   "",            kDosOk,           kDosOk, "new"},
+    {"a directory",                 "C:\\DIR",       "",            kDosAccessDenied, 0,      "source"},
+    {"a wildcard",                  "C:\\*.SCR",     "",            kDosPathNotFound, 0,      "source"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(c_ / "SRC.SCR", "source");
+    Write(c_ / "OTHER.SCR", "other");
+    DosFile file;
+    ASSERT_EQ(DosReplaceFile(file, c.target, c.notSameAs), c.open);
+    if (c.open == kDosOk) {
+      EXPECT_EQ(WriteWhole(file, "new"), kDosOk);
+      EXPECT_EQ(DosClose(file), c.close);
+    }
+    EXPECT_EQ(Read(c_ / "SRC.SCR"), c.source);
+    for (const auto& entry : std::filesystem::directory_iterator(c_))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  }
+  EXPECT_EQ(Read(c_ / "OTHER.SCR"), "other");
+}
+
+TEST_F(DosFilesTest, ReplaceNeverOverwritesAFileThatAppearedMeanwhile) {
+  DosFile file;
+  ASSERT_EQ(DosReplaceFile(file, "NEW.SCR"), kDosOk);
+  EXPECT_EQ(WriteWhole(file, "mine"), kDosOk);
+  Write(c_ / "NEW.SCR", "theirs");  // made by another program before the close
+  EXPECT_EQ(DosClose(file), kDosAccessDenied);
+  EXPECT_EQ(Read(c_ / "NEW.SCR"), "theirs");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c_), {}), 1);
+}
+
+// A read-only target is made writable only to be replaced: a replace that
+// succeeds leaves it writable by its owner, one that fails puts every mode
+// bit back as it was.
+TEST_F(DosFilesTest, ReplaceOfReadOnlyTarget) {
+  Write(c_ / "RO.SCR", "old");
+  chmod((c_ / "RO.SCR").c_str(), 0444);
+  dos_test::RunUnprivileged(base_, [this] {
+    struct stat st;
+    DosInjectWriteFailure(1);
+    DosFile file;
+    ASSERT_EQ(DosReplaceFile(file, "RO.SCR"), kDosOk);
+    EXPECT_NE(WriteWhole(file, "broken"), kDosOk);
+    EXPECT_NE(DosClose(file), kDosOk);
+    ASSERT_EQ(stat((c_ / "RO.SCR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(Read(c_ / "RO.SCR"), "old");
+
+    ASSERT_EQ(DosReplaceFile(file, "RO.SCR"), kDosOk);
+    DosDiscard(file);
+    ASSERT_EQ(stat((c_ / "RO.SCR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+
+    ASSERT_EQ(DosReplaceFile(file, "RO.SCR"), kDosOk);
+    EXPECT_EQ(WriteWhole(file, "new"), kDosOk);
+    EXPECT_EQ(DosClose(file), kDosOk);
+    ASSERT_EQ(stat((c_ / "RO.SCR").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(Read(c_ / "RO.SCR"), "new");
+  });
+}
+
 TEST_F(DosFilesTest, EraseAndAttributes) {
   Write(c_ / "RO.SCR", "x");
   std::filesystem::permissions(
       c_ / "RO.SCR", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  bool rootUser = geteuid() == 0;  // root may write anything: nothing is read-only
   uint8_t attr = 0;
-  EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
-  EXPECT_EQ(attr, rootUser ? kAttrArchive : kAttrArchive | kAttrReadOnly);
-  if (!rootUser) {
-    EXPECT_EQ(DosErase("RO.SCR"), kDosAccessDenied);
+  if (geteuid() == 0) {  // root may write anything: nothing is read-only
+    EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
+    EXPECT_EQ(attr, kAttrArchive);
   }
+  dos_test::RunUnprivileged(base_, [&attr] {
+    EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
+    EXPECT_EQ(attr, kAttrArchive | kAttrReadOnly);
+    EXPECT_EQ(DosErase("RO.SCR"), kDosAccessDenied);
+  });
 
   EXPECT_EQ(DosSetAttr("RO.SCR", kAttrArchive), kDosOk);
   auto perms = std::filesystem::status(c_ / "RO.SCR").permissions();

@@ -8,11 +8,11 @@
 
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/keys.h"
 #include "platform/timer.h"
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
 // A loop that has not ended after this many rounds is taken as hanging.
 constexpr int kRoundLimit = 1000000;
 
@@ -41,7 +41,7 @@ TEST_F(Keyboard, APollingLoopUnwindsOnACloseFromATick) {
   while (!KeyPressed() && ++rounds < kRoundLimit) {
   }
   ASSERT_LT(rounds, kRoundLimit);
-  EXPECT_EQ(ReadKey(), kEsc);
+  EXPECT_EQ(ReadKey(), kKeyEsc);
   // Polling let virtual time pass: five ticks' worth.
   EXPECT_EQ(MonotonicMs(), 275u);
 }
@@ -53,7 +53,7 @@ TEST_F(Keyboard, AfterACloseEscIsWaitingAtOnceAndEveryHundredMilliseconds) {
   const uint64_t start = MonotonicMs();
   while (MonotonicMs() - start < 1000) {
     if (!KeyPressed()) continue;
-    EXPECT_EQ(ReadKey(), kEsc);
+    EXPECT_EQ(ReadKey(), kKeyEsc);
     escAt.push_back(MonotonicMs() - start);
   }
   EXPECT_EQ(escAt, (std::vector<uint64_t>{0, 100, 200, 300, 400, 500, 600, 700, 800, 900}));
@@ -61,7 +61,7 @@ TEST_F(Keyboard, AfterACloseEscIsWaitingAtOnceAndEveryHundredMilliseconds) {
 
 TEST_F(Keyboard, AWaitingReadReturnsEscAtOnceAfterAClose) {
   RequestClose();
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadKey(), kEsc);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ReadKey(), kKeyEsc);
   EXPECT_EQ(MonotonicMs(), 0u) << "no read waited";
 }
 
@@ -72,7 +72,7 @@ TEST_F(Keyboard, ADiscardLoopEndsAfterTheKeysTypedAheadAndOneEsc) {
   int rounds = 0;
   while (KeyPressed() && ++rounds < kRoundLimit) discarded.push_back(ReadKey());
   ASSERT_LT(rounds, kRoundLimit);
-  EXPECT_EQ(discarded, (std::vector<uint8_t>{'x', 'y', 'z', kEsc}));
+  EXPECT_EQ(discarded, (std::vector<uint8_t>{'x', 'y', 'z', kKeyEsc}));
 }
 
 TEST_F(Keyboard, AWholeKeyPressAfterACloseIsOneEsc) {
@@ -80,14 +80,14 @@ TEST_F(Keyboard, AWholeKeyPressAfterACloseIsOneEsc) {
   RequestClose();
   std::vector<uint8_t> press = {ReadKey()};
   while (KeyPressed()) press.push_back(ReadKey());
-  EXPECT_EQ(press, std::vector<uint8_t>{kEsc});
+  EXPECT_EQ(press, std::vector<uint8_t>{kKeyEsc});
 }
 
 TEST_F(Keyboard, AScriptThatRunsOutRequestsAClose) {
   HeadlessPushKeys("q");
   EXPECT_EQ(ReadKey(), 'q');
   EXPECT_FALSE(CloseRequested());
-  EXPECT_EQ(ReadKey(), kEsc);
+  EXPECT_EQ(ReadKey(), kKeyEsc);
   EXPECT_TRUE(CloseRequested());
 }
 
@@ -99,7 +99,7 @@ TEST_F(Keyboard, TheIdleHookFeedsAWaitingRead) {
   });
   EXPECT_EQ(ReadKey(), 'k');
   EXPECT_FALSE(CloseRequested());
-  EXPECT_EQ(ReadKey(), kEsc) << "the hook queued nothing the second time";
+  EXPECT_EQ(ReadKey(), kKeyEsc) << "the hook queued nothing the second time";
   EXPECT_EQ(calls, 2);
 }
 
@@ -110,6 +110,30 @@ TEST_F(Keyboard, APollingLoopThatNeverSeesAKeyIsClosedInTheEnd) {
   ASSERT_LT(rounds, 10 * kRoundLimit);
   EXPECT_TRUE(CloseRequested());
   EXPECT_EQ(MonotonicMs(), 3600u * 1000) << "an hour of virtual polling";
+}
+
+TEST_F(Keyboard, ATimedWaitEndsAtItsTimeOrAtTheFirstKey) {
+  // Without a key the whole time passes; a key typed during the wait ends it
+  // with no time passed, and the key stays waiting.
+  EXPECT_FALSE(WaitForKeyFor(1500));
+  EXPECT_EQ(MonotonicMs(), 1500u);
+  EXPECT_FALSE(CloseRequested()) << "a timed wait is not a script that ran out";
+
+  HeadlessSetIdleHook([] { HeadlessPushKeys("k"); });
+  EXPECT_TRUE(WaitForKeyFor(1500));
+  EXPECT_EQ(MonotonicMs(), 1500u);
+  EXPECT_EQ(ReadKey(), 'k');
+}
+
+TEST_F(Keyboard, TimedWaitsAfterACloseSeeAnEscEveryHundredMilliseconds) {
+  RequestClose();
+  std::vector<uint64_t> escAt;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(WaitForKeyFor(1000));
+    escAt.push_back(MonotonicMs());
+    EXPECT_EQ(ReadKey(), kKeyEsc);
+  }
+  EXPECT_EQ(escAt, (std::vector<uint64_t>{0, 100, 200}));
 }
 
 }  // namespace

@@ -507,6 +507,26 @@ void BackendPumpEvents(bool wait) {
   }
 }
 
+void BackendWaitEvents(uint64_t ms) {
+  SdlState& s = Sdl();
+  if (!s.open) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  TakePendingEvents(s);
+  BackendPresent();
+  if (!KeyQueueEmpty()) return;
+  // A presentation held back by the rate limit ends the wait early; the caller
+  // waits again for the rest.
+  uint64_t timeout = ms;
+  if (PresentWanted(s)) timeout = std::min<uint64_t>(timeout, PresentDelayMs(s) + 1);
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(timeout, 60000))) != 0)
+    HandleEvent(s, event);
+  TakePendingEvents(s);
+  BackendPresent();
+}
+
 void BackendIdle() {
   SDL_Delay(1);
 }

@@ -5,21 +5,10 @@
 
 #include <string_view>
 
+#include "platform/keys.h"
 #include "platform/sdl/sdl_cp437.h"
 
 namespace {
-
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kTab = 9;
-
-constexpr uint8_t kScanShiftTab = 0x0F;
-constexpr uint8_t kScanF1 = 0x3B;
-constexpr uint8_t kScanShiftF1 = 0x54;
-constexpr uint8_t kScanCtrlF1 = 0x5E;
-constexpr uint8_t kScanAltF1 = 0x68;
-constexpr uint8_t kScanAlt1 = 0x78;  // Alt-1 .. Alt-9, Alt-0
 
 // clang-format off
 // BIOS scan code of each letter key, by its position (SDL scancodes A..Z name
@@ -37,16 +26,16 @@ struct ExtendedKey {
   uint8_t scan;
 };
 constexpr ExtendedKey kExtendedKeys[] = {
-  {SDLK_UP,     0x48}, {SDLK_DOWN,     0x50}, {SDLK_LEFT, 0x4B}, {SDLK_RIGHT, 0x4D},
-  {SDLK_PAGEUP, 0x49}, {SDLK_PAGEDOWN, 0x51}, {SDLK_HOME, 0x47}, {SDLK_END,   0x4F},
-  {SDLK_INSERT, 0x52}, {SDLK_DELETE,   0x53},
+  {SDLK_UP,     kScanUp},   {SDLK_DOWN,     kScanDown}, {SDLK_LEFT, kScanLeft}, {SDLK_RIGHT, kScanRight},
+  {SDLK_PAGEUP, kScanPgUp}, {SDLK_PAGEDOWN, kScanPgDn}, {SDLK_HOME, kScanHome}, {SDLK_END,   kScanEnd},
+  {SDLK_INSERT, kScanIns},  {SDLK_DELETE,   kScanDel},
 };
 
 // The keypad's digit keys act as cursor keys while Num Lock is off.
 constexpr ExtendedKey kKeypadCursorKeys[] = {
-  {SDLK_KP_8, 0x48}, {SDLK_KP_2, 0x50}, {SDLK_KP_4, 0x4B}, {SDLK_KP_6, 0x4D},
-  {SDLK_KP_9, 0x49}, {SDLK_KP_3, 0x51}, {SDLK_KP_7, 0x47}, {SDLK_KP_1, 0x4F},
-  {SDLK_KP_0, 0x52}, {SDLK_KP_PERIOD, 0x53},
+  {SDLK_KP_8, kScanUp},   {SDLK_KP_2, kScanDown}, {SDLK_KP_4, kScanLeft}, {SDLK_KP_6, kScanRight},
+  {SDLK_KP_9, kScanPgUp}, {SDLK_KP_3, kScanPgDn}, {SDLK_KP_7, kScanHome}, {SDLK_KP_1, kScanEnd},
+  {SDLK_KP_0, kScanIns}, {SDLK_KP_PERIOD, kScanDel},
 };
 
 // Keys that give one code whatever the modifiers (the keypad's operators give
@@ -56,8 +45,8 @@ struct PlainKey {
   uint8_t code;
 };
 constexpr PlainKey kPlainKeys[] = {
-  {SDLK_ESCAPE,      kEsc},      {SDLK_RETURN,    kEnter}, {SDLK_KP_ENTER, kEnter},
-  {SDLK_BACKSPACE,   kBackspace},
+  {SDLK_ESCAPE,      kKeyEsc},      {SDLK_RETURN,    kKeyEnter}, {SDLK_KP_ENTER, kKeyEnter},
+  {SDLK_BACKSPACE,   kKeyBackspace},
   {SDLK_KP_MULTIPLY, '*'},       {SDLK_KP_DIVIDE, '/'},
   {SDLK_KP_PLUS,     '+'},       {SDLK_KP_MINUS,  '-'},
 };
@@ -113,7 +102,7 @@ bool MapKeyDown(const SDL_KeyboardEvent& event, SdlKeyCodes& out) {
     if (shift)
       PutExtended(out, kScanShiftTab);
     else
-      Put(out, kTab);
+      Put(out, kKeyTab);
     return true;
   }
   if (const auto* row = Find(kPlainKeys, key)) {

@@ -1,0 +1,39 @@
+// The file handling every reader and writer shares: a picture file opened,
+// its size checked, a Hobeta header skipped and its bytes read in one call;
+// and a whole output written in one call that replaces the target only once
+// every byte is on disk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// Which sizes a reader takes and which of them carry no Hobeta header; every
+// other accepted size starts with the 17-byte header, skipped unread.
+struct PictureFileRule {
+  std::span<const uint32_t> acceptedSizes;    // empty: every size (the size was tested before)
+  std::span<const uint32_t> headerlessSizes;  // read from byte 0
+};
+
+// Bytes before the picture data in a file of this size: 0 or the header.
+uint32_t PictureDataOffset(const PictureFileRule& rule, uint32_t size);
+
+enum class PictureFileRead : uint8_t {
+  Read,       // up to into.size() bytes after the header read; count says how many
+  NotOpened,  // missing, unreadable, a directory, not a regular file
+  WrongSize,  // opened but of a size the rule does not accept (closed again)
+};
+
+// Opens the named file read-only, takes its size, tests it against the rule,
+// skips the header and reads up to into.size() bytes. Read errors and short
+// files are not failures: `count` says how many bytes arrived.
+PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& rule,
+                                std::span<uint8_t> into, size_t& count, uint32_t& size);
+
+// Writes `bytes` as the whole file `name`: an empty name fails; the bytes go
+// to a temporary file beside the target that replaces it only when all were
+// written, and the target then carries the archive attribute alone, so a
+// read-only, hidden or system target is replaced. On failure the target
+// keeps its content and its attributes.
+bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes);

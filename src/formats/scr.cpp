@@ -1,0 +1,128 @@
+// Decoding and encoding Spectrum screens over bytes in memory.
+#include "formats/scr.h"
+
+#include <algorithm>
+#include <array>
+
+#include "formats/pixel_blocks.h"
+
+namespace {
+
+// The complementary Spectrum colour of the same brightness.
+uint8_t Complement(uint8_t colour) {
+  return colour <= 7 ? 7 - colour : 23 - colour;
+}
+
+// What the pixels of one cell are stored and drawn with, indexed by the
+// pixel's bit (0 paper, 1 ink): picking by index keeps the pixel loop free of
+// branches on the picture's contents.
+struct CellColours {
+  std::array<uint8_t, 2> base;  // stored in the picture buffer
+  std::array<uint8_t, 2> code;  // handed to the drawing call
+};
+
+CellColours ColoursOf(uint8_t ink, uint8_t paper, bool flashCell, uint8_t flashMode) {
+  CellColours c{{ColourMap[paper], ColourMap[ink]}, {ColourMap[paper], ColourMap[ink]}};
+  if (flashCell) {
+    // Flash codes name both colours of the cell, so the palette alone can
+    // exchange them; column (low nibble) is the colour shown before a swap.
+    const uint8_t i = ink & 7, p = paper & 7, b = ink >= 8 ? 8 : 0;
+    c.code[1] = static_cast<uint8_t>(kFlashCode + 16 * p + b + i);
+    c.code[0] = static_cast<uint8_t>(kFlashCode + 16 * i + b + p);
+    // 128-colour mode shows only the ink of FLASH cells (a black-on-black
+    // cell, code 0x80 exactly, is the one exception).
+    if (flashMode == 2 && c.code[0] > kFlashCode) c.code[0] = 0;
+  }
+  return c;
+}
+
+}  // namespace
+
+void SplitScrBytes(std::span<const uint8_t> data, std::span<uint8_t, kScrBitmapSize> bitmap,
+                   std::span<uint8_t, kScrAttrBytes> attrs) {
+  std::fill(bitmap.begin(), bitmap.end(), 0);
+  std::fill(attrs.begin(), attrs.end(), kScrNoAttrs);
+  const size_t bitmapBytes = std::min(data.size(), bitmap.size());
+  std::copy_n(data.begin(), bitmapBytes, bitmap.begin());
+  const std::span<const uint8_t> rest = data.subspan(bitmapBytes);
+  std::copy_n(rest.begin(), std::min(rest.size(), attrs.size()), attrs.begin());
+}
+
+void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
+               std::span<const uint8_t, kScrAttrBytes> fileAttrs, const ScrDecodeOptions& options,
+               std::span<uint8_t, kPictureBytes> picture, const DecodeSteps& steps) {
+  uint8_t* const buffer = picture.data();
+  // The screen codes of the rows of one third, handed out once it is decoded.
+  std::array<std::array<uint8_t, kPictureWidth>, kRowsPerThird> rowCodes;
+  uint8_t ink = 0, paper = 7;
+  if (!options.attr && options.inverse) {
+    ink = 7;
+    paper = 0;
+  }
+  // With Attr off every cell has the same fixed colours.
+  CellColours cell = ColoursOf(ink, paper, false, options.flashMode);
+
+  for (int t = 0; t < kThirds; ++t) {
+    if (steps.thirdStart) steps.thirdStart(t);
+    const uint8_t* const third = bitmap.data() + kThirdBytes * static_cast<size_t>(t);
+    // Eight cells of a character row at a time: after the transpose
+    // lines[c] holds the eight bytes (one per pixel line) of cell j0 + c.
+    for (size_t cellRow = 0; cellRow < 8; ++cellRow)
+      for (size_t j0 = 0; j0 < kPlaneRowBytes; j0 += 8) {
+        std::array<uint64_t, 8> lines =
+            LoadLines(third + kPlaneRowBytes * cellRow + j0, kCellLineBytes);
+        TransposeBytes(lines);
+        for (size_t c = 0; c < 8; ++c) {
+          const size_t column = j0 + c;
+          const size_t a = (8 * static_cast<size_t>(t) + cellRow) * kPlaneRowBytes + column;
+          if (options.attr) {
+            // FLASH comes from the file's attribute; the colours without it,
+            // so that paper (attribute div 8) stays within 0-15.
+            const uint8_t attr = fileAttrs[a] & static_cast<uint8_t>(~kScrFlashBit);
+            ink = attr > 63 ? (attr & 7) + 8 : attr & 7;
+            paper = attr / 8;
+            if (options.inverse) {
+              ink = Complement(ink);
+              paper = Complement(paper);
+            }
+            cell = ColoursOf(ink, paper, (fileAttrs[a] & kScrFlashBit) != 0, options.flashMode);
+          }
+          uint8_t* const top =
+              buffer + 8 * column * kPictureHeight + kRowsPerThird * t + 8 * cellRow;
+          for (int m = 0; m < 8; ++m)
+            StoreLanes(top + m * kPictureHeight,
+                       SelectLanes(BlockColumn(lines[c], m), cell.base[1], cell.base[0]));
+          if (steps.rowDone)
+            for (size_t l = 0; l < 8; ++l)
+              StoreLanes(
+                  &rowCodes[8 * cellRow + l][8 * column],
+                  SelectLanes(kPixelLanes[lines[c] >> (8 * l) & 0xFF], cell.code[1], cell.code[0]));
+        }
+      }
+    // The rows in the order their bytes lie in the file: pixel line 0 of the
+    // eight character rows, then line 1, and so on.
+    if (steps.rowDone)
+      for (int line = 0; line < 8; ++line)
+        for (int cellRow = 0; cellRow < 8; ++cellRow) {
+          const int row = 8 * cellRow + line;
+          steps.rowDone(steps.context, kRowsPerThird * t + row, rowCodes[static_cast<size_t>(row)]);
+        }
+  }
+}
+
+void EncodeScrBitmap(std::span<const uint8_t, kPictureBytes> picture,
+                     std::span<uint8_t, kScrBitmapSize> bitmap) {
+  // Eight rows by eight byte columns at a time, as the XPV planes are built.
+  for (size_t y0 = 0; y0 < kPictureHeight; y0 += 8)
+    for (size_t j0 = 0; j0 < kPlaneRowBytes; j0 += 8) {
+      std::array<uint64_t, 8> lines{};
+      for (size_t c = 0; c < 8; ++c)
+        for (int m = 0; m < 8; ++m) {
+          const uint64_t codes = LoadLanes(&picture[(8 * (j0 + c) + m) * kPictureHeight + y0]);
+          lines[c] |= ColumnIntoLines(NonZeroLanes(codes ^ Lanes(0x7F)), m);  // all but white
+        }
+      TransposeBytes(lines);
+      for (size_t l = 0; l < 8; ++l)
+        StoreLanes(&bitmap[ScreenRowOffset(static_cast<int>(y0 + l)) + j0], lines[l]);
+    }
+}

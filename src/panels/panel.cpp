@@ -1,0 +1,168 @@
+// Panel records, the directory scan, the sort and the list edits.
+#include "panels/panel.h"
+
+#include <algorithm>
+
+#include "platform/dos.h"
+
+namespace {
+
+// clang-format off
+// The sizes by which a file is taken for a picture: screen files with or
+// without a 17-byte header, three-plane XPC/XPV, 2- and 16-colour BMP.
+constexpr std::array<uint32_t, 8> kPictureSizes = {
+    6144, 6161,      // SCR bitmap only
+    6912, 6929,      // SCR bitmap and attributes
+    18432, 18449,    // XPC/XPV
+    6206, 24694,     // BMP 2 and 16 colours
+};
+// clang-format on
+
+constexpr std::string_view kAllItems = "*.*";
+
+// Items a panel never lists: the service's own "." and "..", hidden and
+// system items (dot-files, FIFOs, sockets, devices, broken links) and the
+// volume label.
+bool Listable(const DosSearch& item) {
+  if (!item.name.empty() && item.name.front() == '.') return false;
+  return (item.attr & (kAttrVolume | kAttrSystem | kAttrHidden)) == 0;
+}
+
+void SetEntry(PanelEntry& entry, std::string_view name, bool directory, uint32_t size) {
+  entry.name.Assign(name);
+  entry.isDirectory = directory ? 1 : 0;
+  entry.isPicture = !directory && IsPictureSize(size) ? 1 : 0;
+  entry.selected = 0;
+  entry.marked = 0;
+}
+
+// Names compare byte by byte on their character codes, a prefix first.
+bool NameBelow(const EntryNameText& a, const EntryNameText& b) {
+  return std::lexicographical_compare(
+      a.View().begin(), a.View().end(), b.View().begin(), b.View().end(),
+      [](char l, char r) { return static_cast<uint8_t>(l) < static_cast<uint8_t>(r); });
+}
+
+// The panel order: directories before files, then by name.
+bool ListedBefore(const PanelEntry& a, const PanelEntry& b) {
+  if (a.isDirectory != b.isDirectory) return a.isDirectory > b.isDirectory;
+  return NameBelow(a.name, b.name);
+}
+
+void ClearList(Panel& panel) {
+  panel.cursor = panel.topIndex = 1;
+  panel.selectedCount = panel.dirCount = panel.fileCount = panel.count = panel.markedCount = 0;
+}
+
+}  // namespace
+
+std::array<Panel, 2>& Panels() {
+  static std::array<Panel, 2> panels;
+  return panels;
+}
+
+void InitPanel(Panel& panel) {
+  if (!panel.entries) panel.entries = std::make_unique<PanelEntry[]>(kPanelCapacity);
+  ClearList(panel);
+  std::string path;
+  panel.path.Assign(DosGetCurDir(0, path) == kDosOk ? path : std::string());
+}
+
+void FreePanel(Panel& panel) {
+  panel.entries.reset();
+  ClearList(panel);
+}
+
+void ReadPanel(Panel& panel) {
+  ClearList(panel);
+  std::string path;
+  if (DosGetCurDir(0, path) != kDosOk) return;
+  panel.path.Assign(path);
+  if (panel.path.length > 3) {
+    SetEntry(panel.Entry(1), kParentName, true, 0);
+    panel.dirCount = 1;
+  }
+  DosSearch item;
+  uint16_t status = DosFindFirst(kAllItems, kAttrAnyFile, item);
+  while (status == kDosOk && panel.dirCount + panel.fileCount < kPanelCapacity) {
+    if (Listable(item)) {
+      const bool directory = (item.attr & kAttrDirectory) != 0;
+      SetEntry(panel.Entry(static_cast<uint16_t>(panel.dirCount + panel.fileCount + 1)), item.name,
+               directory, item.size);
+      ++(directory ? panel.dirCount : panel.fileCount);
+    }
+    status = DosFindNext(item);
+  }
+  panel.count = static_cast<uint16_t>(panel.dirCount + panel.fileCount);
+  SortPanel(panel);
+}
+
+void SortPanel(Panel& panel) {
+  if (panel.count == 0) return;
+  // ".." on top stays there, although names such as "!DIR" compare below it.
+  const size_t first = panel.Entry(1).name == kParentName ? 1 : 0;
+  // A stable sort gives exactly the order an exchange sort of neighbours
+  // gives, without its quadratic time on a full panel.
+  std::stable_sort(panel.entries.get() + first, panel.entries.get() + panel.count, ListedBefore);
+}
+
+bool IsPictureSize(uint32_t size) {
+  return std::find(kPictureSizes.begin(), kPictureSizes.end(), size) != kPictureSizes.end();
+}
+
+std::string EntryName(const Panel& panel, uint16_t number) {
+  return std::string(panel.Entry(number).name.View());
+}
+
+bool EntryIsPicture(const Panel& panel, uint16_t number) {
+  return panel.Entry(number).isPicture != 0;
+}
+
+uint16_t FindEntry(const Panel& panel, std::string_view name, uint16_t first, uint16_t last) {
+  for (uint16_t i = first; i <= last && i <= panel.count; ++i)
+    if (panel.Entry(i).name == name) return i;
+  return 0;
+}
+
+void RefreshEntry(std::string_view name, Panel& panel) {
+  const std::string_view wanted = name.substr(0, kEntryNameCapacity);
+  DosSearch item;
+  if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
+  // The entry is kept under the name the service reports for the item, which
+  // is the name every later call reaches that same item by; the caller's
+  // spelling may differ in case, or reach the item through its host name.
+  const bool directory = (item.attr & kAttrDirectory) != 0;
+  if (uint16_t found = FindEntry(panel, item.name, 1, panel.count)) {
+    panel.Entry(found).isPicture = !directory && IsPictureSize(item.size) ? 1 : 0;
+    return;
+  }
+  if (panel.count >= kPanelCapacity) return;
+  SetEntry(panel.Entry(static_cast<uint16_t>(panel.count + 1)), item.name, directory, item.size);
+  ++(directory ? panel.dirCount : panel.fileCount);
+  ++panel.count;
+}
+
+void RemoveMarkedEntries(Panel& panel) {
+  if (panel.count - panel.dirCount <= panel.markedCount) {
+    panel.count = panel.dirCount;
+    panel.fileCount = 0;
+    panel.markedCount = 0;
+    panel.cursor = panel.topIndex = 1;
+    return;
+  }
+  // One pass that keeps the order: the first markedCount marked files go.
+  uint16_t out = static_cast<uint16_t>(panel.dirCount + 1);
+  uint16_t removed = 0;
+  for (uint16_t i = out; i <= panel.count; ++i) {
+    PanelEntry& entry = panel.Entry(i);
+    if (entry.marked && removed < panel.markedCount) {
+      ++removed;
+      continue;
+    }
+    if (out != i) panel.Entry(out) = entry;
+    ++out;
+  }
+  panel.count = static_cast<uint16_t>(panel.count - removed);
+  panel.fileCount = static_cast<uint16_t>(panel.fileCount - removed);
+  panel.markedCount = static_cast<uint16_t>(panel.markedCount - removed);
+}

@@ -1,0 +1,222 @@
+// File calls over host files: open, create, read, write, seek, size, close,
+// erase and attributes. Only regular files are ever opened (dos_open.h).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dos.h"
+#include "platform/dos/dos_errno_status.h"
+#include "platform/dos/dos_host_entry.h"
+#include "platform/dos/dos_name_table.h"
+#include "platform/dos/dos_open.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_replace.h"
+#include "platform/dos/dos_state.h"
+
+using namespace dos;
+
+uint16_t DosOpenRead(DosFile& file, std::string_view name) {
+  if (file.handle >= 0) DosDiscard(file);
+  ResolvedPath source;
+  if (uint16_t status = ResolveEntry(name, source); status != kDosOk) return status;
+  if (!source.found) return kDosFileNotFound;
+  int fd = -1;
+  if (uint16_t status = OpenRegular(source.host, O_RDONLY, fd); status != kDosOk) return status;
+  file = DosFile{};
+  file.handle = fd;
+  return kDosOk;
+}
+
+uint16_t DosCreate(DosFile& file, std::string_view name) {
+  if (file.handle >= 0) DosDiscard(file);
+  ResolvedPath target;
+  if (uint16_t status = ResolveForWrite(name, target); status != kDosOk) return status;
+  int fd = -1;
+  if (target.found) {
+    uint16_t status = OpenRegular(target.host, O_RDWR | O_TRUNC, fd);
+    if (status != kDosOk) status = OpenRegular(target.host, O_WRONLY | O_TRUNC, fd);  // write-only
+    if (status != kDosOk) return status;
+  } else {
+    if (uint16_t status = CreateNew(target.host, fd); status != kDosOk) return status;
+    NoteAdded(target.parent.path, target.entry.host);
+  }
+  file = DosFile{};
+  file.handle = fd;
+  return kDosOk;
+}
+
+uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count) {
+  count = 0;
+  if (file.handle < 0) return kDosFileNotOpen;
+  long& failAfter = GetState().injectedReadFailure;
+  const bool limited = failAfter >= 0 && buffer.size() > static_cast<size_t>(failAfter);
+  const size_t wanted = limited ? static_cast<size_t>(failAfter) : buffer.size();
+  while (count < wanted) {
+    ssize_t got = read(file.handle, buffer.data() + count, wanted - count);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return StatusFromErrno(errno, false);
+    if (got == 0) break;
+    count += static_cast<size_t>(got);
+  }
+  if (failAfter >= 0) {
+    failAfter -= static_cast<long>(count);
+    if (limited && count == wanted) {
+      failAfter = -1;
+      return kDosReadFault;
+    }
+  }
+  return kDosOk;
+}
+
+uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count) {
+  count = 0;
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (file.writeFailed) return kDosDiskWriteError;
+  size_t allowed = buffer.size();
+  if (file.failAfter >= 0) allowed = std::min(allowed, static_cast<size_t>(file.failAfter));
+  while (count < allowed) {
+    ssize_t put = write(file.handle, buffer.data() + count, allowed - count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      file.writeFailed = true;
+      return put < 0 ? StatusFromErrno(errno, true) : kDosDiskWriteError;
+    }
+    count += static_cast<size_t>(put);
+  }
+  if (file.failAfter >= 0) file.failAfter -= static_cast<long>(count);
+  if (count < buffer.size()) {
+    file.writeFailed = true;
+    return kDosDiskWriteError;
+  }
+  return kDosOk;
+}
+
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
+                      size_t& put) {
+  got = put = 0;
+  if (from.handle < 0 || to.handle < 0) return kDosFileNotOpen;
+  if (to.writeFailed) return kDosDiskWriteError;
+  // The test hooks act on DosRead and DosWrite, and a host that cannot copy
+  // between these two files says so at the first call.
+  const bool hooked = to.failAfter >= 0 || GetState().injectedReadFailure >= 0;
+  if (!hooked && !to.copyInHostFailed) {
+    while (got < buffer.size()) {
+      ssize_t copied =
+          copy_file_range(from.handle, nullptr, to.handle, nullptr, buffer.size() - got, 0);
+      if (copied < 0 && errno == EINTR) continue;
+      if (copied < 0 && got == 0 &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+           errno == EBADF)) {
+        to.copyInHostFailed = true;
+        break;
+      }
+      if (copied < 0) {
+        to.writeFailed = true;
+        put = got;
+        return StatusFromErrno(errno, true);
+      }
+      if (copied == 0) break;
+      got += static_cast<size_t>(copied);
+    }
+    if (!to.copyInHostFailed) {
+      put = got;
+      return kDosOk;
+    }
+  }
+  if (uint16_t status = DosRead(from, buffer, got); status != kDosOk) return status;
+  if (got == 0) return kDosOk;
+  return DosWrite(to, buffer.first(got), put);
+}
+
+uint16_t DosSeek(DosFile& file, uint32_t offset) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) return StatusFromErrno(errno);
+  return kDosOk;
+}
+
+void DosReserveSpace(DosFile& file, uint32_t size) {
+  if (file.handle < 0 || size == 0) return;
+  fallocate(file.handle, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+}
+
+uint16_t DosFileSize(DosFile& file, uint32_t& size) {
+  size = 0;
+  if (file.handle < 0) return kDosFileNotOpen;
+  struct stat st;
+  if (fstat(file.handle, &st) != 0) return StatusFromErrno(errno);
+  size = DosSizeOf(st.st_size);
+  return kDosOk;
+}
+
+uint16_t DosClose(DosFile& file) {
+  if (file.handle < 0) return kDosFileNotOpen;
+  if (file.replacing) return FinishReplace(file);
+  int closed = close(file.handle);
+  int closeError = errno;
+  file = DosFile{};
+  return closed == 0 ? kDosOk : StatusFromErrno(closeError, true);
+}
+
+void DosDiscard(DosFile& file) {
+  if (file.replacing) {
+    AbandonReplace(file);
+    return;
+  }
+  if (file.handle >= 0) close(file.handle);
+  file = DosFile{};
+}
+
+uint16_t DosErase(std::string_view name) {
+  ResolvedPath target;
+  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (!target.found) return kDosFileNotFound;
+  struct stat st;
+  if (lstat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+  if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
+  // DOS refuses to erase a read-only file; the caller clears the attribute first.
+  if (S_ISREG(st.st_mode) && access(target.host.c_str(), W_OK) != 0) return kDosAccessDenied;
+  if (unlink(target.host.c_str()) != 0) return StatusFromErrno(errno, true);
+  NoteRemoved(target.parent.path, target.entry.host);
+  return kDosOk;
+}
+
+uint16_t DosSetAttr(std::string_view name, uint8_t attr) {
+  ResolvedPath target;
+  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (!target.found) return kDosFileNotFound;
+  struct stat st;
+  if (stat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+  if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return kDosAccessDenied;
+  mode_t mode = st.st_mode & 07777;
+  mode = (attr & kAttrReadOnly) != 0 ? mode & ~0222 : mode | S_IWUSR;
+  if (chmod(target.host.c_str(), mode) != 0) return StatusFromErrno(errno, true);
+  return kDosOk;
+}
+
+uint16_t DosGetAttr(std::string_view name, uint8_t& attr) {
+  attr = 0;
+  ResolvedPath target;
+  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  uint32_t size = 0;
+  if (!target.found ||
+      !EntryAttributes(AT_FDCWD, target.host, target.entry.host, geteuid(), attr, size))
+    return kDosFileNotFound;
+  return kDosOk;
+}
+
+bool FileExists(std::string_view name) {
+  if (name.empty()) return false;
+  DosFile file;
+  if (DosOpenRead(file, name) != kDosOk) return false;
+  return DosClose(file) == kDosOk;
+}
+
+bool DosSameFile(std::string_view a, std::string_view b) {
+  ResolvedPath first, second;
+  if (ResolveEntry(a, first) != kDosOk || ResolveEntry(b, second) != kDosOk) return false;
+  if (!first.found || !second.found) return false;
+  return SameHostEntry(first.host, second.host);
+}

@@ -1,0 +1,31 @@
+// Opening host files for the file calls: only regular files, never blocking,
+// never creating through a link, and never creating over an entry that the
+// name lookup did not see.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/dos_paths.h"
+
+namespace dos {
+
+// Names DOS cannot create: wildcards and control characters.
+bool IsCreatableName(std::string_view name);
+// The mode a new file gets: 0666 less the process's umask.
+mode_t NewFileMode();
+
+// Opens an existing host file that must be regular; a directory or any other
+// kind of entry is refused before it is opened.
+uint16_t OpenRegular(const std::string& host, int flags, int& fd);
+// Creates a new regular file; kDosAccessDenied when an entry of that name
+// exists, so nothing unseen is ever truncated.
+uint16_t CreateNew(const std::string& host, int& fd);
+
+// Resolves a name for writing: an existing entry or a new, creatable name.
+uint16_t ResolveForWrite(std::string_view name, ResolvedPath& target);
+
+}  // namespace dos

@@ -1,0 +1,148 @@
+// The safe replace every writer and the copy go through: the new content goes
+// to a hidden temporary file in the target's directory, which is renamed over
+// the target only once it is complete. Until then, and whenever anything
+// fails, the target keeps its content and its attributes.
+#include "platform/dos/dos_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/dos/dos_errno_status.h"
+#include "platform/dos/dos_name_table.h"
+#include "platform/dos/dos_open.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_state.h"
+#include "platform/dos/dos_test_hooks.h"
+
+using namespace dos;
+
+namespace {
+
+std::string DirectoryOf(const std::filesystem::path& path) {
+  return path.parent_path().string();
+}
+
+// Renames `from` to `to` only when nothing is called `to` yet.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the flag: a hard link fails on an existing name too.
+  if (link(from.c_str(), to.c_str()) == 0) {
+    unlink(from.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return -1;
+  // Nor hard links (FAT): look, then rename.
+  struct stat st;
+  if (lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return rename(from.c_str(), to.c_str());
+}
+
+}  // namespace
+
+uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs) {
+  if (file.handle >= 0) DosDiscard(file);
+  ResolvedPath target;
+  if (uint16_t status = ResolveForWrite(name, target); status != kDosOk) return status;
+  DosFile replace;
+  replace.replacing = true;
+  replace.targetExisted = target.found;
+  std::string targetPath = target.host;
+  mode_t mode = NewFileMode();
+  if (target.found) {
+    if (!notSameAs.empty() && DosSameFile(name, notSameAs)) return kDosAccessDenied;
+    struct stat st;
+    if (stat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+    if (!S_ISREG(st.st_mode)) return kDosAccessDenied;
+    // Write beside the file a link leads to, so that the link stays a link.
+    char real[PATH_MAX];
+    if (realpath(target.host.c_str(), real) == nullptr) return StatusFromErrno(errno, true);
+    targetPath = real;
+    replace.targetMode = st.st_mode & 07777;
+    mode = static_cast<mode_t>(replace.targetMode) | S_IWUSR;
+    // Read-only is cleared only when it is set: the target must be one the
+    // user may make writable, as DOS clears the attribute before replacing.
+    if (access(targetPath.c_str(), W_OK) != 0) {
+      if (chmod(targetPath.c_str(), mode) != 0) return StatusFromErrno(errno, true);
+      replace.targetModeChanged = true;
+    }
+  }
+  std::string pattern = HostJoin(DirectoryOf(targetPath), ".velonyx-XXXXXX");
+  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    uint16_t status = StatusFromErrno(errno, true);
+    if (replace.targetModeChanged) chmod(targetPath.c_str(), replace.targetMode);
+    return status;
+  }
+  fchmod(fd, mode);
+  replace.handle = fd;
+  replace.tempPath = pattern;
+  replace.targetPath = targetPath;
+  State& state = GetState();
+  replace.failAfter = state.injectedWriteFailure;
+  state.injectedWriteFailure = -1;
+  file = replace;
+  return kDosOk;
+}
+
+namespace dos {
+
+uint16_t FinishReplace(DosFile& file) {
+  if (file.writeFailed) {
+    AbandonReplace(file);
+    return kDosDiskWriteError;
+  }
+  int closed = close(file.handle);
+  file.handle = -1;
+  int err = errno;
+  if (closed == 0) {
+    // A target that was not there when the replace began must not have been
+    // created meanwhile by someone else: that file was never asked about.
+    if (GetState().injectedRenameFailure) {
+      GetState().injectedRenameFailure = false;
+      closed = -1;
+      err = EIO;
+    } else {
+      closed = file.targetExisted ? rename(file.tempPath.c_str(), file.targetPath.c_str())
+                                  : RenameNoReplace(file.tempPath, file.targetPath);
+      err = errno;
+    }
+  }
+  if (closed != 0) {
+    AbandonReplace(file);
+    return StatusFromErrno(err, true);
+  }
+  NoteAdded(DirectoryOf(file.targetPath), file.targetPath.filename().string());
+  file = DosFile{};
+  return kDosOk;
+}
+
+void AbandonReplace(DosFile& file) {
+  if (file.handle >= 0) close(file.handle);
+  unlink(file.tempPath.c_str());
+  if (file.targetModeChanged) chmod(file.targetPath.c_str(), file.targetMode);
+  file = DosFile{};
+}
+
+}  // namespace dos
+
+void DosInjectWriteFailure(long bytes) {
+  GetState().injectedWriteFailure = bytes;
+}
+
+void DosInjectReadFailure(long bytes) {
+  GetState().injectedReadFailure = bytes;
+}
+
+void DosInjectRenameFailure(bool fail) {
+  GetState().injectedRenameFailure = fail;
+}

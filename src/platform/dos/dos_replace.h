@@ -1,0 +1,16 @@
+// The end of a replace opened by DosReplaceFile, for DosClose and DosDiscard.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/dos.h"
+
+namespace dos {
+
+// Renames the temporary file over the target when every write succeeded;
+// otherwise as AbandonReplace. The status of the whole replace.
+uint16_t FinishReplace(DosFile& file);
+// Removes the temporary file and puts the target's mode bits back.
+void AbandonReplace(DosFile& file);
+
+}  // namespace dos
