@@ -124,7 +124,7 @@ class SdlWindow : public testing::Test {
     Screenshot shot;
     const auto deadline = Clock::now() + 3s;
     do {
-      if (present) WaitForRetrace();
+      if (present) KeyPressed();  // a poll presents; a retrace does not map the window
       std::string error;
       if (!TakeScreenshot(display_, shot, error)) {
         ADD_FAILURE() << error;
@@ -254,7 +254,7 @@ double CpuShare(const std::function<void()>& loop) {
 TEST_F(SdlWindow, IdleKeyLoopsUseLittleCpu) {
   SetTestColours();
   FillBar(kGreenish, 10, 20, 109, 69);
-  WaitForRetrace();
+  KeyPressed();
   const double polling = CpuShare([] { PollKeysFor(1000ms); });
   EXPECT_LT(polling, 0.2) << "a loop polling for keys burns the CPU";
 

@@ -396,12 +396,22 @@ bool OpenWindow(SdlState& s, int width, int height, std::string& message) {
   return s.window != nullptr;
 }
 
-// The window is mapped for its first frame when the program waits for a key
-// or has drawn something: a presentation point right after the start's clear
-// (a poll, a retrace) does not show a black window before the picture.
-void Present(SdlState& s, bool wait) {
+// Where the program offers to present, and what the first frame waits for.
+enum class PresentPoint {
+  Wait,     // waits for a key (or for a time)
+  Poll,     // asks whether a key is waiting
+  Retrace,  // waits for the retrace before a larger redraw
+};
+
+// The window is mapped for its first frame when the program waits, or polls
+// with something drawn: the start's clear alone shows nothing, and a retrace
+// (the start of a larger redraw, such as the whole file manager screen being
+// laid out) has no display to wait for until the window is shown.
+void Present(SdlState& s, PresentPoint point) {
   if (!PresentWanted(s) || PresentDelayMs(s) != 0) return;
-  if (!s.shown && !wait && ScreenBlank()) return;
+  if (!s.shown &&
+      (point == PresentPoint::Retrace || (point == PresentPoint::Poll && ScreenBlank())))
+    return;
   PresentNow(s);
 }
 
@@ -474,7 +484,7 @@ void BackendClose() {
 }
 
 void BackendPresent() {
-  Present(Sdl(), false);
+  Present(Sdl(), PresentPoint::Retrace);
 }
 
 void BackendTakeEvents() {
@@ -491,7 +501,7 @@ void BackendPumpEvents(bool wait) {
     return;
   }
   TakePendingEvents(s);
-  Present(s, wait);
+  Present(s, wait ? PresentPoint::Wait : PresentPoint::Poll);
   while (wait && KeyQueueEmpty() && !CloseRequested()) {
     // Sleeps until an event (a key, a close, a wake from the tick) or until a
     // presentation held back by the rate limit falls due.
@@ -503,7 +513,7 @@ void BackendPumpEvents(bool wait) {
       got = SDL_WaitEvent(&event) != 0;
     if (got) HandleEvent(s, event);
     TakePendingEvents(s);
-    Present(s, true);
+    Present(s, PresentPoint::Wait);
   }
 }
 
@@ -514,7 +524,7 @@ void BackendWaitEvents(uint64_t ms) {
     return;
   }
   TakePendingEvents(s);
-  BackendPresent();
+  Present(s, PresentPoint::Wait);
   if (!KeyQueueEmpty()) return;
   // A presentation held back by the rate limit ends the wait early; the caller
   // waits again for the rest.
@@ -524,7 +534,7 @@ void BackendWaitEvents(uint64_t ms) {
   if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(timeout, 60000))) != 0)
     HandleEvent(s, event);
   TakePendingEvents(s);
-  BackendPresent();
+  Present(s, PresentPoint::Wait);
 }
 
 void BackendIdle() {
