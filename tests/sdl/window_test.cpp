@@ -306,6 +306,22 @@ TEST_F(SdlWindow, EndingFromOutsideUnwindsAWaitAndHidesTheWindow) {
   }
 }
 
+// A long operation that only waits for the retrace between its steps still
+// sees the window being closed.
+TEST_F(SdlWindow, ACloseIsSeenAtARetrace) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+  const auto deadline = Clock::now() + 2s;
+  while (!CloseRequested() && Clock::now() < deadline) {
+    FillBar(kGreenish, 0, 0, 9, 9);  // a step of the operation
+    WaitForRetrace();
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(CloseRequested());
+}
+
 // Environment variables set for one test and put back afterwards.
 struct ScopedEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved;

@@ -483,8 +483,14 @@ void BackendClose() {
   StopWatchingX11();
 }
 
+// A long operation that waits for the retrace between its drawing steps (a
+// progress bar) keeps the window answering: its events are taken here too, so
+// a close is seen while the operation runs.
 void BackendPresent() {
-  Present(Sdl(), PresentPoint::Retrace);
+  SdlState& s = Sdl();
+  if (!s.open) return;
+  TakePendingEvents(s);
+  Present(s, PresentPoint::Retrace);
 }
 
 void BackendTakeEvents() {
