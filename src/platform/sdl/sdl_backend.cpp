@@ -389,7 +389,7 @@ bool OpenWindow(SdlState& s, int width, int height, std::string& message) {
     return true;
   // SDL would otherwise put a GL texture behind the window surface, and make a
   // new window for it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   s.path = PresentPath::Surface;
   s.window = NewWindow(width, height, 0);
   if (!s.window) message = SDL_GetError();
