@@ -105,8 +105,15 @@ class FileManagerWindow : public testing::Test {
   void Start() {
     const std::string program = VELONYX_BINARY;
     const std::string displayVar = "DISPLAY=" + display_;
-    // The folder is no drive's root, so its listing starts with "..".
+    // The test's own environment (sanitizer options included) with the
+    // display; the folder is no drive's root, so its listing starts with "..".
     std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent"};
+    for (char** e = environ; *e; ++e) {
+      const std::string_view entry(*e);
+      if (!entry.starts_with("DISPLAY=") && !entry.starts_with("SDL_VIDEODRIVER=") &&
+          !entry.starts_with("HOME="))
+        env.emplace_back(entry);
+    }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
