@@ -105,15 +105,12 @@ class FileManagerWindow : public testing::Test {
   void Start() {
     const std::string program = VELONYX_BINARY;
     const std::string displayVar = "DISPLAY=" + display_;
-    // The test's own environment (sanitizer options included) with the
-    // display; the folder is no drive's root, so its listing starts with "..".
+    // The folder is no drive's root, so its listing starts with "..".
     std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent"};
-    for (char** e = environ; *e; ++e) {
-      const std::string_view entry(*e);
-      if (!entry.starts_with("DISPLAY=") && !entry.starts_with("SDL_VIDEODRIVER=") &&
-          !entry.starts_with("HOME="))
-        env.emplace_back(entry);
-    }
+    // A sanitizer build of the program needs the run's sanitizer settings.
+    for (const char* name :
+         {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"})
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
