@@ -152,6 +152,15 @@ TEST_F(CopyFile, SameFileTargetIsRefused) {
   }
 }
 
+// A kernel file reports no size, yet has content: the copy reads it all.
+TEST_F(CopyFile, AFileThatReportsNoSizeIsCopiedWhole) {
+  if (!fs::exists("/proc/version")) GTEST_SKIP() << "no /proc here";
+  DosSetDrives({{'C', c_}, {'D', d_}, {'P', "/proc"}}, 'C');
+  ASSERT_TRUE(Copy("P:\\VERSION", "D:\\VERSION"));
+  EXPECT_FALSE(Read(d_ / "VERSION").empty());
+  EXPECT_EQ(Read(d_ / "VERSION"), Read("/proc/version"));
+}
+
 TEST_F(CopyFile, ReadOnlySourceCopiesAndReadOnlyTargetIsReplaced) {
   const fs::path source = Make(c_ / "SRC.BIN", 70000, 4);
   const fs::path target = Make(d_ / "OLD.BIN", 10, 5);
