@@ -1,5 +1,6 @@
 // F7 on real folders: the name typed in the line editor fitted to 8.3, the
-// directory made and listed with the cursor on it, and names refused.
+// directory made and listed with the cursor on it, and names refused (also
+// those with a drive or a backslash, which would make it elsewhere).
 #include "fileops/make_dir.h"
 
 #include <string>
@@ -108,7 +109,15 @@ TEST_F(MakeDir, EscOrAnEmptyNameMakesNothing) {
 
 TEST_F(MakeDir, NamesTheSystemRefusesAreReported) {
   fs::create_directories(c_ / "OLD");
-  for (const char* typed : {"old", "pics.archive", "a.b.c", "a*b"}) {
+  // Every entry below the base folder: c, d and OLD.
+  auto entries = [&] {
+    size_t n = 0;
+    for (auto it = fs::recursive_directory_iterator(base_);
+         it != fs::recursive_directory_iterator(); ++it)
+      ++n;
+    return n;
+  };
+  for (const char* typed : {"old", "pics.archive", "a.b.c", "a*b", "old\\x", "d:x", "..", "."}) {
     SCOPED_TRACE(typed);
     ReadBoth();
     const Names listed = Listed(Left());
@@ -116,9 +125,7 @@ TEST_F(MakeDir, NamesTheSystemRefusesAreReported) {
     MakeDirectory(Left());
     EXPECT_EQ(script.Taken(), script.Size());
     EXPECT_EQ(Listed(Left()), listed);
-    size_t entries = 0;
-    for (auto it = fs::directory_iterator(c_); it != fs::directory_iterator(); ++it) ++entries;
-    EXPECT_EQ(entries, 1u);
+    EXPECT_EQ(entries(), 3u);
   }
 }
 
