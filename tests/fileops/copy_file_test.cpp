@@ -40,6 +40,22 @@ class CopyFile : public FileOpsTest {
   }
 };
 
+TEST_F(CopyFile, ProgressWindowInEachMode) {
+  const struct {
+    int16_t mode;
+    int16_t width;
+  } cases[] = {{kMode640x480, 417}, {kMode800x600, 577}, {kMode1024x768, 801}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(InitGraph(c.mode), kGrOk);
+    ComputeProgressWindow(110);
+    const ProgressWindow& p = Progress();
+    EXPECT_EQ(p.windowLeft, 111) << c.mode;
+    EXPECT_EQ(p.windowWidth, c.width) << c.mode;
+    EXPECT_EQ(p.barLeft, 116) << c.mode;
+    EXPECT_EQ(p.barWidth, c.width - 10) << c.mode;
+  }
+}
+
 TEST_F(CopyFile, CopiesEverySizeWholeAndFillsTheBar) {
   const ProgressWindow& p = Progress();
   EXPECT_EQ(p.windowLeft, 111);
