@@ -141,7 +141,9 @@ TEST_F(LineEditor, CursorFollowsTheHundredthsOfTheClock) {
                        EXPECT_EQ(CursorShown(1), even) << MonotonicMs();
                        (even ? shown : hidden)++;
                        // One pass per wait of 55 ms (and the 1 ms poll before it).
-                       if (last != 0) EXPECT_EQ(MonotonicMs() - last, 56u);
+                       if (last != 0) {
+                         EXPECT_EQ(MonotonicMs() - last, 56u);
+                       }
                        last = MonotonicMs();
                      },
                      ""});
