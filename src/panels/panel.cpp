@@ -124,10 +124,9 @@ uint16_t FindEntry(const Panel& panel, std::string_view name, uint16_t first, ui
   return 0;
 }
 
-void RefreshEntry(std::string_view name, Panel& panel) {
-  const std::string_view wanted = name.substr(0, kEntryNameCapacity);
-  DosSearch item;
-  if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
+namespace {
+
+void RefreshFrom(const DosSearch& item, Panel& panel) {
   // The entry is kept under the name the service reports for the item, which
   // is the name every later call reaches that same item by; the caller's
   // spelling may differ in case, or reach the item through its host name.
@@ -140,6 +139,20 @@ void RefreshEntry(std::string_view name, Panel& panel) {
   SetEntry(panel.Entry(static_cast<uint16_t>(panel.count + 1)), item.name, directory, item.size);
   ++(directory ? panel.dirCount : panel.fileCount);
   ++panel.count;
+}
+
+}  // namespace
+
+void RefreshEntry(std::string_view name, Panel& panel) {
+  RefreshEntry(name, panel, nullptr);
+}
+
+void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
+  const std::string_view wanted = name.substr(0, kEntryNameCapacity);
+  DosSearch item;
+  if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
+  RefreshFrom(item, panel);
+  if (alsoIn != nullptr) RefreshFrom(item, *alsoIn);
 }
 
 void RemoveMarkedEntries(Panel& panel) {

@@ -173,6 +173,27 @@ TEST_F(PanelModel, RefreshEntryUpdatesTheFlagOrAppendsUnsorted) {
   EXPECT_TRUE(panel.Entry(2).selected);  // the sort moves whole entries
 }
 
+TEST_F(PanelModel, RefreshEntryOfTwoPanelsUpdatesEachAsItsOwnCallWould) {
+  WriteSized(drive, "A.SCR", 6912);
+  ReadFolder(panel, "C:\\");
+  Panel other;  // full, with A.SCR last: no room for a new entry
+  FillPanel(other, 1, kPanelCapacity - 1);
+  other.Entry(kPanelCapacity).name.Assign("A.SCR");
+  other.Entry(kPanelCapacity).isPicture = 1;
+  WriteSized(drive, "A.SCR", 100);
+  WriteSized(drive, "pic.scrx", 6144);
+  RefreshEntry("A.SCR", panel, &other);
+  RefreshEntry("pic.scrx", panel, &other);  // reached by its host name, listed by its alias
+  RefreshEntry("NOSUCH.SCR", panel, &other);
+  EXPECT_EQ(ListedNames(panel), (Names{"A.SCR", "PIC~1.SCR"}));
+  EXPECT_FALSE(panel.Entry(1).isPicture);
+  EXPECT_TRUE(panel.Entry(2).isPicture);
+  EXPECT_EQ(other.count, kPanelCapacity);
+  EXPECT_FALSE(other.Entry(kPanelCapacity).isPicture);
+  EXPECT_EQ(FindEntry(other, "PIC~1.SCR", 1, other.count), 0);
+  FreePanel(other);
+}
+
 TEST_F(PanelModel, RefreshEntryAddsNothingToAFullList) {
   FillPanel(panel, 1, kPanelCapacity - 1);
   WriteSized(drive, "NEW.SCR", 6912);
