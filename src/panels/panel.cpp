@@ -119,8 +119,18 @@ bool EntryIsPicture(const Panel& panel, uint16_t number) {
 }
 
 uint16_t FindEntry(const Panel& panel, std::string_view name, uint16_t first, uint16_t last) {
-  for (uint16_t i = first; i <= last && i <= panel.count; ++i)
-    if (panel.Entry(i).name == name) return i;
+  // A batch looks for each file it writes among thousands of entries whose
+  // names mostly share their length: characters are compared in place, from
+  // the last (the extension) on, which parts most names at once.
+  if (name.size() > kEntryNameCapacity) return 0;
+  const auto length = static_cast<uint8_t>(name.size());
+  for (uint16_t i = first; i <= last && i <= panel.count; ++i) {
+    const EntryNameText& text = panel.Entry(i).name;
+    if (text.length != length) continue;
+    size_t at = length;
+    while (at > 0 && text.chars[at - 1] == name[at - 1]) --at;
+    if (at == 0) return i;
+  }
   return 0;
 }
 

@@ -194,6 +194,29 @@ TEST_F(PanelModel, RefreshEntryOfTwoPanelsUpdatesEachAsItsOwnCallWould) {
   FreePanel(other);
 }
 
+TEST(FindEntry, MatchesWholeNamesOnlyWithinTheRange) {
+  Panel panel;
+  FillPanel(panel, 0, 4, false);
+  const std::array<const char*, 4> names = {"P0500.BMP", "P0500.BM", "ABCDEFGH.XYZ", "P0500.SCR"};
+  for (uint16_t i = 0; i < names.size(); ++i)
+    panel.Entry(static_cast<uint16_t>(i + 1)).name.Assign(names[i]);
+  struct Case {
+    std::string_view name;
+    uint16_t first, last, found;
+  };
+  const Case cases[] = {
+      {"P0500.BMP", 1, 4, 1},     {"P0500.BM", 1, 4, 2},
+      {"P0500.SCR", 1, 4, 4},     {"P0500.SCR", 1, 3, 0},
+      {"P0500.BMP", 2, 4, 0},     {"p0500.bmp", 1, 4, 0},
+      {"P0500.BMPX", 1, 4, 0},    {"ABCDEFGH.XYZ", 1, 4, 3},
+      {"ABCDEFGH.XYZW", 1, 4, 0},  // longer than any entry name
+      {"Q0500.BMP", 1, 4, 0},     {"", 1, 4, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindEntry(panel, c.name, c.first, c.last), c.found) << c.name << " " << c.first;
+  FreePanel(panel);
+}
+
 TEST_F(PanelModel, RefreshEntryAddsNothingToAFullList) {
   FillPanel(panel, 1, kPanelCapacity - 1);
   WriteSized(drive, "NEW.SCR", 6912);

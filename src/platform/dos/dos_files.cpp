@@ -217,9 +217,8 @@ uint16_t DosGetAttr(std::string_view name, uint8_t& attr) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
   uint32_t size = 0;
-  if (!target.found ||
-      !EntryAttributes(AT_FDCWD, target.host, target.entry.host, geteuid(), attr, size,
-                       &target.seen))
+  if (!target.found || !EntryAttributes(AT_FDCWD, target.host, target.entry.host, geteuid(), attr,
+                                        size, &target.seen))
     return kDosFileNotFound;
   return kDosOk;
 }
