@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "convert/cli_convert.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
 #include "picture/options.h"
@@ -38,6 +39,10 @@ void RunGraphical(RunKind kind) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
+  // The converter for scripts runs without graphics, before the command line
+  // of the screen modes is looked at.
+  if (!args.empty() && args[0] == "--convert")
+    return RunConvertCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   Shell() = ShellSettings{};
   View() = ViewState{};
   ResetDisplayOptions();
@@ -46,6 +51,8 @@ int RunProgram(const std::vector<std::string>& args) {
   switch (ProcessCommandLine(missing)) {
     case RunKind::Usage:
       WriteUsage();
+      // The DOS-style "/?" keeps its text; --help also names the converter.
+      if (CommandLineRequest() == HostRequest::kHelp) WriteConvertUsage();
       break;
     case RunKind::Version:
       PrintBanner();
