@@ -1,7 +1,8 @@
 // Directory listing and name lookup over the host file system: a directory of
 // long-named files listed through find first/next and each name then looked
-// up once (target: well under 50 ms for 2500 files), and single lookups in
-// directories of growing size (target: the same time whatever the size).
+// up once (target: well under 20 ms for 2500 files), the same folder listed
+// again, and single lookups in directories of growing size (target: the same
+// time whatever the size).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -60,6 +61,26 @@ void BM_ListThenLookUpEach(benchmark::State& state) {
   DosInitDrives();
 }
 BENCHMARK(BM_ListThenLookUpEach)->Arg(2500)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A panel's re-read: the same folder of long names listed again and again,
+// read from the host every time (target: well under 20 ms for 2500 files).
+void BM_ListAgain(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  std::filesystem::path base = MakeTempDir();
+  std::filesystem::path dir = FillDirectory(base, 0, files);
+  DosSetDrives({{'C', dir}}, 'C');
+  for (auto _ : state) {
+    int listed = 0;
+    DosSearch search;
+    for (uint16_t status = DosFindFirst("*.*", kAttrAnyFile, search); status == kDosOk;
+         status = DosFindNext(search))
+      ++listed;
+    if (listed != files) state.SkipWithError("listing incomplete");
+  }
+  std::filesystem::remove_all(base);
+  DosInitDrives();
+}
+BENCHMARK(BM_ListAgain)->Arg(2500)->Unit(benchmark::kMillisecond);
 
 void BM_SingleLookup(benchmark::State& state) {
   const int files = static_cast<int>(state.range(0));

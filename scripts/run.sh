@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Velonyx on the bundled samples.
-# Extra arguments replace the default picture.
+# Installs what is missing, builds, and starts the Velonyx file manager in the
+# folder of sample pictures. Arguments run the program with them instead,
+# from the top of the checkout (a picture to view, /? for the usage text).
+# The build is quiet unless it fails; then its messages are shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh --target velonyx samples >/dev/null
-if [ $# -eq 0 ]; then set -- samples/testcard.scr; fi
-exec build/velonyx "$@"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! scripts/build.sh --target velonyx samples >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "run.sh: the build failed" >&2
+  exit 1
+fi
+rm -f "$log"
+trap - EXIT
+program="$(pwd)/build/velonyx"
+if [ $# -eq 0 ]; then
+  cd build/samples
+  exec "$program" /s1
+fi
+exec "$program" "$@"

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "convert/cli_encode.h"
+#include "convert/conversions.h"
 #include "convert/cli_frames.h"
 #include "convert/cli_options.h"
 #include "formats/formats.h"
@@ -27,33 +28,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using PictureReader = bool (*)(int16_t x, int16_t y, std::string_view name, uint8_t scale);
 enum class Output : uint8_t { Writer, Png, Gif };
 
-bool AnyPicture() { return true; }
-bool TwoColourBmp() { return Engine().formatTag == "bmp2c"; }
-
-// What each kind reads, which pictures it takes and what it writes. The four
-// writer kinds read and write exactly as the Convert dialog does.
+// What each kind does. The four writer kinds are the Convert dialog's own
+// conversions (reader, accepted pictures, extension, writer); PNG and GIF
+// read every picture the dialog's "to BMP" reads.
 struct CliConversion {
   CliKind kind;
-  PictureReader reader;
-  bool (*accepts)();
-  const char* extension;  // empty: the other row order of the one read
+  ConversionKind dialogKind;  // the reader and accepted pictures (and writer)
   Output output;
-  PictureWriter writer;
-  const char* refusal;    // why a file the kind cannot take is not converted
+  const char* imageExtension;  // PNG and GIF only
+  const char* refusal;         // why a file the kind cannot take is not converted
 };
 
 // clang-format off
 constexpr std::array<CliConversion, 6> kCliConversions = {{
-    // kind          reader       accepts       ext    output          writer          refusal
-    {CliKind::Bmp,  LoadPicture, AnyPicture,   "bmp", Output::Writer, WriteBmp16,     "not a picture"},
-    {CliKind::Xpv,  LoadPicture, AnyPicture,   "xpv", Output::Writer, WriteXpv,       "not a picture"},
-    {CliKind::Scr,  LoadBmp,     TwoColourBmp, "scr", Output::Writer, WriteScr,       "not a 2-colour 256x192 BMP"},
-    {CliKind::Swap, LoadXpic,    AnyPicture,   "",    Output::Writer, SwapXpicLayout, "not an XPC or XPV file"},
-    {CliKind::Png,  LoadPicture, AnyPicture,   "png", Output::Png,    nullptr,        "not a picture"},
-    {CliKind::Gif,  LoadPicture, AnyPicture,   "gif", Output::Gif,    nullptr,        "not a picture"},
+    // kind          dialog conversion            output          ext    refusal
+    {CliKind::Bmp,  ConversionKind::ToBmp,      Output::Writer, "",    "not a picture"},
+    {CliKind::Xpv,  ConversionKind::ToXpv,      Output::Writer, "",    "not a picture"},
+    {CliKind::Scr,  ConversionKind::ToScr,      Output::Writer, "",    "not a 2-colour 256x192 BMP"},
+    {CliKind::Swap, ConversionKind::SwapXpcXpv, Output::Writer, "",    "not an XPC or XPV file"},
+    {CliKind::Png,  ConversionKind::ToBmp,      Output::Png,    "png", "not a picture"},
+    {CliKind::Gif,  ConversionKind::ToBmp,      Output::Gif,    "gif", "not a picture"},
 }};
 // clang-format on
 
@@ -197,13 +193,14 @@ bool ConvertOne(Run& run, const std::string& arg) {
   Engine().formatTag.clear();
   TakePicModeFromHostName(source);
   const CliConversion& c = run.conversion;
-  if (!c.reader(-1, 47, sourceDos, 1) || !c.accepts()) {
+  const Conversion& dialog = ConversionFor(c.dialogKind);
+  if (!dialog.reader(-1, 47, sourceDos, 1) || !dialog.accepts()) {
     Complain(run, arg, FileExists(sourceDos) ? c.refusal : "cannot be read");
     return false;
   }
 
-  std::string extension = c.extension;
-  if (extension.empty()) extension = Options().picMode == 1 ? "xpv" : "xpc";
+  const std::string extension =
+      c.output == Output::Writer ? Lower(std::string(TargetExtension(dialog))) : c.imageExtension;
   const std::string targetName =
       source.stem().string() + "." + ExtensionLike(source, extension);
   const fs::path shownTarget =
@@ -237,7 +234,7 @@ bool ConvertOne(Run& run, const std::string& arg) {
 
   bool written = false;
   if (c.output == Output::Writer) {
-    written = c.writer(targetDos);
+    written = dialog.writer(targetDos);
   } else {
     std::vector<uint8_t> file;
     written = EncodeLoaded(run, sourceDos, file) && WritePictureFile(targetDos, file);

@@ -7,6 +7,8 @@
 #include <array>
 #include <cassert>
 
+#include "formats/pixel_blocks.h"
+
 namespace {
 
 uint16_t U16At(std::span<const uint8_t> b, size_t at) {
@@ -57,29 +59,49 @@ bool CheckBmpHeader(std::span<const uint8_t> file, uint32_t fileSize, BmpLayout&
 
 void DecodeBmpRows(std::span<const uint8_t> file, const BmpLayout& layout,
                    std::span<uint8_t, kPictureBytes> picture) {
-  std::array<uint8_t, kBmp16RowBytes> row;
-  const size_t rowBytes = std::min(layout.rowBytes, row.size());
-  for (int k = 1; k <= kPictureHeight; ++k) {
-    const int y = kPictureHeight - k;  // the first row in the file is the bottom one
-    row.fill(0);
-    const size_t start = layout.pixelOffset + static_cast<size_t>(k - 1) * layout.rowBytes;
-    if (start < file.size()) {
-      const size_t have = std::min(rowBytes, file.size() - start);
-      std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(start), have, row.begin());
-    }
-    if (layout.bitsPerPixel == 4) {
-      for (size_t i = 0; i < rowBytes; ++i) {
-        picture[(2 * i) * kPictureHeight + y] = kBaseCode + (row[i] >> 4);
-        picture[(2 * i + 1) * kPictureHeight + y] = kBaseCode + (row[i] & 0x0F);
-      }
-    } else {
-      for (size_t i = 0; i < rowBytes; ++i)
-        for (int m = 0; m < 8; ++m) {
-          const bool set = (row[i] << m) & 0x80;
-          picture[(8 * i + m) * kPictureHeight + y] = set ? 0x7F : kBaseCode;
-        }
-    }
+  assert((layout.bitsPerPixel == 4
+              ? layout.rowBytes == kBmp16RowBytes
+              : layout.bitsPerPixel == 1 && layout.rowBytes == kBmp2RowBytes) &&
+         "a layout the header tests made");
+  // The rows straight from the file when it holds them all, else a copy of
+  // what it holds followed by zeros.
+  const size_t rowsBytes = layout.rowBytes * kPictureHeight;
+  std::array<uint8_t, kBmp16PixelBytes> padded;
+  const uint8_t* rows = padded.data();
+  if (layout.pixelOffset <= file.size() && file.size() - layout.pixelOffset >= rowsBytes) {
+    rows = file.data() + layout.pixelOffset;
+  } else {
+    padded.fill(0);
+    if (layout.pixelOffset < file.size())
+      std::copy(file.begin() + static_cast<std::ptrdiff_t>(layout.pixelOffset), file.end(),
+                padded.begin());
   }
+  uint8_t* const buffer = picture.data();
+  // Eight picture rows by eight row bytes at a time; the file keeps the
+  // bottom row first, so the words are taken from the last of the eight rows
+  // up. After the transpose lines[c] holds row byte i0 + c of the eight rows.
+  for (size_t y0 = 0; y0 < kPictureHeight; y0 += 8)
+    for (size_t i0 = 0; i0 < layout.rowBytes; i0 += 8) {
+      const uint8_t* const bottom = rows + (kPictureHeight - 1 - y0) * layout.rowBytes + i0;
+      std::array<uint64_t, 8> lines;
+      for (size_t l = 0; l < 8; ++l) lines[l] = LoadLanes(bottom - l * layout.rowBytes);
+      TransposeBytes(lines);
+      for (size_t c = 0; c < 8; ++c) {
+        const size_t i = i0 + c;
+        uint8_t* const top = buffer + y0;
+        if (layout.bitsPerPixel == 4) {
+          // The left pixel of a byte in its high nibble.
+          StoreLanes(top + 2 * i * kPictureHeight,
+                     (lines[c] >> 4 & Lanes(0x0F)) + Lanes(kBaseCode));
+          StoreLanes(top + (2 * i + 1) * kPictureHeight,
+                     (lines[c] & Lanes(0x0F)) + Lanes(kBaseCode));
+        } else {
+          for (int m = 0; m < 8; ++m)
+            StoreLanes(top + (8 * i + static_cast<size_t>(m)) * kPictureHeight,
+                       SelectLanes(BlockColumn(lines[c], m), 0x7F, kBaseCode));
+        }
+      }
+    }
 }
 
 void EncodeBmp16Headers(std::span<const uint8_t, kBmp16QuadsBytes> quads,
@@ -109,25 +131,28 @@ void EncodeBmp16Headers(std::span<const uint8_t, kBmp16QuadsBytes> quads,
   std::copy(quads.begin(), quads.end(), out.begin() + kBmpHeadersBytes);
 }
 
-void EncodeBmp16Row(std::span<const uint8_t, kPictureBytes> picture, int y,
-                    std::span<uint8_t, kBmp16RowBytes> row) {
-  for (size_t k = 0; k < kBmp16RowBytes; ++k) {
-    const uint8_t left = picture[(2 * k) * kPictureHeight + static_cast<size_t>(y)] - kBaseCode;
-    const uint8_t right =
-        picture[(2 * k + 1) * kPictureHeight + static_cast<size_t>(y)] - kBaseCode;
-    row[k] = static_cast<uint8_t>(16 * left + right);
-  }
-}
-
 void EncodeBmp16(std::span<const uint8_t, kPictureBytes> picture,
                  std::span<const uint8_t, kBmp16QuadsBytes> quads,
                  std::span<uint8_t, kBmp16Size> file) {
   EncodeBmp16Headers(quads, file.first<kBmp16PixelOffset>());
-  for (int y = kPictureHeight - 1; y >= 0; --y) {
-    const size_t at =
-        kBmp16PixelOffset + static_cast<size_t>(kPictureHeight - 1 - y) * kBmp16RowBytes;
-    EncodeBmp16Row(picture, y, file.subspan(at).first<kBmp16RowBytes>());
-  }
+  uint8_t* const pixels = file.data() + kBmp16PixelOffset;
+  // Byte k of a row is 16 * (left code - 0x70) + (right code - 0x70), in 8
+  // bits. Eight rows by eight row bytes at a time: bytes[c] holds row byte
+  // k0 + c of the eight rows, and after the transpose bytes[l] holds row
+  // y0 + l's bytes k0..k0+7; the bottom row comes first in the file.
+  for (size_t y0 = 0; y0 < kPictureHeight; y0 += 8)
+    for (size_t k0 = 0; k0 < kBmp16RowBytes; k0 += 8) {
+      std::array<uint64_t, 8> bytes;
+      for (size_t c = 0; c < 8; ++c) {
+        const size_t k = k0 + c;
+        const uint64_t left = LoadLanes(&picture[2 * k * kPictureHeight + y0]);
+        const uint64_t right = LoadLanes(&picture[(2 * k + 1) * kPictureHeight + y0]);
+        bytes[c] = AddLanes(AddLanes((left & Lanes(0x0F)) << 4, right), Lanes(0x100 - kBaseCode));
+      }
+      TransposeBytes(bytes);
+      for (size_t l = 0; l < 8; ++l)
+        StoreLanes(pixels + (kPictureHeight - 1 - (y0 + l)) * kBmp16RowBytes + k0, bytes[l]);
+    }
 }
 
 void QuadsFromPalette(std::span<const uint8_t, kPaletteBytes> palette, uint8_t firstEntry,

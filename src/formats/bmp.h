@@ -3,11 +3,13 @@
 // encoder of the 16-colour file, all over bytes in memory.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "formats/formats.h"
+#include "formats/picture_file.h"
 #include "picture/engine.h"
 #include "platform/palette.h"
 
@@ -22,6 +24,10 @@ constexpr size_t   kBmp16RowBytes     = 128;  // 256 pixels at 4 bits
 constexpr size_t   kBmp2RowBytes      = 32;   // 256 pixels at 1 bit
 constexpr size_t   kBmp16PixelBytes   = kBmp16RowBytes * kPictureHeight;  // 24576
 // clang-format on
+
+// Only the two sizes are read, never with a Hobeta header.
+inline constexpr std::array<uint32_t, 2> kBmpSizes = {kBmp2Size, kBmp16Size};
+inline constexpr PictureFileRule kBmpFileRule = {kBmpSizes, kBmpSizes};
 
 // What the header tests found out about an accepted file.
 struct BmpLayout {
@@ -46,9 +52,6 @@ void DecodeBmpRows(std::span<const uint8_t> file, const BmpLayout& layout,
 // The headers and palette of a written 16-colour BMP (bytes 0-117).
 void EncodeBmp16Headers(std::span<const uint8_t, kBmp16QuadsBytes> quads,
                         std::span<uint8_t, kBmp16PixelOffset> out);
-// Pixel row y of the picture as the 128 bytes a 16-colour BMP stores for it.
-void EncodeBmp16Row(std::span<const uint8_t, kPictureBytes> picture, int y,
-                    std::span<uint8_t, kBmp16RowBytes> row);
 // The whole 24694-byte file of the picture with these 16 quads.
 void EncodeBmp16(std::span<const uint8_t, kPictureBytes> picture,
                  std::span<const uint8_t, kBmp16QuadsBytes> quads,

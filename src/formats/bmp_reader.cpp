@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr std::array<uint32_t, 2> kBmpSizes = {kBmp2Size, kBmp16Size};
-constexpr PictureFileRule kBmpFileRule = {kBmpSizes, kBmpSizes};  // never a Hobeta header
-
 constexpr uint8_t kBmpCodeShift = kBaseCode - kBmpPaletteCode;  // 0x70 -> 0x60
 
 }  // namespace

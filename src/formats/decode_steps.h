@@ -12,7 +12,7 @@
 struct DecodeSteps {
   void (*thirdStart)(int third) = nullptr;
   // Row y is complete; `codes` are the 256 screen codes it is drawn with.
-  void (*rowDone)(const void* context, int y, std::span<const uint8_t, kPictureWidth> codes) =
-      nullptr;
+  void (*rowDone)(const void* context, int y,
+                  std::span<const uint8_t, kPictureWidth> codes) = nullptr;
   const void* context = nullptr;
 };

@@ -20,9 +20,9 @@ struct PictureFileRule {
 uint32_t PictureDataOffset(const PictureFileRule& rule, uint32_t size);
 
 enum class PictureFileRead : uint8_t {
-  Read,         // up to into.size() bytes after the header read; count says how many
-  NotOpened,    // missing, unreadable, a directory, not a regular file
-  WrongSize,    // opened but of a size the rule does not accept (closed again)
+  Read,       // up to into.size() bytes after the header read; count says how many
+  NotOpened,  // missing, unreadable, a directory, not a regular file
+  WrongSize,  // opened but of a size the rule does not accept (closed again)
 };
 
 // Opens the named file read-only, takes its size, tests it against the rule,

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/pixel_blocks.h"
+
 namespace {
 
 // The complementary Spectrum colour of the same brightness.
@@ -50,15 +52,10 @@ void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
                std::span<const uint8_t, kScrAttrBytes> fileAttrs, const ScrDecodeOptions& options,
                std::span<uint8_t, kPictureBytes> picture, const DecodeSteps& steps) {
   uint8_t* const buffer = picture.data();
-  std::array<uint8_t, kPictureWidth> rowCodes;
-  // FLASH is taken from the file's attributes, the colours from a copy
-  // without the FLASH bit, so that paper (attribute div 8) stays within 0-15.
-  std::array<uint8_t, kScrAttrBytes> working;
-  std::copy(fileAttrs.begin(), fileAttrs.end(), working.begin());
+  // The screen codes of the rows of one third, handed out once it is decoded.
+  std::array<std::array<uint8_t, kPictureWidth>, kRowsPerThird> rowCodes;
   uint8_t ink = 0, paper = 7;
-  if (options.attr) {
-    for (uint8_t& a : working) a &= static_cast<uint8_t>(~kScrFlashBit);
-  } else if (options.inverse) {
+  if (!options.attr && options.inverse) {
     ink = 7;
     paper = 0;
   }
@@ -67,43 +64,65 @@ void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
 
   for (int t = 0; t < kThirds; ++t) {
     if (steps.thirdStart) steps.thirdStart(t);
-    int x = 0;
-    for (size_t n = 0; n < kThirdBytes; ++n) {
-      const int row = kRowsPerThird * t + RowInThird(n, true);
-      const size_t a = static_cast<size_t>(row / 8) * kPlaneRowBytes + static_cast<size_t>(x / 8);
-      if (options.attr) {
-        const uint8_t attr = working[a];
-        ink = attr > 63 ? (attr & 7) + 8 : attr & 7;
-        paper = attr / 8;
-        if (options.inverse) {
-          ink = Complement(ink);
-          paper = Complement(paper);
+    const uint8_t* const third = bitmap.data() + kThirdBytes * static_cast<size_t>(t);
+    // Eight cells of a character row at a time: after the transpose
+    // lines[c] holds the eight bytes (one per pixel line) of cell j0 + c.
+    for (size_t cellRow = 0; cellRow < 8; ++cellRow)
+      for (size_t j0 = 0; j0 < kPlaneRowBytes; j0 += 8) {
+        std::array<uint64_t, 8> lines =
+            LoadLines(third + kPlaneRowBytes * cellRow + j0, kCellLineBytes);
+        TransposeBytes(lines);
+        for (size_t c = 0; c < 8; ++c) {
+          const size_t column = j0 + c;
+          const size_t a = (8 * static_cast<size_t>(t) + cellRow) * kPlaneRowBytes + column;
+          if (options.attr) {
+            // FLASH comes from the file's attribute; the colours without it,
+            // so that paper (attribute div 8) stays within 0-15.
+            const uint8_t attr = fileAttrs[a] & static_cast<uint8_t>(~kScrFlashBit);
+            ink = attr > 63 ? (attr & 7) + 8 : attr & 7;
+            paper = attr / 8;
+            if (options.inverse) {
+              ink = Complement(ink);
+              paper = Complement(paper);
+            }
+            cell = ColoursOf(ink, paper, (fileAttrs[a] & kScrFlashBit) != 0, options.flashMode);
+          }
+          uint8_t* const top =
+              buffer + 8 * column * kPictureHeight + kRowsPerThird * t + 8 * cellRow;
+          for (int m = 0; m < 8; ++m)
+            StoreLanes(top + m * kPictureHeight,
+                       SelectLanes(BlockColumn(lines[c], m), cell.base[1], cell.base[0]));
+          if (steps.rowDone)
+            for (size_t l = 0; l < 8; ++l)
+              StoreLanes(
+                  &rowCodes[8 * cellRow + l][8 * column],
+                  SelectLanes(kPixelLanes[lines[c] >> (8 * l) & 0xFF], cell.code[1], cell.code[0]));
         }
-        cell = ColoursOf(ink, paper, (fileAttrs[a] & kScrFlashBit) != 0, options.flashMode);
       }
-      const uint8_t byte = bitmap[kThirdBytes * static_cast<size_t>(t) + n];
-      for (int bit = 7; bit >= 0; --bit, ++x) {
-        const int isInk = (byte >> bit) & 1;
-        buffer[x * kPictureHeight + row] = cell.base[isInk];
-        rowCodes[static_cast<size_t>(x)] = cell.code[isInk];
-      }
-      // Each 32 bytes make one whole row, handed on as soon as it is decoded.
-      if (x >= kPictureWidth) {
-        if (steps.rowDone) steps.rowDone(steps.context, row, rowCodes);
-        x = 0;
-      }
-    }
+    // The rows in the order their bytes lie in the file: pixel line 0 of the
+    // eight character rows, then line 1, and so on.
+    if (steps.rowDone)
+      for (int line = 0; line < 8; ++line)
+        for (int cellRow = 0; cellRow < 8; ++cellRow) {
+          const int row = 8 * cellRow + line;
+          steps.rowDone(steps.context, kRowsPerThird * t + row, rowCodes[static_cast<size_t>(row)]);
+        }
   }
 }
 
 void EncodeScrBitmap(std::span<const uint8_t, kPictureBytes> picture,
                      std::span<uint8_t, kScrBitmapSize> bitmap) {
-  for (int y = 0; y < kPictureHeight; ++y)
-    for (size_t j = 0; j < kPlaneRowBytes; ++j) {
-      uint8_t byte = 0;
-      for (size_t m = 0; m < 8; ++m)
-        byte = static_cast<uint8_t>(
-            byte << 1 | (picture[(8 * j + m) * kPictureHeight + static_cast<size_t>(y)] != 0x7F));
-      bitmap[ScreenRowOffset(y) + j] = byte;
+  // Eight rows by eight byte columns at a time, as the XPV planes are built.
+  for (size_t y0 = 0; y0 < kPictureHeight; y0 += 8)
+    for (size_t j0 = 0; j0 < kPlaneRowBytes; j0 += 8) {
+      std::array<uint64_t, 8> lines{};
+      for (size_t c = 0; c < 8; ++c)
+        for (int m = 0; m < 8; ++m) {
+          const uint64_t codes = LoadLanes(&picture[(8 * (j0 + c) + m) * kPictureHeight + y0]);
+          lines[c] |= ColumnIntoLines(NonZeroLanes(codes ^ Lanes(0x7F)), m);  // all but white
+        }
+      TransposeBytes(lines);
+      for (size_t l = 0; l < 8; ++l)
+        StoreLanes(&bitmap[ScreenRowOffset(static_cast<int>(y0 + l)) + j0], lines[l]);
     }
 }

@@ -4,12 +4,14 @@
 // black-and-white picture.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "formats/decode_steps.h"
 #include "formats/formats.h"
+#include "formats/picture_file.h"
 #include "formats/screen_geometry.h"
 #include "picture/engine.h"
 
@@ -21,6 +23,11 @@ constexpr uint8_t kScrBrightBit  = 0x40;
 // clang-format on
 static_assert(kScrBitmapSize == kPlaneBytes);
 static_assert(kScrFullSize == kScrBitmapSize + kScrAttrBytes);
+
+// The reader leaves the size test to recognition: a file of any size is read,
+// from byte 0 for the two sizes without a Hobeta header, from byte 17 otherwise.
+inline constexpr std::array<uint32_t, 2> kScrHeaderlessSizes = {kScrBitmapSize, kScrFullSize};
+inline constexpr PictureFileRule kScrFileRule = {{}, kScrHeaderlessSizes};
 
 // The options the decoder depends on.
 struct ScrDecodeOptions {

@@ -14,11 +14,6 @@
 
 namespace {
 
-// The reader leaves the size test to recognition: a file of any size is read,
-// from byte 0 for the two sizes without a Hobeta header, from byte 17 otherwise.
-constexpr std::array<uint32_t, 2> kHeaderlessSizes = {kScrBitmapSize, kScrFullSize};
-constexpr PictureFileRule kScrFileRule = {{}, kHeaderlessSizes};
-
 // Where the decoded rows go on screen.
 struct Placement {
   int x0, y0, scale;

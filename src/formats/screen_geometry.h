@@ -14,6 +14,7 @@ constexpr size_t kPlaneBytes     = kPlaneRowBytes * kPictureHeight;    // 6144
 constexpr int    kThirds         = 3;
 constexpr int    kRowsPerThird   = kPictureHeight / kThirds;          // 64
 constexpr size_t kThirdBytes     = kPlaneRowBytes * kRowsPerThird;     // 2048
+constexpr size_t kCellLineBytes  = 8 * kPlaneRowBytes;                 // 256: pixel line l to l + 1 of a character row
 constexpr int    kPlaneCount     = 3;                                  // red, green, blue
 // clang-format on
 static_assert(kPlanesBytes == kPlaneCount * kPlaneBytes);
@@ -21,7 +22,8 @@ static_assert(kPlanesBytes == kPlaneCount * kPlaneBytes);
 // Byte offset of picture row y (0-191) in a plane in screen order: within its
 // third, pixel line y mod 8 of each character row comes before the next line.
 constexpr size_t ScreenRowOffset(int y) {
-  return kThirdBytes * static_cast<size_t>(y / kRowsPerThird) + 256 * static_cast<size_t>(y % 8) +
+  return kThirdBytes * static_cast<size_t>(y / kRowsPerThird) +
+         kCellLineBytes * static_cast<size_t>(y % 8) +
          kPlaneRowBytes * static_cast<size_t>((y % kRowsPerThird) / 8);
 }
 

@@ -2,47 +2,71 @@
 #include "formats/xpic.h"
 
 #include <algorithm>
+#include <array>
 
-void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screenOrder,
-                      bool inverse, std::span<uint8_t, kPictureBytes> picture,
-                      const DecodeSteps& steps) {
-  const auto red = planes.subspan<0, kPlaneBytes>();
-  const auto green = planes.subspan<kPlaneBytes, kPlaneBytes>();
-  const auto blue = planes.subspan<2 * kPlaneBytes, kPlaneBytes>();
+#include "formats/pixel_blocks.h"
+
+namespace {
+
+// Offset within a third of line l of block q (rows 8q..8q+7 of the third).
+size_t BlockLineOffset(size_t q, size_t l, bool screenOrder) {
+  return screenOrder ? kCellLineBytes * l + kPlaneRowBytes * q
+                     : kCellLineBytes * q + kPlaneRowBytes * l;
+}
+
+}  // namespace
+
+void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screenOrder, bool inverse,
+                      std::span<uint8_t, kPictureBytes> picture, const DecodeSteps& steps) {
   uint8_t* const buffer = picture.data();
+  const uint64_t flip = inverse ? Lanes(7) : 0;  // 7 - n
   for (int t = 0; t < kThirds; ++t) {
     if (steps.thirdStart) steps.thirdStart(t);
-    int x = 0;
-    for (size_t n = 0; n < kThirdBytes; ++n) {
-      const size_t at = kThirdBytes * static_cast<size_t>(t) + n;
-      const int row = kRowsPerThird * t + RowInThird(n, screenOrder);
-      for (int bit = 7; bit >= 0; --bit, ++x) {
-        int colour =
-            ((red[at] >> bit) & 1) << 2 | ((green[at] >> bit) & 1) << 1 | ((blue[at] >> bit) & 1);
-        if (inverse) colour = 7 - colour;
-        buffer[x * kPictureHeight + row] = static_cast<uint8_t>(kBaseCode + colour);
+    // Eight rows by eight byte columns at a time, in each of the planes:
+    // after the transpose lines[p][c] holds the block of byte column j0 + c.
+    for (size_t q = 0; q < 8; ++q)
+      for (size_t j0 = 0; j0 < kPlaneRowBytes; j0 += 8) {
+        std::array<std::array<uint64_t, 8>, kPlaneCount> lines;
+        for (size_t p = 0; p < kPlaneCount; ++p) {
+          const uint8_t* const third =
+              planes.data() + p * kPlaneBytes + kThirdBytes * static_cast<size_t>(t) + j0;
+          for (size_t l = 0; l < 8; ++l)
+            lines[p][l] = LoadLanes(third + BlockLineOffset(q, l, screenOrder));
+          TransposeBytes(lines[p]);
+        }
+        for (size_t c = 0; c < 8; ++c) {
+          uint8_t* const top = buffer + 8 * (j0 + c) * kPictureHeight + kRowsPerThird * t + 8 * q;
+          for (int m = 0; m < 8; ++m) {
+            // Plane 0 gives the red bit (4), plane 1 green (2), plane 2 blue (1).
+            const uint64_t n = BlockColumn(lines[0][c], m) << 2 | BlockColumn(lines[1][c], m) << 1 |
+                               BlockColumn(lines[2][c], m);
+            StoreLanes(top + m * kPictureHeight, (n ^ flip) + Lanes(kBaseCode));
+          }
+        }
       }
-      if (x >= kPictureWidth) x = 0;
-    }
   }
 }
 
 void EncodeXpvPlanes(std::span<const uint8_t, kPictureBytes> picture,
                      std::span<uint8_t, kPlanesBytes> planes) {
-  for (int y = 0; y < kPictureHeight; ++y)
-    for (size_t j = 0; j < kPlaneRowBytes; ++j) {
-      uint8_t red = 0, green = 0, blue = 0;
-      for (size_t m = 0; m < 8; ++m) {
-        uint8_t n = picture[(8 * j + m) * kPictureHeight + static_cast<size_t>(y)] - kBaseCode;
-        if (n >= 8) n -= 8;  // bright has no plane
-        red = static_cast<uint8_t>(red << 1 | (n >> 2 & 1));
-        green = static_cast<uint8_t>(green << 1 | (n >> 1 & 1));
-        blue = static_cast<uint8_t>(blue << 1 | (n & 1));
+  // Bright has no plane: red, green and blue are bits 2, 1 and 0 of the code.
+  // Eight rows by eight byte columns at a time: lines[p][c] gets the block of
+  // byte column j0 + c, and after the transpose lines[p][l] the bytes of row
+  // y0 + l.
+  for (size_t y0 = 0; y0 < kPictureHeight; y0 += 8)
+    for (size_t j0 = 0; j0 < kPlaneRowBytes; j0 += 8) {
+      std::array<std::array<uint64_t, 8>, kPlaneCount> lines{};
+      for (size_t c = 0; c < 8; ++c)
+        for (int m = 0; m < 8; ++m) {
+          const uint64_t codes = LoadLanes(&picture[(8 * (j0 + c) + m) * kPictureHeight + y0]);
+          for (size_t p = 0; p < kPlaneCount; ++p)
+            lines[p][c] |= ColumnIntoLines(codes >> (2 - p) & kLaneOnes, m);
+        }
+      for (size_t p = 0; p < kPlaneCount; ++p) {
+        TransposeBytes(lines[p]);
+        for (size_t l = 0; l < 8; ++l)
+          StoreLanes(&planes[p * kPlaneBytes + kPlaneRowBytes * (y0 + l) + j0], lines[p][l]);
       }
-      const size_t at = kPlaneRowBytes * static_cast<size_t>(y) + j;
-      planes[at] = red;
-      planes[kPlaneBytes + at] = green;
-      planes[2 * kPlaneBytes + at] = blue;
     }
 }
 

@@ -4,22 +4,28 @@
 // exchange of the two row orders.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "formats/decode_steps.h"
 #include "formats/formats.h"
+#include "formats/picture_file.h"
 #include "formats/screen_geometry.h"
 #include "picture/engine.h"
 
 static_assert(kXpicSize == kPlanesBytes);
 
+// Only the two sizes are read; the larger has a Hobeta header.
+inline constexpr std::array<uint32_t, 2> kXpicSizes = {kXpicSize, kXpicHobeta};
+inline constexpr std::array<uint32_t, 1> kXpicHeaderlessSizes = {kXpicSize};
+inline constexpr PictureFileRule kXpicFileRule = {kXpicSizes, kXpicHeaderlessSizes};
+
 // Decodes the planes third by third into base codes 0x70-0x77 (x*192 + y),
 // in screen order or plain order, inverted (7 - n) when asked. Only
 // steps.thirdStart is called: nothing is drawn while decoding.
-void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screenOrder,
-                      bool inverse, std::span<uint8_t, kPictureBytes> picture,
-                      const DecodeSteps& steps = {});
+void DecodeXpicPlanes(std::span<const uint8_t, kPlanesBytes> planes, bool screenOrder, bool inverse,
+                      std::span<uint8_t, kPictureBytes> picture, const DecodeSteps& steps = {});
 
 // Three planes in plain row order from any picture; bright is dropped.
 void EncodeXpvPlanes(std::span<const uint8_t, kPictureBytes> picture,

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr std::array<uint32_t, 2> kXpicSizes = {kXpicSize, kXpicHobeta};
-constexpr std::array<uint32_t, 1> kHeaderlessSizes = {kXpicSize};
-constexpr PictureFileRule kXpicFileRule = {kXpicSizes, kHeaderlessSizes};
-
 // PicMode from the extension of the name in capitals; any other keeps it.
 void TakePicModeFromName(std::string_view name) {
   std::string upper(name);

@@ -1,9 +1,13 @@
 // The contract between the common platform code and a display backend (the SDL
-// window or the headless screen). Exactly one backend is linked into a program.
+// window or the headless screen). Exactly one backend is linked into a program;
+// it implements the calls below and uses the core's services in
+// platform/backend_services.h. Only the platform core calls these.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "platform/backend_services.h"
 
 // Opens the display at width x height; on failure fills `message`.
 bool BackendOpen(int width, int height, std::string& message);
@@ -20,6 +24,10 @@ void BackendPumpEvents(bool wait);
 // Takes pending window events into the key queue without presenting: for key
 // checks made while a picture is still being drawn.
 void BackendTakeEvents();
+// Blocks until a window event arrives, the main thread is woken, or `ms`
+// milliseconds have passed, presenting what changes meanwhile. Headless: time
+// passes at once, unless the idle hook queued a key first.
+void BackendWaitEvents(uint64_t ms);
 // Called when a poll found nothing: gives the CPU away for about a millisecond.
 void BackendIdle();
 

@@ -1,4 +1,4 @@
-// Command-line arguments with host paths turned into DOS paths.
+// Command-line arguments with host names turned into DOS names.
 #include "platform/cmdline.h"
 
 #include <sys/stat.h>
@@ -7,57 +7,127 @@
 #include <filesystem>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_state.h"
 
 namespace {
 
-struct CommandLine {
-  std::vector<std::string> args;    // as given by the host
-  std::vector<std::string> params;  // as the program sees them
+struct Param {
+  std::string typed;
+  std::string dos;  // as the program sees it
+  bool isSwitch = false;
 };
 
-CommandLine& Line() {
-  static CommandLine line;
-  return line;
+std::vector<Param>& Params() {
+  static std::vector<Param> params;
+  return params;
 }
 
-// A switch is '/', one character, and then nothing or a value that does not
-// start with a letter (/w, /?, /s2, /t-5, /t$A); "/tmp" and "/srv" are paths.
+bool HostEntryExists(const std::string& path, struct stat& st) {
+  return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+// '/', and then nothing more holding a '/'. The short forms (/w, /?, /s2,
+// /t-5, /t$A) are switches even when a root folder of that name exists.
 bool IsSwitch(const std::string& arg) {
-  if (arg.size() < 2 || arg[0] != '/' || arg[1] == '/') return false;
-  return arg.size() == 2 || !std::isalpha(static_cast<unsigned char>(arg[2]));
+  if (arg.empty() || arg[0] != '/' || arg.find('/', 1) != std::string::npos) return false;
+  if (arg.size() <= 2 || !std::isalpha(static_cast<unsigned char>(arg[2]))) return true;
+  struct stat st;
+  return !HostEntryExists(arg, st);
+}
+
+bool SameEntry(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when the DOS name reaches the host entry `st` (not following a link).
+bool Reaches(const std::string& dosName, const struct stat& st) {
+  std::filesystem::path host;
+  struct stat reached;
+  return DosToHostPath(dosName, host) && lstat(host.c_str(), &reached) == 0 &&
+         SameEntry(reached, st);
+}
+
+// Whether the current directory is the folder the program was started in.
+bool CurrentIsStartFolder() {
+  std::string current;
+  struct stat start, here;
+  std::filesystem::path host;
+  return DosGetCurDir(0, current) == kDosOk && DosToHostPath(current, host) &&
+         stat(".", &start) == 0 && stat(host.c_str(), &here) == 0 && SameEntry(start, here);
 }
 
 std::string Translated(const std::string& arg) {
-  if (arg.find('/') == std::string::npos || IsSwitch(arg)) return arg;
+  const bool bare = arg.find('/') == std::string::npos;
   struct stat st;
-  if (stat(arg.c_str(), &st) != 0) return arg;
-  std::string dos;
-  return HostToDosPath(arg, dos) ? dos : arg;
+  if (HostEntryExists(arg, st)) {
+    if (bare && Reaches(arg, st)) return arg;
+    std::string dos;
+    return HostToDosPath(arg, dos) ? dos : "";
+  }
+  if (!bare) return "";  // a missing file, never a switch
+  // A bare name nothing is called on the host: DOS may still know it by its
+  // 8.3 name in any case, but only in the folder the program started in.
+  if (CurrentIsStartFolder()) return arg;
+  std::string folder;
+  if (arg.empty() || !HostToDosPath(".", folder)) return "";
+  return folder + (folder.back() == '\\' ? "" : "\\") + arg;
+}
+
+const Param* Find(int index) {
+  const std::vector<Param>& params = Params();
+  if (index < 1 || index > static_cast<int>(params.size())) return nullptr;
+  return &params[static_cast<size_t>(index - 1)];
 }
 
 }  // namespace
 
 void SetCommandLine(const std::vector<std::string>& args) {
-  CommandLine& line = Line();
-  line.args = args;
-  line.params.clear();
-  for (const std::string& arg : args) line.params.push_back(Translated(arg));
+  std::vector<Param>& params = Params();
+  params.clear();
+  for (const std::string& arg : args) {
+    Param param{arg, arg, IsSwitch(arg)};
+    if (!param.isSwitch) param.dos = Translated(arg);
+    params.push_back(param);
+  }
 }
 
 int ParamCount() {
-  return static_cast<int>(Line().params.size());
+  return static_cast<int>(Params().size());
 }
 
 std::string ParamStr(int index) {
-  const std::vector<std::string>& params = Line().params;
-  if (index < 1 || index > static_cast<int>(params.size())) return "";
-  return params[index - 1];
+  const Param* param = Find(index);
+  return param != nullptr ? param->dos : "";
+}
+
+std::string ParamAsTyped(int index) {
+  const Param* param = Find(index);
+  return param != nullptr ? param->typed : "";
+}
+
+bool ParamIsSwitch(int index) {
+  const Param* param = Find(index);
+  return param != nullptr && param->isSwitch;
+}
+
+bool EnterFolderOfParam(int index) {
+  const Param* param = Find(index);
+  if (param == nullptr || param->isSwitch) return false;
+  dos::ResolvedPath file;
+  if (dos::ResolveEntry(param->dos, file) != kDosOk || !file.found) return false;
+  file.drive->cwd = file.dirs;
+  dos::RememberDirectory(*file.drive, file.dirs, file.parent);
+  dos::GetState().current = file.drive->letter;
+  Params()[static_cast<size_t>(index - 1)].dos = file.entry.shortName;
+  return true;
 }
 
 HostRequest CommandLineRequest() {
-  const std::vector<std::string>& args = Line().args;
-  if (args.size() != 1) return HostRequest::kNone;
-  if (args[0] == "--help" || args[0] == "-h") return HostRequest::kHelp;
-  if (args[0] == "--version") return HostRequest::kVersion;
+  const std::vector<Param>& params = Params();
+  if (params.size() != 1) return HostRequest::kNone;
+  const std::string& arg = params[0].typed;
+  if (arg == "--help" || arg == "-h") return HostRequest::kHelp;
+  if (arg == "--version") return HostRequest::kVersion;
   return HostRequest::kNone;
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/test_hooks.h"
+
 namespace {
 
 std::string* captureSink = nullptr;

@@ -20,7 +20,3 @@ void ConsoleGotoXY(int column, int row);
 // Sends the rows written so far to standard output (trailing blanks trimmed)
 // and starts an empty screen with the cursor at (1, 1).
 void ConsoleFlush();
-// What a flush would print, taken without printing it.
-std::string ConsoleTakeText();
-// While a sink is set, flushes append to it instead of standard output (tests).
-void ConsoleSetCapture(std::string* sink);

@@ -64,10 +64,17 @@ void EnterMode(GraphicsState& g, int16_t mode, int width, int height) {
   MarkScreenDirty();
 }
 
-// p / q rounded to the nearest whole number, halves away from zero (q > 0).
-int64_t RoundedQuotient(__int128 p, int64_t q) {
-  const __int128 magnitude = (2 * (p < 0 ? -p : p) + q) / (2 * static_cast<__int128>(q));
-  return static_cast<int64_t>(p < 0 ? -magnitude : magnitude);
+// step * rise / run rounded to the nearest whole number, halves away from zero,
+// for 0 <= step <= run and |rise| <= run. Coordinates are 32-bit, so run is
+// below 2^32 and the product of the magnitudes fits 64 unsigned bits; the
+// rounding works on the remainder, which cannot overflow either.
+int64_t ScaledStep(int64_t step, int64_t rise, int64_t run) {
+  const uint64_t product = static_cast<uint64_t>(step) * static_cast<uint64_t>(rise < 0 ? -rise : rise);
+  const uint64_t divisor = static_cast<uint64_t>(run);
+  uint64_t magnitude = product / divisor;
+  if (2 * (product % divisor) >= divisor) ++magnitude;
+  const int64_t scaled = static_cast<int64_t>(magnitude);
+  return rise < 0 ? -scaled : scaled;
 }
 
 inline void Plot(GraphicsState& g, int64_t x, int64_t y, uint8_t color) {
@@ -250,7 +257,7 @@ void Line(int x1, int y1, int x2, int y2) {
   const int64_t n = a2 - a1, d = b2 - b1;
   const int64_t limit = (xMajor ? g.width : g.height) - 1;
   for (int64_t a = std::max<int64_t>(a1, 0); a <= std::min(a2, limit); ++a) {
-    const int64_t b = b1 + RoundedQuotient(static_cast<__int128>(a - a1) * d, n);
+    const int64_t b = b1 + ScaledStep(a - a1, d, n);
     if (xMajor)
       Plot(g, a, b, g.color);
     else
@@ -282,20 +289,29 @@ int TextHeight(std::string_view) {
 
 void OutTextXY(int x, int y, std::string_view text) {
   GraphicsState& g = Gfx();
-  const int size = g.text.charSize;
-  const int width = TextWidth(text), height = TextHeight(text);
-  if (g.text.horiz == kCenterText) x -= width / 2;
-  if (g.text.horiz == kRightText) x -= width;
-  if (g.text.vert == kCenterText) y -= height / 2;
-  if (g.text.vert == kBottomText) y -= height;
+  const int64_t size = g.text.charSize;
+  // Wide integers throughout: a caller may place text anywhere, and the
+  // justification and glyph offsets must not overflow at the int extremes.
+  const int64_t width = static_cast<int64_t>(text.size()) * 8 * size, height = 8 * size;
+  int64_t left = x, top = y;
+  if (g.text.horiz == kCenterText) left -= width / 2;
+  if (g.text.horiz == kRightText) left -= width;
+  if (g.text.vert == kCenterText) top -= height / 2;
+  if (g.text.vert == kBottomText) top -= height;
+  if (top >= g.height || top + height <= 0) return;
+  auto clampX = [&g](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1, g.width)); };
+  auto clampY = [&g](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -1, g.height)); };
   for (size_t i = 0; i < text.size(); ++i) {
+    const int64_t cx = left + static_cast<int64_t>(i) * 8 * size;
+    if (cx >= g.width) break;
+    if (cx + 8 * size <= 0) continue;
     const uint8_t* glyph = kFont8x8[static_cast<uint8_t>(text[i])];
-    int cx = x + static_cast<int>(i) * 8 * size;
-    for (int row = 0; row < 8; ++row)
-      for (int col = 0; col < 8; ++col)
+    for (int64_t row = 0; row < 8; ++row)
+      for (int64_t col = 0; col < 8; ++col)
         if (glyph[row] & (0x80 >> col))
-          FillRect(g, cx + col * size, y + row * size, cx + col * size + size - 1,
-                   y + row * size + size - 1, g.color);
+          FillRect(g, clampX(cx + col * size), clampY(top + row * size),
+                   clampX(cx + col * size + size - 1), clampY(top + row * size + size - 1),
+                   g.color);
   }
   MarkScreenDirty();
 }

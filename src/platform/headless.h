@@ -1,6 +1,7 @@
 // Controls of the headless backend for tests, benchmarks and screenshots: a
 // scripted key queue, a virtual clock and ticks advanced by the caller, a close
-// request and a PNG dump. Nothing in it sleeps.
+// request and a PNG dump. Nothing in it sleeps. A test drives the program in
+// the backend's place, so the backend services come with these controls.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/backend_services.h"
+
 // Appends key codes; "\0H" style extended keys are given as two codes.
 void HeadlessPushKeys(std::string_view codes);
 void HeadlessPushExtendedKey(uint8_t scanCode);
 
 // Called when the program would wait for a key and none is queued. The hook may
 // push keys, advance time or request a close. Without a hook, or when the hook
-// queued nothing, a close is requested so that the program unwinds.
+// queued nothing, a close is requested so that the program unwinds. A timed
+// wait (WaitForKeyFor) calls the hook too; when it queued nothing, the wait's
+// time passes at once and the program goes on.
 // An empty poll ("is a key waiting" with none) advances the clock by 1 ms; after
 // an hour of virtual time spent polling with no key and no wait, a close is
 // requested too, so that a polling loop cannot hang a test.

@@ -2,6 +2,7 @@
 // that makes every key loop of the program unwind.
 #include "platform/keyboard.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 
@@ -60,6 +61,21 @@ uint8_t ReadKey() {
   uint8_t code = k.queue.front();
   k.queue.pop_front();
   return code;
+}
+
+bool WaitForKeyFor(uint32_t ms) {
+  KeyboardState& k = Keyboard();
+  const uint64_t deadline = MonotonicMs() + ms;
+  for (;;) {
+    BackendPumpEvents(false);
+    if (!k.queue.empty() || CloseEscDue()) return true;
+    uint64_t until = deadline;
+    // After a close the next Esc falls due on its own time, not on an event.
+    if (k.closeRequested) until = std::min(until, k.lastCloseEscMs + kCloseEscIntervalMs);
+    const uint64_t now = MonotonicMs();
+    if (now >= deadline) return false;
+    if (now < until) BackendWaitEvents(until - now);
+  }
 }
 
 std::string& KeyString() {

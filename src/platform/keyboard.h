@@ -15,6 +15,11 @@ uint8_t ReadKey();
 // the window's events are taken but nothing is presented, so no half-drawn
 // screen is ever shown.
 void DiscardKeysWhileDrawing();
+// Waits until a key code is waiting or `ms` milliseconds have passed, without
+// using the CPU meanwhile (the screen is still presented as it changes); true
+// when a key code is waiting. For loops that hold something on the screen for
+// a time, where the original polled the keyboard.
+bool WaitForKeyFor(uint32_t ms);
 
 // The codes of one key press (the program's KeyString), at most
 // kKeyStringCapacity of them.
@@ -26,15 +31,9 @@ void ReadKeyPress();
 // Reads and drops every key code that is waiting.
 void DiscardWaitingKeys();
 
-// Ending from outside (window closed, SIGINT, SIGTERM): from then on an Esc is
-// waiting at once and again every 100 ms, and a read that would wait returns
-// Esc at once, so that every loop of the program unwinds.
+// Ending from outside (window closed, SIGINT, SIGTERM), requested by the
+// backends: from then on an Esc is waiting at once and again every 100 ms, and
+// a read that would wait returns Esc at once, so that every loop of the program
+// unwinds. A long operation may ask whether it is under way.
 void RequestClose();
 bool CloseRequested();
-
-// For the backends: append the codes of one key press to the queue.
-void PushKeyCode(uint8_t code);
-void ClearKeyQueue();
-bool KeyQueueEmpty();
-// Back to no close request (the headless backend's reset between tests).
-void ResetCloseRequest();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/backend_services.h"
 #include "platform/palette.h"
 
 namespace {

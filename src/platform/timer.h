@@ -18,6 +18,3 @@ TickHandler GetTickHandler();
 void SetTickHandler(TickHandler handler);
 // Ticks counted by the system handler since the program started.
 uint32_t TickCount();
-
-// Calls the current handler once; the backends' tick sources use this.
-void FireTick();

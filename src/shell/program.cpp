@@ -1,6 +1,9 @@
 #include "shell/program.h"
 
+#include <cstdio>
+
 #include "convert/cli_convert.h"
+#include "formats/formats.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
 #include "picture/options.h"
@@ -10,30 +13,52 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "shell/file_manager.h"
 #include "shell/settings.h"
+#include "shell/slideshow.h"
 #include "shell/startup.h"
 #include "shell/viewer.h"
 
 namespace {
 
-// Until the file manager and the slideshow exist, their runs show an empty
-// screen that Esc ends.
-void RunEmptyScreen() {
-  do {
-    ReadKeyPress();
-  } while (KeyString() != kPressEsc);
+// Exit codes: scripts can tell a failure from an ordinary end.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+
+// Why the viewer could not show the file it was given, for the one line on
+// the error output that follows the run.
+std::string WhyNotShown(const std::string& name) {
+  DosFile file;
+  uint32_t size = 0;
+  if (DosOpenRead(file, name) != kDosOk) return "cannot be read";
+  const uint16_t status = DosFileSize(file, size);
+  DosClose(file);
+  if (status != kDosOk) return "cannot be read";
+  if (FormatForSize(size) == PictureFormat::None)
+    return size == 0xFFFFFFFF
+               ? "not a picture (4 GiB or more)"
+               : "not a picture (" + std::to_string(size) + " bytes is not the size of a picture)";
+  return "not a picture the viewer can read";
 }
 
-void RunGraphical(RunKind kind) {
-  if (!StartGraphics()) return;
+// The frame of every graphical run; false when graphics did not start.
+// `shown` tells whether the viewer showed its picture.
+bool RunGraphical(RunKind kind, bool& shown) {
+  shown = true;
+  if (!StartGraphics()) return false;
   ClearDevice();
   StartPictureEngine();
   DiscardWaitingKeys();
-  if (kind == RunKind::Viewer)
+  if (kind == RunKind::Viewer) {
+    // Every reader names the format it loaded; no name means no picture.
+    Engine().formatTag.clear();
     RunViewer();
-  else
-    RunEmptyScreen();
+    shown = !Engine().formatTag.empty();
+  } else {
+    RunFolderSlideshow();
+  }
   EndGraphicalRun();
+  return true;
 }
 
 }  // namespace
@@ -48,7 +73,11 @@ int RunProgram(const std::vector<std::string>& args) {
   ResetDisplayOptions();
   SetCommandLine(args);
   std::string missing;
-  switch (ProcessCommandLine(missing)) {
+  std::string error;  // one line for the error output
+  int code = kExitOk;
+  bool shown = true;
+  const RunKind kind = ProcessCommandLine(missing);
+  switch (kind) {
     case RunKind::Usage:
       WriteUsage();
       // The DOS-style "/?" keeps its text; --help also names the converter.
@@ -59,19 +88,29 @@ int RunProgram(const std::vector<std::string>& args) {
       break;
     case RunKind::NotFound:
       ConsoleWriteLine("File \"" + missing + "\" not found !!!");
+      code = kExitFailure;
       break;
     case RunKind::Viewer:
-      RunGraphical(RunKind::Viewer);
+      // The file is read by its own name in its own folder, so that its
+      // extension is the one the reader looks at.
+      EnterFolderOfParam(1);
+      if (!RunGraphical(kind, shown)) {
+        code = kExitFailure;
+      } else if (!shown) {
+        code = kExitFailure;
+        error = "velonyx: " + ParamAsTyped(1) + ": " + WhyNotShown(ParamStr(1));
+      }
       break;
     case RunKind::Slideshow:
-      RunGraphical(RunKind::Slideshow);
+      if (!RunGraphical(kind, shown)) code = kExitFailure;
       break;
     case RunKind::FileManager:
-      RunGraphical(RunKind::FileManager);
+      if (!RunFileManager()) code = kExitFailure;
       break;
   }
   ConsoleFlush();
-  return 0;
+  if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+  return code;
 }
 
 int VelonyxMain(const std::vector<std::string>& args) {

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string_view>
 
+#include "panels/view_state.h"
 #include "picture/engine.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "panels/view_state.h"
 #include "shell/settings.h"
 
 namespace {
@@ -99,14 +99,12 @@ RunKind ProcessCommandLine(std::string& missing) {
   }
 
   bool slideshow = false;
-  for (int i = 1; i <= count; ++i) {
-    const std::string arg = ParamStr(i);
-    if (!arg.empty() && arg[0] == '/' && ApplyOption(arg)) slideshow = true;
-  }
+  for (int i = 1; i <= count; ++i)
+    if (ParamIsSwitch(i) && ApplyOption(ParamStr(i))) slideshow = true;
   if (slideshow) return RunKind::Slideshow;
-  if (first[0] == '/') return RunKind::FileManager;
+  if (ParamIsSwitch(1)) return RunKind::FileManager;
   if (!FileExists(first)) {
-    missing = first;
+    missing = ParamAsTyped(1);
     return RunKind::NotFound;
   }
   return RunKind::Viewer;

@@ -7,7 +7,7 @@
 enum class RunKind { Usage, Version, NotFound, FileManager, Viewer, Slideshow };
 
 // Applies the options of the command line to the settings and tells how the
-// program runs. For NotFound, `missing` is argument 1 as typed.
+// program runs. For NotFound, `missing` is argument 1 as the user typed it.
 RunKind ProcessCommandLine(std::string& missing);
 
 void PrintBanner();

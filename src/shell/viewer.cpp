@@ -3,11 +3,11 @@
 #include <cctype>
 
 #include "formats/formats.h"
+#include "panels/view_state.h"
 #include "picture/options.h"
 #include "platform/cmdline.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "panels/view_state.h"
 #include "platform/keys.h"
 #include "shell/mode_change.h"
 #include "shell/settings.h"

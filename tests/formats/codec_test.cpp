@@ -116,15 +116,18 @@ TEST(SplitScrBytes, BytesFillBitmapThenAttributesAndTheRestKeepsDefaults) {
   }
 }
 
-TEST(PictureDataOffset, HobetaHeaderForEveryAcceptedSizeButTheHeaderlessOnes) {
-  const std::array<uint32_t, 2> headerless = {6144, 6912};
-  const PictureFileRule rule = {{}, headerless};
+TEST(PictureDataOffset, EachReaderSkipsTheHobetaHeaderOfItsOwnSizes) {
   // clang-format off
-  const std::pair<uint32_t, uint32_t> cases[] = {
-      {6144, 0}, {6912, 0}, {6161, 17}, {6929, 17}, {3000, 17}, {0, 17},
+  const struct { const char* reader; const PictureFileRule& rule; uint32_t size, offset; } cases[] = {
+      {"scr",  kScrFileRule,  6144,  0}, {"scr",  kScrFileRule,  6912,  0},
+      {"scr",  kScrFileRule,  6161,  17}, {"scr",  kScrFileRule,  6929,  17},
+      {"scr",  kScrFileRule,  3000,  17},  // any other size: the reader takes a header
+      {"xpic", kXpicFileRule, 18432, 0}, {"xpic", kXpicFileRule, 18449, 17},
+      {"bmp",  kBmpFileRule,  6206,  0}, {"bmp",  kBmpFileRule,  24694, 0},
   };
   // clang-format on
-  for (const auto& [size, offset] : cases) EXPECT_EQ(PictureDataOffset(rule, size), offset) << size;
+  for (const auto& c : cases)
+    EXPECT_EQ(PictureDataOffset(c.rule, c.size), c.offset) << c.reader << " " << c.size;
 }
 
 uint8_t Pattern16(int x, int y) {

@@ -15,15 +15,18 @@ namespace {
 
 constexpr int kLeft = 191, kTop = 143;
 
-// Colour of base entry 0x70 + n with the start options (n = bright, red, green, blue).
-Rgb BaseRgb(int n) {
-  const uint8_t level = n & 8 ? 63 : 49;
-  return {static_cast<uint8_t>(n & 4 ? level : 0), static_cast<uint8_t>(n & 2 ? level : 0),
-          static_cast<uint8_t>(n & 1 ? level : 0)};
-}
-// Colour of Spectrum colour number c with the start options.
+// Colour of each Spectrum colour number (bright 8, green 4, red 2, blue 1)
+// with the start options: 49 for a normal component, 63 for a bright one.
+// clang-format off
+constexpr Rgb kSpectrumRgb[16] = {
+  { 0,  0,  0}, { 0,  0, 49}, {49,  0,  0}, {49,  0, 49},   // black blue red magenta
+  { 0, 49,  0}, { 0, 49, 49}, {49, 49,  0}, {49, 49, 49},   // green cyan yellow white
+  { 0,  0,  0}, { 0,  0, 63}, {63,  0,  0}, {63,  0, 63},   // the same, BRIGHT
+  { 0, 63,  0}, { 0, 63, 63}, {63, 63,  0}, {63, 63, 63},
+};
+// clang-format on
 Rgb SpectrumRgb(int c) {
-  return BaseRgb(kBase[c] - 0x70);
+  return kSpectrumRgb[c];
 }
 
 // Cell 0: ink 2 paper 5 BRIGHT FLASH; cell 1: the same without BRIGHT; cell 2:

@@ -1,53 +1,141 @@
-// Command-line arguments: host paths arrive as DOS paths, everything else as
-// typed; the host's help and version arguments are reported.
+// Command-line arguments: switches as typed, every other argument as a DOS
+// name of exactly the host entry it names from the start folder, or empty
+// when it names nothing reachable; the host's help and version arguments.
 #include "platform/cmdline.h"
+
+#include <sys/stat.h>
 
 #include <vector>
 
-#include "dos_fixture.h"
+#include "dos_unprivileged.h"
+#include "support/temp_drive.h"
 
 namespace {
 
-using CommandLineTest = DosDrivesTest;
+using CommandLineTest = TempDriveTest;
 
-TEST_F(CommandLineTest, HostPathsBecomeDosPaths) {
-  std::filesystem::create_directories(d_ / "zx");
-  Write(d_ / "zx" / "game.scr", "x");
-  Write(d_ / "zx" / "My Picture.scr", "x");
+struct ArgCase {
+  std::string arg;
+  std::string param;
+  bool isSwitch;
+};
+
+void ExpectParams(const std::vector<ArgCase>& cases) {
+  std::vector<std::string> args;
+  for (const ArgCase& c : cases) args.push_back(c.arg);
+  SetCommandLine(args);
+  ASSERT_EQ(ParamCount(), static_cast<int>(cases.size()));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].arg);
+    const int index = static_cast<int>(i) + 1;
+    EXPECT_EQ(ParamStr(index), cases[i].param);
+    EXPECT_EQ(ParamAsTyped(index), cases[i].arg);
+    EXPECT_EQ(ParamIsSwitch(index), cases[i].isSwitch);
+  }
+}
+
+TEST_F(CommandLineTest, ArgumentsBecomeNamesOfWhatTheyName) {
+  drive_.Fill({{"zx/game.scr", "x"},
+               {"zx/My Picture.scr", "x"},
+               {"zx/data.bin", "x"},
+               {"pic.scr", "x"},
+               {"long name.scr", "x"}});
+  std::filesystem::create_symlink("zx/data.bin", c_ / "view.xpv");
+  std::filesystem::create_symlink("/dev/zero", c_ / "zero.scr");
   std::string outside = (base_ / "outside.scr").string();  // on no drive
   Write(outside, "x");
-  std::string zx = (d_ / "zx").string();
-  struct Case {
-    std::string arg;
-    std::string param;
-  };
+  // A literal file named like an 8.3 name already given to another.
+  EXPECT_EQ(HostNameOf("LONG_N~1.SCR"), "long name.scr");
+  Write(c_ / "LONG_N~1.SCR", "literal");
+  const std::string zx = (c_ / "zx").string();
   // clang-format off
-  const Case cases[] = {
-    {zx + "/game.scr",           "D:\\ZX\\GAME.SCR"},
-    {zx + "/My Picture.scr",     "D:\\ZX\\MY_PIC~1.SCR"},
-    {zx,                         "D:\\ZX"},
-    {zx + "/../zx/./game.scr",   "D:\\ZX\\GAME.SCR"},
-    {zx + "/missing.scr",        zx + "/missing.scr"},  // not existing: as typed
-    {outside,                    outside},
-    {"game.scr",                 "game.scr"},           // no '/': as typed
-    {"/w",                       "/w"},                 // switches are never paths
-    {"/?",                       "/?"},
-    {"/S2",                      "/S2"},
-    {"/t$A",                     "/t$A"},
-  };
+  ExpectParams({
+    {zx + "/game.scr",          "C:\\ZX\\GAME.SCR",      false},
+    {zx + "/My Picture.scr",    "C:\\ZX\\MY_PIC~1.SCR",  false},
+    {zx,                        "C:\\ZX",                false},
+    {zx + "/../zx/./game.scr",  "C:\\ZX\\GAME.SCR",      false},
+    {"./zx/game.scr",           "C:\\ZX\\GAME.SCR",      false},
+    {"zx/",                     "C:\\ZX",                false},
+    {"./view.xpv",              "C:\\VIEW.XPV",          false},  // a link is named as itself
+    {"zero.scr",                "zero.scr",              false},
+    {"pic.scr",                 "pic.scr",               false},  // bare names as typed ...
+    {"PIC.SCR",                 "PIC.SCR",               false},  // ... DOS finds it by its 8.3 name
+    {"LONG_N~1.SCR",            "C:\\LONG_N~2.SCR",      false},  // ... unless they reach another file
+    {"nosuch.scr",              "nosuch.scr",            false},
+    {zx + "/missing.scr",       "",                      false},  // a missing file, never a switch
+    {"zx/missing.scr",          "",                      false},
+    {"/w/x.scr",                "",                      false},
+    {outside,                   "",                      false},  // on no drive
+    {"/etc",                    "",                      false},  // a host folder (on no drive here)
+    {"/w",                      "/w",                    true},
+    {"/?",                      "/?",                    true},
+    {"/S2",                     "/S2",                   true},
+    {"/t$A",                    "/t$A",                  true},
+    {"/tabc",                   "/tabc",                 true},
+    {"/",                       "/",                     true},
+  });
   // clang-format on
-  std::vector<std::string> args;
-  for (const Case& c : cases) args.push_back(c.arg);
-  SetCommandLine(args);
-  ASSERT_EQ(ParamCount(), static_cast<int>(std::size(cases)));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].arg);
-    EXPECT_EQ(ParamStr(static_cast<int>(i) + 1), cases[i].param);
-  }
   EXPECT_EQ(ParamStr(0), "");
   EXPECT_EQ(ParamStr(ParamCount() + 1), "");
+  SetCommandLine({"./view.xpv", "zero.scr", "LONG_N~1.SCR"});
   EXPECT_TRUE(FileExists(ParamStr(1)));
-  EXPECT_TRUE(FileExists(ParamStr(2)));
+  EXPECT_FALSE(FileExists(ParamStr(2)));  // a device is never opened
+  DosFile file;
+  ASSERT_EQ(DosOpenRead(file, ParamStr(3)), kDosOk);
+  std::array<uint8_t, 16> buffer{};
+  size_t count = 0;
+  DosRead(file, buffer, count);
+  DosClose(file);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<long>(count)), "literal");
+}
+
+// Started in a folder whose DOS path is too long to be current, the drive's
+// current directory is an ancestor; a bare name still means the file of the
+// start folder, and entering its folder reaches it by its 8.3 name.
+TEST_F(CommandLineTest, BareNameInAFolderTooDeepToBeCurrent) {
+  std::filesystem::path dir = c_;
+  std::string dos = "C:";
+  for (int i = 0; i < 9; ++i) {
+    dir /= "ABCDEFG" + std::to_string(i);
+    dos += "\\ABCDEFG" + std::to_string(i);
+  }
+  std::filesystem::create_directories(dir);
+  Write(dir.parent_path() / "PIC.SCR", "ancestor");
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(DosChDir("ABCDEFG" + std::to_string(i)), kDosOk);
+  Write(dir / "pic.scr", "start folder");
+  std::filesystem::current_path(dir);
+  SetCommandLine({"pic.scr"});
+  EXPECT_EQ(ParamStr(1), dos + "\\PIC.SCR");
+  ASSERT_TRUE(EnterFolderOfParam(1));
+  EXPECT_EQ(ParamStr(1), "PIC.SCR");
+  std::string current;
+  EXPECT_EQ(DosGetCurDir(0, current), kDosOk);
+  EXPECT_EQ(current, dos);
+  DosFile file;
+  ASSERT_EQ(DosOpenRead(file, ParamStr(1)), kDosOk);
+  std::array<uint8_t, 16> buffer{};
+  size_t count = 0;
+  DosRead(file, buffer, count);
+  DosClose(file);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + static_cast<long>(count)), "start folder");
+}
+
+// A folder that can be entered but not listed: files through it are named,
+// and starting inside it names it.
+TEST_F(CommandLineTest, FoldersThatCanBeEnteredButNotListed) {
+  drive_.Fill({{"locked/inner/pic.scr", "x"}, {"locked/Long Name.scr", "y"}});
+  chmod((c_ / "locked").c_str(), 0311);
+  dos_test::RunUnprivileged(base_, [this] {
+    SetCommandLine({"locked/inner/pic.scr", "locked/Long Name.scr"});
+    EXPECT_EQ(ParamStr(1), "C:\\LOCKED\\INNER\\PIC.SCR");
+    EXPECT_EQ(ParamStr(2), "C:\\LOCKED\\LONG_N~1.SCR");
+    EXPECT_TRUE(FileExists(ParamStr(1)));
+    EXPECT_TRUE(FileExists(ParamStr(2)));
+    std::string dos;
+    std::filesystem::current_path(c_ / "locked" / "inner");
+    EXPECT_TRUE(HostToDosPath(".", dos));
+    EXPECT_EQ(dos, "C:\\LOCKED\\INNER");
+  });
 }
 
 TEST(CommandLineRequests, HelpAndVersionOnlyAlone) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/test_hooks.h"
+
 namespace {
 
 TEST(Console, EightyCharacterLineThenLineBreakLeavesAnEmptyRow) {

@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
-#include "dos_fixture.h"
+#include "support/temp_drive.h"
 
 namespace {
 
-using DosDrivesChangeTest = DosDrivesTest;
+using DosDrivesChangeTest = TempDriveTest;
 
 std::string CurDir(uint8_t drive = 0) {
   std::string path;

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "dos_fixture.h"
+#include "support/temp_drive.h"
 #include "dos_unprivileged.h"
 #include "platform/dos/dos_test_hooks.h"
 
@@ -24,7 +24,7 @@ uint16_t WriteWhole(DosFile& file, const std::string& text) {
   return status != kDosOk ? status : (count == text.size() ? kDosOk : 0xFFFF);
 }
 
-using DosFilesTest = DosDrivesTest;
+using DosFilesTest = TempDriveTest;
 
 TEST_F(DosFilesTest, CreateWriteReadSeekAndSize) {
   DosFile file;

@@ -2,11 +2,11 @@
 // the life of the program, and the three-step lookup of a bare name.
 #include <map>
 
-#include "dos_fixture.h"
+#include "support/temp_drive.h"
 
 namespace {
 
-class DosNamesTest : public DosDrivesTest {
+class DosNamesTest : public TempDriveTest {
  protected:
   // Every entry of the current directory as 8.3 name -> host name.
   std::map<std::string, std::string> Listing() {

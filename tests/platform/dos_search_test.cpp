@@ -5,11 +5,11 @@
 
 #include <map>
 
-#include "dos_fixture.h"
+#include "support/temp_drive.h"
 
 namespace {
 
-using DosSearchTest = DosDrivesTest;
+using DosSearchTest = TempDriveTest;
 
 struct Found {
   uint8_t attr;

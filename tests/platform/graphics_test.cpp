@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/palette.h"
+#include "platform/test_hooks.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -206,6 +207,40 @@ TEST_F(Graphics, TextSetsOnlyGlyphPixelsAndIsClipped) {
   PointSet expected = Rect(0, 0, 3, 3);
   expected.merge(Rect(636, 476, 639, 479));
   EXPECT_EQ(Painted(), expected);
+}
+
+// Text may be placed anywhere an int reaches: justification and glyph
+// offsets are worked out without overflow, and only what falls on the
+// screen is drawn.
+TEST_F(Graphics, TextAtExtremeCoordinates) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int x, y;
+    uint8_t horiz, vert, size;
+    PointSet painted;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {kMax,     kMax,     kLeftText,   kTopText,    3, {}},
+    {kMin,     kMin,     kRightText,  kCenterText, 3, {}},
+    {kMax,     10,       kCenterText, kTopText,    2, {}},
+    {kMin + 5, 10,       kRightText,  kTopText,    1, {}},
+    {10,       kMax,     kLeftText,   kCenterText, 3, {}},
+    {10,       kMin,     kLeftText,   kCenterText, 3, {}},
+    {4,        4,        kRightText,  kTopText,    1, Rect(0, 4, 3, 11)},
+    {636,      kMin + 1, kLeftText,   kTopText,    1, {}},
+  };
+  // clang-format on
+  SetColor(12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    ClearDevice();
+    SetTextStyle(kDefaultFont, kHorizDir, c.size);
+    SetTextJustify(c.horiz, c.vert);
+    OutTextXY(c.x, c.y, "\xDB\xDB");
+    EXPECT_EQ(Painted(), c.painted);
+  }
+  SetTextJustify(kLeftText, kTopText);
 }
 
 TEST_F(Graphics, TextWidthAndHeightFollowTheCharacterSize) {

@@ -112,4 +112,28 @@ TEST_F(Keyboard, APollingLoopThatNeverSeesAKeyIsClosedInTheEnd) {
   EXPECT_EQ(MonotonicMs(), 3600u * 1000) << "an hour of virtual polling";
 }
 
+TEST_F(Keyboard, ATimedWaitEndsAtItsTimeOrAtTheFirstKey) {
+  // Without a key the whole time passes; a key typed during the wait ends it
+  // with no time passed, and the key stays waiting.
+  EXPECT_FALSE(WaitForKeyFor(1500));
+  EXPECT_EQ(MonotonicMs(), 1500u);
+  EXPECT_FALSE(CloseRequested()) << "a timed wait is not a script that ran out";
+
+  HeadlessSetIdleHook([] { HeadlessPushKeys("k"); });
+  EXPECT_TRUE(WaitForKeyFor(1500));
+  EXPECT_EQ(MonotonicMs(), 1500u);
+  EXPECT_EQ(ReadKey(), 'k');
+}
+
+TEST_F(Keyboard, TimedWaitsAfterACloseSeeAnEscEveryHundredMilliseconds) {
+  RequestClose();
+  std::vector<uint64_t> escAt;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(WaitForKeyFor(1000));
+    escAt.push_back(MonotonicMs());
+    EXPECT_EQ(ReadKey(), kKeyEsc);
+  }
+  EXPECT_EQ(escAt, (std::vector<uint64_t>{0, 100, 200}));
+}
+
 }  // namespace

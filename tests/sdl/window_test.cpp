@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend_services.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"

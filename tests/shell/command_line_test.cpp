@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "panels/view_state.h"
+#include "picture/options.h"
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/test_hooks.h"
 #include "sample_pictures.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -84,11 +86,11 @@ TEST_F(CommandLine, OptionsAndWaysToRun) {
   }
 }
 
-std::string RunAndCapture(const std::vector<std::string>& args) {
+std::string RunAndCapture(const std::vector<std::string>& args, int exitCode = 0) {
   std::string out;
   ConsoleTakeText();
   ConsoleSetCapture(&out);
-  EXPECT_EQ(RunProgram(args), 0);
+  EXPECT_EQ(RunProgram(args), exitCode);
   ConsoleSetCapture(nullptr);
   return out;
 }
@@ -136,15 +138,78 @@ TEST_F(CommandLine, CreditLineFillsTheWholeRow) {
   ConsoleTakeText();
 }
 
-TEST_F(CommandLine, MissingFileAndDirectoryGiveTheNotFoundLine) {
-  EXPECT_EQ(RunAndCapture({"nosuch.scr", "/s2"}), "File \"nosuch.scr\" not found !!!\n");
-  EXPECT_EQ(RunAndCapture({"sub"}), "File \"sub\" not found !!!\n");
+// Whatever names nothing the viewer can open gives the not-found line with
+// the argument exactly as typed, in text mode, and exit code 1.
+TEST_F(CommandLine, MissingFilesGiveTheNotFoundLineAsTyped) {
+  std::filesystem::create_symlink("/dev/zero", drive.root / "zero.scr");
+  const std::string absent = (drive.root / "x" / "missing.scr").string();
+  const std::string folder = (drive.root / "sub").string();
+  for (const std::string& arg : {std::string("nosuch.scr"), std::string("sub"),
+                                 std::string("./nosuch.scr"), std::string("sub/gmae.scr"), absent,
+                                 folder, std::string("zero.scr"), std::string("/w/x.scr")}) {
+    SCOPED_TRACE(arg);
+    HeadlessReset();
+    EXPECT_EQ(RunAndCapture({arg, "/s2"}, 1), "File \"" + arg + "\" not found !!!\n");
+    EXPECT_FALSE(GraphicsActive());
+  }
 }
 
 TEST_F(CommandLine, FailedGraphicsStartPrintsTheMessageAndNoBanner) {
-  HeadlessFailNextOpen("No available video device");
-  EXPECT_EQ(RunAndCapture({"pic.scr"}), "Graphics error: No available video device\n");
-  EXPECT_FALSE(GraphicsActive());
+  for (const char* arg : {"pic.scr", "/s2", "/w"}) {
+    SCOPED_TRACE(arg);
+    HeadlessFailNextOpen("No available video device");
+    EXPECT_EQ(RunAndCapture({arg}, 1), "Graphics error: No available video device\n");
+    EXPECT_FALSE(GraphicsActive());
+  }
+}
+
+// A file the viewer cannot show ends the run with the banner as before, one
+// line on the error output saying why, and exit code 1.
+TEST_F(CommandLine, AFileTheViewerCannotShowFailsWithAReason) {
+  drive.Write("notes.txt", {1, 2, 3});
+  std::vector<uint8_t> badBmp(24694, 0);  // a BMP's size, but no BMP header
+  drive.Write("bad.bmp", badBmp);
+  struct Case {
+    const char* arg;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"notes.txt", "velonyx: notes.txt: not a picture (3 bytes is not the size of a picture)\n"},
+      {"./bad.bmp", "velonyx: ./bad.bmp: not a picture the viewer can read\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    HeadlessReset();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunAndCapture({c.arg}, 1), Banner());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.reason);
+  }
+}
+
+// The row order of an XPC/XPV file comes from the file's own name, however
+// it is reached: through folders with dots in their names, or a link whose
+// target has another name.
+TEST_F(CommandLine, XpicRowOrderFromTheFilesOwnExtension) {
+  drive.Write("john.smith/pic.xpv", TestCardXpv());
+  drive.Write("old.dir/card.xpc", TestCardXpc());
+  drive.Write("data.bin", TestCardXpv());
+  std::filesystem::create_symlink("data.bin", drive.root / "view.xpv");
+  struct Case {
+    std::string arg;
+    uint8_t picMode;
+  };
+  const Case cases[] = {
+      {"john.smith/pic.xpv", 0},
+      {(drive.root / "john.smith" / "pic.xpv").string(), 0},
+      {"./old.dir/card.xpc", 1},
+      {"./view.xpv", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    HeadlessReset();
+    EXPECT_EQ(RunAndCapture({c.arg}), Banner());
+    EXPECT_EQ(Options().picMode, c.picMode);
+  }
 }
 
 TEST_F(CommandLine, VersionPrintsTheBanner) {

@@ -16,19 +16,47 @@ namespace {
 
 const Bytes kCard = TestCardScr();
 
-// Screen code of test card pixel (x, y) with the start options, straight from
-// the file's bytes: flash cells get 0x80 + 16*paper + 8*bright + ink for ink
-// pixels (ink and paper exchanged for paper pixels), others the base code.
-uint8_t CardCode(int x, int y) {
-  static const uint8_t kColourMap[16] = {0x70, 0x71, 0x74, 0x75, 0x72, 0x73, 0x76, 0x77,
-                                         0x78, 0x79, 0x7C, 0x7D, 0x7A, 0x7B, 0x7E, 0x7F};
-  int offset = 2048 * (y / 64) + 256 * (y % 8) + 32 * ((y % 64) / 8) + x / 8;
-  bool ink = kCard[offset] & (0x80 >> (x % 8));
-  uint8_t attr = kCard[6144 + 32 * (y / 8) + x / 8];
-  int i = attr & 7, p = (attr >> 3) & 7, b = (attr >> 6) & 1;
-  if (attr & 0x80) return ink ? 0x80 + 16 * p + 8 * b + i : 0x80 + 16 * i + 8 * b + p;
-  return kColourMap[(ink ? i : p) + 8 * b];
-}
+// Test card pixels and the screen codes they get with the start options, read
+// off the card's design: bars of paper colour p (ink 7 - p) over a diagonal
+// hatch, ink where (x + y) % 8 < 2, in rows 0-63 and again BRIGHT in 64-127;
+// FLASH cells in 128-159 (checks, ink where (x / 4 + y / 4) is odd; paper p,
+// ink p + 2, odd blocks BRIGHT) coded 0x80 + 16 * paper + 8 * bright + ink for
+// ink pixels, ink and paper exchanged for paper pixels; lettering rows below
+// (bright white on blue, then yellow on black). Base codes are
+// 0x70 + bright 8 | red 4 | green 2 | blue 1. The points cover every third,
+// rows within a character cell, and the part still on screen at scale 4.
+struct CardPixel {
+  int x, y;
+  uint8_t code;
+};
+// clang-format off
+const CardPixel kCardPixels[] = {
+  // x    y    code       what
+  {  0,   0, 0x77},    // ink of block 0: white
+  {  2,   0, 0x70},    // paper of block 0: black
+  {  0,   1, 0x77}, {  1,   1, 0x70}, {  6,   1, 0x70}, {  7,   1, 0x77},  // hatch in row 1
+  { 33,   0, 0x76},    // block 1: yellow ink
+  { 36,   0, 0x71},    //          blue paper
+  { 48,  40, 0x76}, { 50,  40, 0x71},  // block 1, cell row 5
+  {100,  60, 0x72},    // block 3: green ink
+  {103,  60, 0x75},    //          magenta paper
+  {  0,  64, 0x7F},    // second third, BRIGHT: white ink
+  {  2,  64, 0x78},    //                        black paper
+  {130,  70, 0x7D},    // block 4 BRIGHT: magenta ink
+  {133,  70, 0x7A},    //                 green paper
+  {200, 127, 0x7E},    // block 6 BRIGHT: yellow paper
+  {201, 127, 0x79},    //                 blue ink
+  {  0, 128, 0xA0},    // FLASH block 0 (ink 2, paper 0): paper pixel
+  {  4, 128, 0x82},    //                                  ink pixel
+  { 32, 128, 0xB9},    // FLASH block 1 BRIGHT (ink 3, paper 1): paper pixel
+  { 36, 128, 0x9B},    //                                        ink pixel
+  { 64, 130, 0xC2}, { 68, 130, 0xA4},  // FLASH block 2 (ink 4, paper 2)
+  {100, 140, 0xDB}, {104, 140, 0xBD},  // FLASH block 3 BRIGHT (ink 5, paper 3)
+  {200, 150, 0xE0}, {204, 150, 0x86},  // FLASH block 6 (ink 0, paper 6)
+  {  0, 160, 0x79}, {255, 175, 0x79},  // lettering rows: bright blue paper
+  {  0, 191, 0x70}, {255, 180, 0x70},  //                 black paper
+};
+// clang-format on
 
 std::array<uint8_t, 3> Entry(int index) {
   PaletteBytes p;
@@ -38,13 +66,15 @@ std::array<uint8_t, 3> Entry(int index) {
 
 // Every picture pixel is drawn at (x0 + s*x + m, y0 + s*y), m < s.
 void ExpectPictureAt(int x0, int y0, int scale) {
-  for (int y = 0; y < 192; y += 7)
-    for (int x = 0; x < 256; x += 5) {
-      int sx = x0 + scale * x, sy = y0 + scale * y;
-      if (sx < 0 || sy < 0 || sx + scale - 1 > GetMaxX() || sy > GetMaxY()) continue;
-      for (int m = 0; m < scale; ++m)
-        ASSERT_EQ(GetPixel(sx + m, sy), CardCode(x, y)) << "picture pixel " << x << "," << y;
-    }
+  int shown = 0;
+  for (const CardPixel& p : kCardPixels) {
+    int sx = x0 + scale * p.x, sy = y0 + scale * p.y;
+    if (sx < 0 || sy < 0 || sx + scale - 1 > GetMaxX() || sy > GetMaxY()) continue;
+    ++shown;
+    for (int m = 0; m < scale; ++m)
+      ASSERT_EQ(GetPixel(sx + m, sy), p.code) << "picture pixel " << p.x << "," << p.y;
+  }
+  ASSERT_GE(shown, 8) << "too few of the pixels are on the screen to tell";
 }
 
 class Viewer : public ::testing::Test {

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/test_hooks.h"
 #include "shell/program.h"
 
 size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptStep>& steps) {

@@ -14,6 +14,7 @@
 #include "platform/dos/dos_open.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_replace.h"
+#include "platform/dos/dos_state.h"
 
 using namespace dos;
 
@@ -50,12 +51,22 @@ uint16_t DosCreate(DosFile& file, std::string_view name) {
 uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count) {
   count = 0;
   if (file.handle < 0) return kDosFileNotOpen;
-  while (count < buffer.size()) {
-    ssize_t got = read(file.handle, buffer.data() + count, buffer.size() - count);
+  long& failAfter = GetState().injectedReadFailure;
+  const bool limited = failAfter >= 0 && buffer.size() > static_cast<size_t>(failAfter);
+  const size_t wanted = limited ? static_cast<size_t>(failAfter) : buffer.size();
+  while (count < wanted) {
+    ssize_t got = read(file.handle, buffer.data() + count, wanted - count);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return StatusFromErrno(errno, false);
     if (got == 0) break;
     count += static_cast<size_t>(got);
+  }
+  if (failAfter >= 0) {
+    failAfter -= static_cast<long>(count);
+    if (limited && count == wanted) {
+      failAfter = -1;
+      return kDosReadFault;
+    }
   }
   return kDosOk;
 }
@@ -148,7 +159,8 @@ uint16_t DosGetAttr(std::string_view name, uint8_t& attr) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
   uint32_t size = 0;
-  if (!target.found || !EntryAttributes(AT_FDCWD, target.host, target.entry.host, attr, size))
+  if (!target.found ||
+      !EntryAttributes(AT_FDCWD, target.host, target.entry.host, geteuid(), attr, size))
     return kDosFileNotFound;
   return kDosOk;
 }

@@ -33,8 +33,7 @@ bool InGroup(gid_t group) {
 
 // Whether the user may write a file, from its mode bits alone: a search
 // examines thousands of entries and must not spend a call on each.
-bool WritableByUser(const struct stat& st) {
-  const uid_t user = geteuid();
+bool WritableByUser(const struct stat& st, uid_t user) {
   if (user == 0) return true;
   if (st.st_uid == user) return (st.st_mode & S_IWUSR) != 0;
   if (InGroup(st.st_gid)) return (st.st_mode & S_IWGRP) != 0;
@@ -61,8 +60,8 @@ uint32_t DosSizeOf(off_t hostSize) {
                                                        : static_cast<uint32_t>(hostSize);
 }
 
-bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uint8_t& attr,
-                     uint32_t& size) {
+bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uid_t user,
+                     uint8_t& attr, uint32_t& size) {
   attr = 0;
   size = 0;
   struct stat st;
@@ -74,7 +73,7 @@ bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostNa
     attr = kAttrDirectory;
   } else if (S_ISREG(st.st_mode)) {
     attr = kAttrArchive;
-    if (!WritableByUser(st) || MountReadOnly(st.st_dev, dirFd, path)) attr |= kAttrReadOnly;
+    if (!WritableByUser(st, user) || MountReadOnly(st.st_dev, dirFd, path)) attr |= kAttrReadOnly;
     size = DosSizeOf(st.st_size);
   } else {
     attr = kAttrSystem;

@@ -17,8 +17,9 @@ uint32_t DosSizeOf(off_t hostSize);
 // Attribute byte of an entry in a directory; `size` gets its 32-bit size.
 // False when the entry is gone. Everything on a read-only mount is read-only.
 // `path` is relative to the directory `dirFd` (AT_FDCWD for a full path).
-bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uint8_t& attr,
-                     uint32_t& size);
+// `user` is the effective user id, asked once by a caller that examines many.
+bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uid_t user,
+                     uint8_t& attr, uint32_t& size);
 
 // True when both paths exist (links followed) and are one host entry.
 bool SameHostEntry(const std::string& a, const std::string& b);

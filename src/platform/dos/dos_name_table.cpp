@@ -17,7 +17,6 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/dos.h"
 #include "platform/dos/dos_errno_status.h"
@@ -27,15 +26,27 @@
 namespace dos {
 namespace {
 
+// Host names looked up by text or by view, without a copy.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+struct HostEntry {
+  std::string shortName;  // empty until given
+  bool present = false;   // there at the last look
+  uint32_t seenIn = 0;    // the listing that last saw it
+};
+
 struct DirNames {
-  bool listed = false;  // the table has seen a full listing
+  bool listed = false;   // the table has seen a full listing
+  uint32_t listing = 0;  // number of the last listing
   // The directory's modification time when the table was last brought up to
   // date, by a listing or by the program's own change. A name the table does
   // not know is looked for again only when the directory changed since.
   timespec mtime{};
-  std::unordered_map<std::string, std::string> shortOf;  // host name -> 8.3 name
+  std::unordered_map<std::string, HostEntry, NameHash, std::equal_to<>> entries;  // by host name
   std::unordered_map<std::string, std::string> hostOf;   // 8.3 name -> host name
-  std::unordered_set<std::string> present;               // host names at the last look
   std::unordered_map<std::string, int> upperCount;       // upper-cased present names
   std::unordered_map<std::string, unsigned> nextNumber;  // BASE.EXT -> next ~N to try
 };
@@ -46,8 +57,13 @@ std::unordered_map<DirId, DirNames, DirIdHash>& Tables() {
 }
 
 void Give(DirNames& names, const std::string& host, const std::string& shortName) {
-  names.shortOf[host] = shortName;
+  names.entries[host].shortName = shortName;
   names.hostOf[shortName] = host;
+}
+
+bool HasName(const DirNames& names, std::string_view host) {
+  auto it = names.entries.find(host);
+  return it != names.entries.end() && !it->second.shortName.empty();
 }
 
 // Gives generated names to `hosts` (sorted), numbering from the lowest free one.
@@ -78,55 +94,28 @@ void GiveNames(DirNames& names, std::vector<std::string>& fresh) {
   GiveGenerated(names, generated);
 }
 
+void SetPresent(DirNames& names, HostEntry& entry, const std::string& host, bool present) {
+  if (entry.present == present) return;
+  entry.present = present;
+  names.upperCount[UpperAscii(host)] += present ? 1 : -1;
+}
+
 void AddPresent(DirNames& names, const std::string& host) {
-  if (names.present.insert(host).second) ++names.upperCount[UpperAscii(host)];
+  SetPresent(names, names.entries[host], host, true);
 }
 
 void RemovePresent(DirNames& names, const std::string& host) {
-  if (names.present.erase(host) != 0) --names.upperCount[UpperAscii(host)];
+  if (auto it = names.entries.find(host); it != names.entries.end())
+    SetPresent(names, it->second, host, false);
 }
 
 // Gives a name to one entry seen without a listing (the program's own new
 // file, or an entry of a directory that can be entered but not listed).
 void NameOne(DirNames& names, const std::string& host) {
   AddPresent(names, host);
-  if (names.shortOf.count(host) != 0) return;
+  if (HasName(names, host)) return;
   std::vector<std::string> fresh{host};
   GiveNames(names, fresh);
-}
-
-uint16_t ReadHostNames(const std::string& dir, std::vector<std::string>& hosts) {
-  DIR* stream = opendir(dir.c_str());
-  if (stream == nullptr) return StatusFromErrno(errno);
-  errno = 0;
-  while (dirent* entry = readdir(stream)) {
-    const char* name = entry->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    hosts.emplace_back(name);
-  }
-  int err = errno;
-  closedir(stream);
-  return err != 0 ? StatusFromErrno(err) : kDosOk;
-}
-
-// Replaces the table's idea of what is present with a full listing.
-void Synchronise(DirNames& names, const std::vector<std::string>& hosts) {
-  std::unordered_set<std::string> now(hosts.begin(), hosts.end());
-  for (auto it = names.present.begin(); it != names.present.end();) {
-    if (now.count(*it) == 0) {
-      --names.upperCount[UpperAscii(*it)];
-      it = names.present.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  std::vector<std::string> fresh;
-  for (const std::string& host : hosts) {
-    AddPresent(names, host);
-    if (names.shortOf.count(host) == 0) fresh.push_back(host);
-  }
-  GiveNames(names, fresh);
-  names.listed = true;
 }
 
 bool SameTime(const timespec& a, const timespec& b) {
@@ -140,13 +129,40 @@ bool ModifiedAt(const std::string& dir, timespec& mtime) {
   return true;
 }
 
+// Reads the whole directory: every entry seen is present, every other one
+// is not, and the new ones get their names.
 uint16_t Relist(const HostDir& dir, DirNames& names) {
   // The time is taken first: a change during the read shows as a later one.
   ModifiedAt(dir.path, names.mtime);
-  std::vector<std::string> hosts;
-  uint16_t status = ReadHostNames(dir.path, hosts);
-  if (status == kDosOk) Synchronise(names, hosts);
-  return status;
+  DIR* stream = opendir(dir.path.c_str());
+  if (stream == nullptr) return StatusFromErrno(errno);
+  const uint32_t listing = ++names.listing;
+  std::vector<std::string> fresh;
+  errno = 0;
+  while (dirent* entry = readdir(stream)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    auto it = names.entries.find(std::string_view(name));
+    if (it == names.entries.end() || it->second.shortName.empty()) {
+      fresh.emplace_back(name);
+      continue;
+    }
+    it->second.seenIn = listing;
+    SetPresent(names, it->second, it->first, true);
+  }
+  const int err = errno;
+  closedir(stream);
+  if (err != 0) return StatusFromErrno(err);
+  for (const std::string& host : fresh) {
+    HostEntry& entry = names.entries[host];
+    entry.seenIn = listing;
+    SetPresent(names, entry, host, true);
+  }
+  GiveNames(names, fresh);
+  for (auto& [host, entry] : names.entries)
+    if (entry.seenIn != listing) SetPresent(names, entry, host, false);
+  names.listed = true;
+  return kDosOk;
 }
 
 // The table of a directory, listed once before its first use. A directory
@@ -177,9 +193,10 @@ bool KnownName(const DirNames& names, const std::string& name, NameLookup& out) 
     out.shortName = name;
     return true;
   }
-  if (auto it = names.shortOf.find(name); it != names.shortOf.end()) {
+  if (auto it = names.entries.find(name);
+      it != names.entries.end() && !it->second.shortName.empty()) {
     out.host = name;
-    out.shortName = it->second;
+    out.shortName = it->second.shortName;
     return true;
   }
   std::string upper = UpperAscii(name);
@@ -236,20 +253,21 @@ bool ShortNameOf(const HostDir& dir, const std::string& host, std::string& short
   if (!IsHostName(host) || !HostEntryExists(dir, host)) return false;
   bool listable = false;
   DirNames& names = TableOf(dir, listable);
-  if (names.shortOf.count(host) == 0 && listable) Relist(dir, names);
+  if (!HasName(names, host) && listable) Relist(dir, names);
   NameOne(names, host);
-  shortName = names.shortOf[host];
+  shortName = names.entries[host].shortName;
   return true;
 }
 
-uint16_t ListNames(const HostDir& dir, std::vector<PathStep>& steps) {
+uint16_t ListNames(const HostDir& dir, std::vector<ListedName>& listed) {
   DirNames& names = Tables()[dir.id];
   if (uint16_t status = Relist(dir, names); status != kDosOk) return status;
-  steps.clear();
-  steps.reserve(names.present.size());
-  for (const std::string& host : names.present) steps.push_back({host, names.shortOf[host]});
-  std::sort(steps.begin(), steps.end(),
-            [](const PathStep& a, const PathStep& b) { return a.host < b.host; });
+  listed.clear();
+  listed.reserve(names.entries.size());
+  for (const auto& [host, entry] : names.entries)
+    if (entry.seenIn == names.listing) listed.push_back({&host, &entry.shortName});
+  std::sort(listed.begin(), listed.end(),
+            [](const ListedName& a, const ListedName& b) { return *a.host < *b.host; });
   return kDosOk;
 }
 
@@ -258,8 +276,7 @@ void InheritNames(const DirId& from, const DirId& to) {
   if (old == Tables().end() || from == to) return;
   DirNames& names = Tables()[to];
   for (const auto& [shortName, host] : old->second.hostOf)
-    if (names.hostOf.count(shortName) == 0 && names.shortOf.count(host) == 0)
-      Give(names, host, shortName);
+    if (names.hostOf.count(shortName) == 0 && !HasName(names, host)) Give(names, host, shortName);
   for (const auto& [stem, number] : old->second.nextNumber)
     names.nextNumber[stem] = std::max(names.nextNumber[stem], number);
 }

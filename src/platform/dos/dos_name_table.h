@@ -30,9 +30,15 @@ struct NameLookup {
 uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out);
 // The 8.3 name of an existing entry, given now when it has none yet.
 bool ShortNameOf(const HostDir& dir, const std::string& host, std::string& shortName);
+// One entry of a listing, pointing into the table: valid until the next
+// call into the name tables.
+struct ListedName {
+  const std::string* host;
+  const std::string* shortName;
+};
 // Reads the whole directory again, gives every new host name its 8.3 name
 // and returns the entries in byte order of their host names.
-uint16_t ListNames(const HostDir& dir, std::vector<PathStep>& steps);
+uint16_t ListNames(const HostDir& dir, std::vector<ListedName>& listed);
 // A directory now seen where another one was: the names the other one gave
 // are kept for the same host names here, and are never given to others.
 void InheritNames(const DirId& from, const DirId& to);

@@ -107,9 +107,15 @@ uint16_t FinishReplace(DosFile& file) {
   if (closed == 0) {
     // A target that was not there when the replace began must not have been
     // created meanwhile by someone else: that file was never asked about.
-    closed = file.targetExisted ? rename(file.tempPath.c_str(), file.targetPath.c_str())
-                                : RenameNoReplace(file.tempPath, file.targetPath);
-    err = errno;
+    if (GetState().injectedRenameFailure) {
+      GetState().injectedRenameFailure = false;
+      closed = -1;
+      err = EIO;
+    } else {
+      closed = file.targetExisted ? rename(file.tempPath.c_str(), file.targetPath.c_str())
+                                  : RenameNoReplace(file.tempPath, file.targetPath);
+      err = errno;
+    }
   }
   if (closed != 0) {
     AbandonReplace(file);
@@ -131,4 +137,12 @@ void AbandonReplace(DosFile& file) {
 
 void DosInjectWriteFailure(long bytes) {
   GetState().injectedWriteFailure = bytes;
+}
+
+void DosInjectReadFailure(long bytes) {
+  GetState().injectedReadFailure = bytes;
+}
+
+void DosInjectRenameFailure(bool fail) {
+  GetState().injectedRenameFailure = fail;
 }

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/dos.h"
@@ -15,10 +17,13 @@ using namespace dos;
 
 namespace {
 
+using Eleven = std::array<char, 11>;
+
 // Pads an 8.3 name or pattern to the eleven characters of a directory entry,
 // a '*' filling the rest of its field with '?', as DOS compares them.
-std::string ElevenCharacters(std::string_view name) {
-  std::string out(11, ' ');
+Eleven ElevenCharacters(std::string_view name) {
+  Eleven out;
+  out.fill(' ');
   size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);
   std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
@@ -36,11 +41,15 @@ std::string ElevenCharacters(std::string_view name) {
   return out;
 }
 
-bool MatchesPattern(const std::string& pattern11, std::string_view shortName) {
-  std::string name11 = ElevenCharacters(shortName);
-  for (size_t i = 0; i < 11; ++i)
-    if (pattern11[i] != '?' && pattern11[i] != name11[i]) return false;
+bool MatchesPattern(const Eleven& pattern, std::string_view shortName) {
+  const Eleven name = ElevenCharacters(shortName);
+  for (size_t i = 0; i < name.size(); ++i)
+    if (pattern[i] != '?' && pattern[i] != name[i]) return false;
   return true;
+}
+
+bool MatchesEverything(const Eleven& pattern) {
+  return std::all_of(pattern.begin(), pattern.end(), [](char c) { return c == '?'; });
 }
 
 // Hidden, system and directory entries come only when the mask asks for them.
@@ -69,35 +78,39 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
   if (uint16_t status = ResolveDirectory(dirText, drive, dirSteps, dir); status != kDosOk)
     return status;
 
-  std::vector<PathStep> candidates;
-  bool wildcard = filePart.find_first_of("*?") != std::string_view::npos;
+  // Entries are examined relative to the directory, which saves a path walk each.
+  const bool wildcard = filePart.find_first_of("*?") != std::string_view::npos;
+  const uid_t user = geteuid();
+  auto take = [&](int dirFd, const std::string& host, const std::string& shortName) {
+    DosFoundEntry entry{shortName, 0, 0};
+    if (EntryAttributes(dirFd, host, host, user, entry.attr, entry.size) &&
+        WantedByMask(entry.attr, attrMask))
+      search.found.push_back(entry);
+  };
   if (wildcard) {
     // A listing shows the directory as it is now, and the names it shows are
     // the ones later calls are held to.
     RememberDirectory(*drive, dirSteps, dir);
-    uint16_t status = ListNames(dir, candidates);
+    std::vector<ListedName> listed;
+    uint16_t status = ListNames(dir, listed);
     if (status != kDosOk) return status == kDosFileNotFound ? kDosPathNotFound : status;
-    std::string pattern11 = ElevenCharacters(UpperAscii(filePart));
-    std::erase_if(candidates,
-                  [&](const PathStep& step) { return !MatchesPattern(pattern11, step.shortName); });
+    const Eleven pattern11 = ElevenCharacters(UpperAscii(filePart));
+    const bool everything = MatchesEverything(pattern11);
+    int dirFd = open(dir.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return kDosPathNotFound;
+    search.found.reserve(listed.size());
+    for (const ListedName& name : listed)
+      if (everything || MatchesPattern(pattern11, *name.shortName))
+        take(dirFd, *name.host, *name.shortName);
+    close(dirFd);
   } else {
     if (ReachDirectory(*drive, dirSteps, true, dir) != kDosOk) return kDosPathNotFound;
     NameLookup found;
     uint16_t status = filePart.empty() ? kDosFileNotFound : LookupName(dir, filePart, found);
     if (status == kDosOk && !found.found) status = kDosFileNotFound;
     if (status != kDosOk) return status;
-    candidates.push_back({found.host, found.shortName});
+    take(AT_FDCWD, HostJoin(dir.path, found.host), found.shortName);
   }
-
-  // Entries are examined relative to the directory, which saves a path walk each.
-  int dirFd = open(dir.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return kDosPathNotFound;
-  for (const PathStep& step : candidates) {
-    DosFoundEntry entry{step.shortName, 0, 0};
-    if (!EntryAttributes(dirFd, step.host, step.host, entry.attr, entry.size)) continue;
-    if (WantedByMask(entry.attr, attrMask)) search.found.push_back(entry);
-  }
-  close(dirFd);
   if (search.found.empty()) return wildcard ? kDosNoMoreFiles : kDosFileNotFound;
   TakeFound(search);
   return kDosOk;

@@ -117,6 +117,18 @@ void BackendPumpEvents(bool wait) {
   if (KeyQueueEmpty() && !CloseRequested()) RequestClose();
 }
 
+// A timed wait lets its time pass at once. The idle hook runs first, as it
+// does for a wait for a key, so that a script can type during the wait.
+void BackendWaitEvents(uint64_t ms) {
+  BackendPresent();
+  HeadlessState& h = Headless();
+  h.idlePollMs = 0;
+  const uint64_t deadline = h.nowMs + ms;
+  if (KeyQueueEmpty() && !CloseRequested() && h.idleHook) h.idleHook();
+  if (!KeyQueueEmpty()) return;
+  if (h.nowMs < deadline) HeadlessAdvanceMs(deadline - h.nowMs);
+}
+
 // An empty poll lets a millisecond of virtual time pass, so that polling loops
 // see time go by as they would on a real clock.
 void BackendIdle() {

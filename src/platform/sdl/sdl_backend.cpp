@@ -313,8 +313,10 @@ bool StartVideo(std::string& message) {
   // An empty variable (`SDL_VIDEODRIVER= velonyx`) asks for nothing.
   const char* requested = SDL_getenv("SDL_VIDEODRIVER");
   if (requested && !*requested) unsetenv("SDL_VIDEODRIVER");
+  PrepareX11Watch();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     message = SDL_GetError();
+    StopWatchingX11();
     return false;
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -322,6 +324,7 @@ bool StartVideo(std::string& message) {
   requested = SDL_getenv("SDL_VIDEODRIVER");
   if (invisible && !(requested && DriverRequested(requested, driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    StopWatchingX11();
     message = "No available video device";
     return false;
   }
@@ -416,6 +419,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   const int factor = FittingFactor(s, width, height);
   if (!OpenWindow(s, width * factor, height * factor, message)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    StopWatchingX11();
     return false;
   }
   WatchX11Window(s.window);
@@ -451,6 +455,14 @@ void BackendClose() {
   if (!s.open) return;
   s.open = false;
   RestoreCloseSignals();
+  if (X11ConnectionLost()) {
+    // Nothing can be taken down over a dead connection; the program is ending.
+    s.texture = nullptr;
+    s.renderer = nullptr;
+    s.window = nullptr;
+    StopWatchingX11();
+    return;
+  }
   DestroyWindow(s);
   SettleX11Errors();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -489,6 +501,26 @@ void BackendPumpEvents(bool wait) {
     TakePendingEvents(s);
     Present(s, true);
   }
+}
+
+void BackendWaitEvents(uint64_t ms) {
+  SdlState& s = Sdl();
+  if (!s.open) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  TakePendingEvents(s);
+  BackendPresent();
+  if (!KeyQueueEmpty()) return;
+  // A presentation held back by the rate limit ends the wait early; the caller
+  // waits again for the rest.
+  uint64_t timeout = ms;
+  if (PresentWanted(s)) timeout = std::min<uint64_t>(timeout, PresentDelayMs(s) + 1);
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(timeout, 60000))) != 0)
+    HandleEvent(s, event);
+  TakePendingEvents(s);
+  BackendPresent();
 }
 
 void BackendIdle() {

@@ -17,13 +17,16 @@ using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 using SyncFn = int (*)(Display*, Bool);
 
 struct X11Watch {
-  bool active = false;
+  bool installed = false;  // our error handler is in place
+  bool active = false;     // a window is watched
   Display* display = nullptr;
   Window window = 0;
   std::atomic<bool> lost{false};
+  std::atomic<bool> connectionLost{false};
   void* library = nullptr;
   SetErrorHandlerFn setErrorHandler = nullptr;
   SetIOErrorHandlerFn setIOErrorHandler = nullptr;
+  SetIOErrorExitHandlerFn setExitHandler = nullptr;
   SyncFn sync = nullptr;
   XErrorHandler previousError = nullptr;
   XIOErrorHandler previousIOError = nullptr;
@@ -47,7 +50,9 @@ void WindowLost() {
 // the handler that was there before.
 int OnXError(Display* display, XErrorEvent* error) {
   X11Watch& w = Watch();
-  if (w.active && display == w.display && error->resourceid == w.window) {
+  // SDL talks to the server over a second connection too (to wake itself up
+  // by an event sent to the window), so the window is known by its id alone.
+  if (w.active && error->resourceid == w.window) {
     if (error->error_code == kBadWindow || error->error_code == kBadDrawable) WindowLost();
     if (w.lost) return 0;
   }
@@ -58,6 +63,7 @@ int OnXError(Display* display, XErrorEvent* error) {
 // ended): Xlib would exit with 1. Returning lets the program unwind instead;
 // Xlib does nothing more on a connection in this state.
 void OnXConnectionLost(Display*, void*) {
+  Watch().connectionLost = true;
   WindowLost();
 }
 
@@ -72,26 +78,37 @@ Fn Symbol(void* library, const char* name) {
 
 }  // namespace
 
-void WatchX11Window(SDL_Window* window) {
+// The error handler goes in before SDL starts its video: SDL keeps the
+// handler it found and puts it back before closing its connections, whose
+// last errors (from a wake-up sent to the destroyed window) arrive only then.
+void PrepareX11Watch() {
   X11Watch& w = Watch();
+  if (w.installed) return;
   w.lost = false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  if (!w.library) w.library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  w.connectionLost = false;
+  if (!w.library) w.library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
   if (!w.library) return;
   w.setErrorHandler = Symbol<SetErrorHandlerFn>(w.library, "XSetErrorHandler");
   w.setIOErrorHandler = Symbol<SetIOErrorHandlerFn>(w.library, "XSetIOErrorHandler");
+  w.setExitHandler = Symbol<SetIOErrorExitHandlerFn>(w.library, "XSetIOErrorExitHandler");
   w.sync = Symbol<SyncFn>(w.library, "XSync");
-  const auto setExitHandler = Symbol<SetIOErrorExitHandlerFn>(w.library, "XSetIOErrorExitHandler");
   if (!w.setErrorHandler) return;
+  w.previousError = w.setErrorHandler(&OnXError);
+  w.installed = true;
+}
+
+void WatchX11Window(SDL_Window* window) {
+  X11Watch& w = Watch();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!w.installed || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return;
   w.display = info.info.x11.display;
   w.window = info.info.x11.window;
-  w.previousError = w.setErrorHandler(&OnXError);
   // Only Xlib versions that let the program live on after losing the
   // connection get the handlers for it.
-  if (setExitHandler && w.setIOErrorHandler) {
-    setExitHandler(w.display, &OnXConnectionLost, nullptr);
+  if (w.setExitHandler && w.setIOErrorHandler) {
+    w.setExitHandler(w.display, &OnXConnectionLost, nullptr);
     w.previousIOError = w.setIOErrorHandler(&QuietIOError);
   }
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -100,23 +117,22 @@ void WatchX11Window(SDL_Window* window) {
 
 void SettleX11Errors() {
   X11Watch& w = Watch();
-  if (w.active && w.sync) w.sync(w.display, False);
+  if (w.active && w.sync && !w.connectionLost) w.sync(w.display, False);
 }
 
 void StopWatchingX11() {
   X11Watch& w = Watch();
-  if (!w.active) return;
-  // SDL may have put back its own handler when it shut down; only ours is
-  // replaced by the one that was there before it.
-  if (w.setErrorHandler) {
-    const XErrorHandler current = w.setErrorHandler(w.previousError);
-    if (current != &OnXError) w.setErrorHandler(current);
+  if (!w.installed) return;
+  // SDL puts back the handler it found (ours) when it shuts down; only ours
+  // is replaced by the one that was there before it.
+  const XErrorHandler current = w.setErrorHandler(w.previousError);
+  if (current != &OnXError) w.setErrorHandler(current);
+  if (w.previousIOError) {
+    const XIOErrorHandler currentIO = w.setIOErrorHandler(w.previousIOError);
+    if (currentIO != &QuietIOError) w.setIOErrorHandler(currentIO);
   }
-  if (w.setIOErrorHandler && w.previousIOError) {
-    const XIOErrorHandler current = w.setIOErrorHandler(w.previousIOError);
-    if (current != &QuietIOError) w.setIOErrorHandler(current);
-  }
-  SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  if (w.active) SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+  w.installed = false;
   w.active = false;
   w.display = nullptr;
   w.window = 0;
@@ -137,4 +153,8 @@ bool X11WindowDestroyedBy(const SDL_Event& event) {
 
 bool X11WindowLost() {
   return Watch().lost;
+}
+
+bool X11ConnectionLost() {
+  return Watch().connectionLost;
 }

@@ -6,15 +6,21 @@
 
 #include <SDL.h>
 
+// Before SDL's video starts: puts the X error handler in place.
+void PrepareX11Watch();
 // Starts watching the window (X11 only; elsewhere this does nothing).
 void WatchX11Window(SDL_Window* window);
 // Waits until the X server has answered every request made so far, so that
 // the errors of a lost window reach the handler that absorbs them.
 void SettleX11Errors();
-// Stops watching, after the video subsystem was shut down.
+// Stops watching and takes the handler out, after the video subsystem was
+// shut down (or failed to start).
 void StopWatchingX11();
 // Takes a system event of the window; true when it says the window was destroyed.
 bool X11WindowDestroyedBy(const SDL_Event& event);
 // True once the window or the connection to the X server is gone: nothing may
 // be drawn or shown any more.
 bool X11WindowLost();
+// True once the connection to the X server is gone: SDL must not be asked to
+// tear the window down, since every X call would wait for an answer in vain.
+bool X11ConnectionLost();

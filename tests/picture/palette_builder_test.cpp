@@ -1,12 +1,12 @@
 // The palette built from the display options: base colours, greys, flash rows
 // in both modes, which option changes rebuild it, and the option labels.
-#include "platform/palette.h"
+#include "picture/options.h"
 
 #include <gtest/gtest.h>
 
 #include "formats/scr_fixture.h"
-#include "picture/options.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 
 namespace {
 

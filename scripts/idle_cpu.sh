@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Measures the CPU the real program uses over 10 s while it waits for a key,
+# under a virtual X display. It starts the file manager in a fresh folder
+# holding the sample test card (FLASH cells, so the palette keeps blinking),
+# presses the given keys (xdotool key names; default: Down, which previews the
+# test card), waits, then ends the program with Esc.
+# Prints the share of one core and fails when it is 2 % or more.
+#   scripts/idle_cpu.sh            the file manager with the test card previewed
+#   scripts/idle_cpu.sh F9         the same keys a user would press, e.g. the slideshow
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+scripts/build.sh --target velonyx samples >/dev/null
+
+keys=("$@")
+[ ${#keys[@]} -eq 0 ] && keys=(Down)
+limit_percent=2
+seconds=10
+
+samples=samples
+[ -f build/samples/testcard.scr ] && samples=build/samples
+work=$(mktemp -d)
+display=""
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$samples/testcard.scr" "$work/"
+
+# A display number nobody uses.
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xwd -root -silent -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display SDL_VIDEODRIVER=x11
+
+program=$(pwd)/build/velonyx
+(cd "$work" && exec "$program" /s1 >/dev/null) &
+app_pid=$!
+window=""
+for _ in $(seq 50); do
+  window=$(xdotool search --name '^Velonyx$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }
+for key in "${keys[@]}"; do
+  xdotool key --window "$window" "$key" 2>/dev/null
+  sleep 0.3
+done
+sleep 1  # whatever the keys started settles first
+
+# With the default keys the test card must be in the preview area (x1 at
+# 191,143 on the 640x480 screen), or the figure would not mean anything.
+if [ $# -eq 0 ]; then
+  import -window "$window" "$work/shot.png"
+  factor=$(($(identify -format %w "$work/shot.png") / 640))
+  mean=$(convert "$work/shot.png" -crop "$((256 * factor))x$((192 * factor))+$((191 * factor))+$((143 * factor))" \
+    -format '%[fx:mean]' info:)
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.1) }' || { echo "the test card is not previewed" >&2; exit 1; }
+fi
+
+ticks() {  # user + system clock ticks of the program so far
+  awk '{ print $14 + $15 }' "/proc/$app_pid/stat"
+}
+hz=$(getconf CLK_TCK)
+before=$(ticks)
+start=$(date +%s.%N)
+sleep "$seconds"
+after=$(ticks)
+end=$(date +%s.%N)
+
+xdotool key --window "$window" Escape 2>/dev/null || true
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not end on Esc" >&2; exit 1; fi
+wait "$app_pid" || { echo "the program ended with a failure" >&2; exit 1; }
+app_pid=""
+
+percent=$(awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" \
+  'BEGIN { printf "%.2f", 100 * t / hz / (e - s) }')
+echo "CPU while waiting (keys: ${keys[*]}): ${percent} % of one core over ${seconds} s"
+awk -v p="$percent" -v l="$limit_percent" 'BEGIN { exit !(p < l) }' ||
+  { echo "more than the ${limit_percent} % allowed" >&2; exit 1; }

@@ -1,0 +1,127 @@
+// The batch conversion: every selected file of the active panel read by the
+// kind's reader, shown at x1 below the progress window, and written beside it
+// through the overwrite prompt.
+#include <string>
+
+#include "convert/convert.h"
+#include "panels/cursor.h"
+#include "fileops/progress.h"
+#include "panels/panel.h"
+#include "panels/panel_draw.h"
+#include "panels/view_state.h"
+#include "picture/engine.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "ui/confirm.h"
+#include "ui/window.h"
+
+namespace {
+
+// The converted picture stands just below the progress window, centred.
+constexpr int16_t kConvertedX = -1;
+constexpr int16_t kConvertedY = kProgressBottom;
+constexpr uint8_t kConvertedScale = 1;
+
+void Deselect(Panel& panel, PanelEntry& entry) {
+  entry.selected = 0;
+  --panel.selectedCount;
+}
+
+Panel& OtherPanel(const Panel& panel) { return &panel == &Panels()[0] ? Panels()[1] : Panels()[0]; }
+bool OtherPanelOnScreen() { return !(View().screenSize == 1 && GetMaxX() < 750); }
+void PlaceCursorOnName(Panel& panel, std::string_view name) {
+  if (uint16_t n = FindEntry(panel, name, 1, panel.count)) {
+    panel.cursor = n;
+    KeepCursorVisible(panel);
+  }
+}
+
+enum class Next { GoOn, Stop };
+
+// One selected file, from reading it to updating the lists.
+Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry, bool samePath) {
+  const std::string name(entry.name.View());
+  FillProgressBar(kBarColour);
+  WriteProgressText(name);
+  if (!conversion.reader(kConvertedX, kConvertedY, name, kConvertedScale) ||
+      !conversion.accepts()) {
+    Deselect(panel, entry);  // not a picture this kind converts: passed over silently
+    return Next::GoOn;
+  }
+  const std::string target = TargetName(name, TargetExtension(conversion));
+  // The writers replace a target only once it is complete, so a failure, also
+  // on a target that is the source itself, leaves whatever was there.
+  if (!OverwritePrompt(conversion.writer, target)) {
+    ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
+    return Next::Stop;
+  }
+  RefreshEntry(target, panel);
+  FillProgressBar(kBarDoneColour);
+  WriteProgressText(name);
+  if (samePath) RefreshEntry(target, OtherPanel(panel));
+  switch (OverwriteChoice()) {
+    case kOverwriteEsc:
+    case kOverwriteCancel:
+      return Next::Stop;
+    case kOverwriteSkip:
+    case kOverwriteSkipAll:
+      if (TargetExisted()) return Next::GoOn;  // left alone: stays selected
+      break;
+    default:
+      break;
+  }
+  Deselect(panel, entry);
+  return panel.selectedCount == 0 ? Next::Stop : Next::GoOn;
+}
+
+}  // namespace
+
+void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview) {
+  const Conversion& conversion = ConversionFor(kind);
+  StartOverwriteBatch();
+  if (panel.selectedCount == 0) return;
+  const uint8_t colour = GetColor();
+  const TextSettings text = GetTextSettings();
+  const FillSettings fill = GetFillSettings();
+  Panel& other = OtherPanel(panel);
+  const std::string activeName = panel.count ? EntryName(panel, panel.cursor) : "";
+  const std::string otherName = other.count ? EntryName(other, other.cursor) : "";
+  const bool samePath = panel.path.View() == other.path.View();
+  ViewState& view = View();
+
+  ClearPictureArea(view.previewX, -1, static_cast<uint8_t>(view.screenSize + 1));
+  ComputeProgressWindow(panel.width);
+  const ProgressWindow& window = Progress();
+  SavedScreen saved = SaveScreenRect(window.windowLeft, kProgressTop,
+                                     window.windowLeft + window.windowWidth, kProgressBottom);
+  DrawWindow(window.windowLeft, kProgressTop, window.windowWidth, kProgressHeight,
+             kProgressWindowColour, static_cast<uint8_t>(panel.border), conversion.title, true);
+  SetTextJustify(kCenterText, kTopText);
+  SetColor(kProgressTextColour);
+
+  for (uint16_t i = 1; i <= panel.count; ++i) {
+    PanelEntry& entry = panel.Entry(i);
+    if (!entry.selected) continue;
+    // Closing the window ends the batch between files: the file in hand was
+    // written whole or not at all, the rest stay selected.
+    if (CloseRequested()) break;
+    if (ConvertEntry(conversion, panel, entry, samePath) == Next::Stop) break;
+  }
+
+  RestoreScreenRect(saved);
+  ClearPictureArea(kConvertedX, kConvertedY, kConvertedScale);
+  preview();
+  SetColor(colour);
+  SetTextSettings(text);
+  SetFillStyle(fill.pattern, fill.color);
+
+  SortPanel(panel);
+  PlaceCursorOnName(panel, activeName);
+  DrawPanelList(panel);
+  DrawCursorRow(kCursorColour, panel);
+  if (samePath) {
+    SortPanel(other);
+    PlaceCursorOnName(other, otherName);
+    if (OtherPanelOnScreen()) DrawPanelList(other);
+  }
+}

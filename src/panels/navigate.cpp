@@ -1,0 +1,119 @@
+// Directory changes, the panel switch and the preview size.
+#include "panels/navigate.h"
+
+#include "panels/cursor.h"
+#include "panels/panel_draw.h"
+#include "panels/view_state.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "ui/main_screen.h"
+
+namespace {
+
+constexpr size_t kRootLength = 3;  // "C:\"
+
+// Selects the panel's drive, which keeps that drive's own current directory.
+void SelectDrive(const Panel& panel) {
+  DosChDir(panel.path.View().substr(0, 2));
+}
+
+void FillBlack(int left, int top, int right, int bottom) {
+  const FillSettings saved = GetFillSettings();
+  SetFillStyle(kSolidFill, 0);
+  Bar(left, top, right, bottom);
+  SetFillStyle(saved.pattern, saved.color);
+}
+
+// The area a picture of `scale` at PreviewX takes, centred vertically, one
+// pixel wider and higher than the picture.
+void ClearPreviewArea(int scale) {
+  const int x = View().previewX, top = (GetMaxY() - 192 * scale) / 2;
+  FillBlack(x, top, x + 256 * scale, top + 192 * scale);
+}
+
+void ReadAndShow(Panel& panel) {
+  ReadPanel(panel);
+  DrawPanelList(panel);
+  DrawCursorRow(kCursorColour, panel);
+}
+
+void TogglePreviewSize(const Panel& panel) {
+  ViewState& v = View();
+  ClearPreviewArea(v.screenSize + 1);
+  v.screenSize = static_cast<uint8_t>(1 - v.screenSize);
+  const Panel& other = Panels()[1 - v.activePanel];
+  const bool narrow = GetMaxX() < kWideScreenMaxX;
+  if (v.screenSize == 0) {
+    v.previewX = panel.previewXSmall;
+    if (narrow) {  // no longer covered
+      DrawPanelFrame(other);
+      DrawPanelList(other);
+    }
+  } else {
+    v.previewX = panel.previewXLarge;
+    if (narrow) BlankPanel(other);  // the large preview will cover it
+  }
+}
+
+}  // namespace
+
+PanelPathText& StartDirectory() {
+  static PanelPathText start;
+  return start;
+}
+
+bool MakePanelCurrent(const Panel& panel) {
+  return DosChDir(panel.path.View()) == kDosOk;
+}
+
+void GoToParent(Panel& panel) {
+  const std::string_view path = panel.path.View();
+  if (path.size() <= kRootLength) return;
+  const std::string left(path.substr(path.find_last_of('\\') + 1).substr(0, kEntryNameCapacity));
+  SelectDrive(panel);
+  // A failed change (the parent removed meanwhile) re-reads what is current.
+  DosChDir(kParentName);
+  ReadPanel(panel);
+  if (uint16_t found = FindEntry(panel, left, 1, panel.dirCount)) panel.cursor = found;
+  KeepCursorVisible(panel);
+  DrawPanelList(panel);
+  DrawCursorRow(kCursorColour, panel);
+}
+
+void OpenEntry(Panel& panel) {
+  if (panel.count == 0) return;
+  const PanelEntry& entry = panel.Entry(panel.cursor);
+  if (entry.isDirectory && entry.name == kParentName) {
+    GoToParent(panel);
+  } else if (entry.isDirectory) {
+    SelectDrive(panel);
+    DosChDir(entry.name.View());
+    ReadAndShow(panel);
+  } else {
+    TogglePreviewSize(panel);
+  }
+}
+
+void SwitchPanel() {
+  ViewState& v = View();
+  std::array<Panel, 2>& panels = Panels();
+  EraseFormatTag();
+  Panel& old = panels[v.activePanel];
+  DrawCursorRow(kPanelColour, old);
+  v.activePanel = static_cast<uint8_t>(1 - v.activePanel);
+  Panel& now = panels[v.activePanel];
+  MakePanelCurrent(now);
+  const uint16_t top = now.topIndex;
+  KeepCursorVisible(now);
+  if (now.topIndex != top) DrawPanelList(now);
+  DrawCursorRow(kCursorColour, now);
+  if (GetMaxX() < kWideScreenMaxX && v.screenSize == 1) {
+    // The large preview moves over the panel just left.
+    BlankPanel(old);
+    ClearPreviewArea(2);
+    DrawPanelFrame(now);
+    DrawPanelList(now);
+    DrawCursorRow(kCursorColour, now);
+    v.previewX = now.previewXLarge;
+  }
+}

@@ -1,0 +1,22 @@
+// Moving a panel through the directory tree, handing the keyboard to the
+// other panel and switching the preview size. The active panel's directory is
+// always the current drive and directory, so that scans and file operations
+// work with bare names.
+#pragma once
+
+#include "panels/panel.h"
+
+// The current drive and directory when the file manager started, in the
+// form of a panel's path.
+PanelPathText& StartDirectory();
+
+// Makes the panel's path the current drive and directory; false when the
+// directory service refused (a directory removed meanwhile, a vanished drive).
+bool MakePanelCurrent(const Panel& panel);
+// The parent directory, cursor on the directory just left. Nothing at a root.
+void GoToParent(Panel& panel);
+// Enter on the cursor entry: into a directory (".." as GoToParent), or on a
+// file the preview between x1 and x2.
+void OpenEntry(Panel& panel);
+// Tab: the other panel gets the keyboard and its directory becomes current.
+void SwitchPanel();

@@ -1,0 +1,13 @@
+// Hooks that let tests see what the platform would otherwise only show the
+// user. The program never calls them. The headless backend's controls are in
+// platform/headless.h, the DOS layer's in platform/dos/dos_test_hooks.h.
+#pragma once
+
+#include <string>
+
+// ---- Console (platform/console.cpp) -----------------------------------------
+
+// What a flush would print, taken without printing it.
+std::string ConsoleTakeText();
+// While a sink is set, flushes append to it instead of standard output.
+void ConsoleSetCapture(std::string* sink);

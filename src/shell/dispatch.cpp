@@ -1,0 +1,171 @@
+// The two key tables of the file manager. A key whose operation comes with
+// another part of the program stays in its table as a marked no-op, so that
+// wiring it is a change of one line.
+#include "shell/dispatch.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <span>
+
+#include "convert/convert.h"
+#include "fileops/copy_move.h"
+#include "fileops/delete.h"
+#include "fileops/make_dir.h"
+#include "panels/cursor.h"
+#include "panels/drive_window.h"
+#include "panels/navigate.h"
+#include "panels/panel_draw.h"
+#include "panels/view_state.h"
+#include "picture/options.h"
+#include "platform/graphics.h"
+#include "platform/keys.h"
+#include "shell/mode_change.h"
+#include "shell/preview.h"
+#include "shell/settings.h"
+#include "shell/slideshow.h"
+#include "ui/about.h"
+#include "ui/main_screen.h"
+
+namespace {
+
+using KeyAction = void (*)(Panel& panel);
+
+struct KeyBinding {
+  uint8_t code;  // scan code of an extended key, or a plain key upper-cased
+  KeyAction action;
+  bool previewAfter;  // the picture under the cursor is shown again afterwards
+};
+
+// Not yet wired: the operation comes with the dialogs, file operations or
+// conversion; until then the key does nothing.
+void NotYet(Panel&) {}
+
+void ReRead(Panel& panel) {
+  ReadPanel(panel);
+  DrawPanelList(panel);
+  DrawCursorRow(kCursorColour, panel);
+}
+
+void DriveOfActivePanel(Panel& panel) {
+  ChooseDrive(panel);
+  DrawCursorRow(kCursorColour, panel);
+}
+
+// Alt-F1/Alt-F2. A panel under the large preview gets no drive window; after
+// a window on the inactive panel the active panel's directory is made current
+// again.
+void DriveWindowFor(Panel& active, int target) {
+  const bool targetActive = target == View().activePanel;
+  if (!PanelCovered(target)) ChooseDrive(Panels()[target]);
+  if (targetActive)
+    DrawCursorRow(kCursorColour, active);
+  else
+    MakePanelCurrent(active);
+}
+void DriveOfLeftPanel(Panel& active) {
+  DriveWindowFor(active, 0);
+}
+void DriveOfRightPanel(Panel& active) {
+  DriveWindowFor(active, 1);
+}
+
+void Switch(Panel&) {
+  SwitchPanel();
+}
+
+// "+" and "-": the palette survives the mode change; the screen is laid out
+// again for the new size.
+void ModeStep(int step) {
+  const int mode = Shell().videoMode + step;
+  if (mode < kMode640x480 || mode > kMode1024x768) return;
+  ChangeVideoMode(static_cast<int16_t>(mode));
+  RedrawScreen();
+}
+void ModeUp(Panel&) {
+  ModeStep(+1);
+}
+void ModeDown(Panel&) {
+  ModeStep(-1);
+}
+
+// An option change, then its new value on the information panel.
+template <void (*Toggle)()>
+void Option(Panel&) {
+  Toggle();
+  DrawInfoPanel(false);
+}
+
+// OFF to STD only starts the palette swaps; the changes to and from the
+// 128-colour mode decode the picture differently, so it is shown again.
+void Flash(Panel&) {
+  CycleFlash();
+  if (Options().flash != 1) Preview();
+  DrawInfoPanel(false);
+}
+
+// clang-format off
+constexpr std::array kExtendedKeys = {
+    //         scan code   action               preview after
+    KeyBinding{kScanAltR,  ReRead,              false},
+    KeyBinding{kScanAltD,  DriveOfActivePanel,  false},
+    KeyBinding{kScanF1,    [](Panel&) { ShowAbout(); },                false},
+    KeyBinding{kScanF2,    ReRead,              false},
+    KeyBinding{kScanF4,    [](Panel& p) { ConvertDialog(p, Preview); }, false},
+    KeyBinding{kScanF5,    [](Panel& p) { CopySelected(p, false); }, false},  // copy the selected files
+    KeyBinding{kScanF6,    [](Panel& p) { CopySelected(p, true); },  false},  // move the selected files
+    KeyBinding{kScanF7,    MakeDirectory,       false},
+    KeyBinding{kScanF8,    DeleteSelected,      false},
+    KeyBinding{kScanF9,    RunSlideshow,        false},  // ends with its own preview
+    KeyBinding{kScanUp,    CursorUp,            true},
+    KeyBinding{kScanPgUp,  PageUp,              true},
+    KeyBinding{kScanLeft,  PageUp,              true},
+    KeyBinding{kScanRight, PageDown,            true},
+    KeyBinding{kScanDown,  CursorDown,          true},
+    KeyBinding{kScanPgDn,  PageDown,            true},
+    KeyBinding{kScanIns,   ToggleSelection,     true},
+    KeyBinding{kScanDel,   DeleteSelected,      false},  // as F8
+    KeyBinding{kScanAltF1, DriveOfLeftPanel,    false},
+    KeyBinding{kScanAltF2, DriveOfRightPanel,   false},
+};
+// F10 and Alt-X reach no entry: the main loop ends on them.
+
+constexpr std::array kPlainKeys = {
+    //         key            action                  preview after
+    KeyBinding{kKeyBackspace, GoToParent,             true},
+    KeyBinding{kKeyTab,       Switch,                 true},
+    KeyBinding{kKeyEnter,     OpenEntry,              true},
+    KeyBinding{' ',           ToggleSelection,        true},
+    KeyBinding{'*',           InvertSelection,        false},
+    KeyBinding{'+',           ModeUp,                 true},   // also when nothing changed
+    KeyBinding{'-',           ModeDown,               true},
+    KeyBinding{'A',           Option<ToggleAttr>,     true},
+    KeyBinding{'F',           Flash,                  false},  // previews inside when needed
+    KeyBinding{'B',           Option<ToggleBright>,   false},  // palette only
+    KeyBinding{'C',           Option<ToggleColor>,    false},  // palette only
+    KeyBinding{'I',           Option<ToggleInverse>,  true},
+    KeyBinding{'X',           Option<TogglePicMode>,  true},
+};
+// Esc reaches no entry: the main loop ends on it.
+// clang-format on
+
+const KeyBinding* Find(std::span<const KeyBinding> table, uint8_t code) {
+  auto it = std::find_if(table.begin(), table.end(),
+                         [code](const KeyBinding& binding) { return binding.code == code; });
+  return it == table.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+void Dispatch(std::string_view keys, Panel& panel) {
+  if (keys.empty()) return;
+  const bool twoCodes = keys.size() == 2;
+  if (twoCodes && keys[0] != kKeyExtended) return;  // two ordinary keys typed together
+  const KeyBinding* binding =
+      twoCodes ? Find(kExtendedKeys, static_cast<uint8_t>(keys[1]))
+               : Find(kPlainKeys,
+                      static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(keys[0]))));
+  if (!binding) return;
+  binding->action(panel);
+  if (binding->previewAfter) Preview();
+}

@@ -1,0 +1,109 @@
+#include "x_client.h"
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+namespace {
+
+struct Xlib {
+  void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  template <typename Fn>
+  Fn Get(const char* name) const {
+    return library ? reinterpret_cast<Fn>(dlsym(library, name)) : nullptr;
+  }
+  decltype(&XOpenDisplay) open = Get<decltype(&XOpenDisplay)>("XOpenDisplay");
+  decltype(&XCloseDisplay) close = Get<decltype(&XCloseDisplay)>("XCloseDisplay");
+  decltype(&XDefaultRootWindow) root = Get<decltype(&XDefaultRootWindow)>("XDefaultRootWindow");
+  decltype(&XSelectInput) selectInput = Get<decltype(&XSelectInput)>("XSelectInput");
+  decltype(&XPending) pending = Get<decltype(&XPending)>("XPending");
+  decltype(&XNextEvent) nextEvent = Get<decltype(&XNextEvent)>("XNextEvent");
+  decltype(&XSync) sync = Get<decltype(&XSync)>("XSync");
+  decltype(&XQueryTree) queryTree = Get<decltype(&XQueryTree)>("XQueryTree");
+  decltype(&XGetWindowAttributes) attributes =
+      Get<decltype(&XGetWindowAttributes)>("XGetWindowAttributes");
+  decltype(&XFree) free = Get<decltype(&XFree)>("XFree");
+  decltype(&XDestroyWindow) destroy = Get<decltype(&XDestroyWindow)>("XDestroyWindow");
+  decltype(&XKillClient) kill = Get<decltype(&XKillClient)>("XKillClient");
+  decltype(&XSetErrorHandler) setErrorHandler =
+      Get<decltype(&XSetErrorHandler)>("XSetErrorHandler");
+  bool Complete() const {
+    return open && close && root && selectInput && pending && nextEvent && sync && queryTree &&
+           attributes && free && destroy && kill && setErrorHandler;
+  }
+};
+
+const Xlib& X() {
+  static const Xlib xlib;
+  return xlib;
+}
+
+// A window may go away between listing and asking about it.
+int IgnoreErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+struct XClient {
+  Display* display = nullptr;
+  XErrorHandler previousHandler = nullptr;
+  int mapped = 0;
+};
+
+XClient* ConnectXClient(const std::string& name) {
+  const Xlib& x = X();
+  if (!x.Complete()) return nullptr;
+  Display* display = x.open(name.c_str());
+  if (!display) return nullptr;
+  XClient* client = new XClient{display, x.setErrorHandler(&IgnoreErrors)};
+  x.selectInput(display, x.root(display), SubstructureNotifyMask);
+  x.sync(display, False);
+  return client;
+}
+
+void DisconnectXClient(XClient* client) {
+  if (!client) return;
+  X().close(client->display);
+  X().setErrorHandler(client->previousHandler);
+  delete client;
+}
+
+int TakeMappedCount(XClient* client) {
+  const Xlib& x = X();
+  x.sync(client->display, False);
+  while (x.pending(client->display) > 0) {
+    XEvent event;
+    x.nextEvent(client->display, &event);
+    if (event.type == MapNotify) ++client->mapped;
+  }
+  const int mapped = client->mapped;
+  client->mapped = 0;
+  return mapped;
+}
+
+std::vector<unsigned long> ViewableWindows(XClient* client) {
+  const Xlib& x = X();
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  std::vector<unsigned long> viewable;
+  if (!x.queryTree(client->display, x.root(client->display), &root, &parent, &children, &count))
+    return viewable;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes{};
+    if (x.attributes(client->display, children[i], &attributes) &&
+        attributes.map_state == IsViewable)
+      viewable.push_back(children[i]);
+  }
+  if (children) x.free(children);
+  return viewable;
+}
+
+void DestroyXWindow(XClient* client, unsigned long window) {
+  X().destroy(client->display, window);
+  X().sync(client->display, False);
+}
+
+void KillXClientOf(XClient* client, unsigned long window) {
+  X().kill(client->display, window);
+  X().sync(client->display, False);
+}

@@ -1,0 +1,11 @@
+// Reads text back from the screen: each 8x8 cell is matched against the font's
+// glyphs, taking pixels of `colour` as set and every other pixel as clear.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The `length` characters drawn with their top-left corner at (x, y); a cell
+// that matches no glyph reads as '?', and a cell without a pixel of the colour
+// as ' '. Trailing blanks are cut.
+std::string ScreenText(int x, int y, int length, uint8_t colour);
