@@ -1,12 +1,17 @@
 // Loading and drawing a 16-colour BMP, and writing one (target: a BMP written
-// in under 0.5 ms), on the headless screen with files in a temporary folder.
+// in under 0.5 ms), on the headless screen with files in a temporary folder;
+// and the writers' encoders alone, in memory.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "formats/bmp.h"
 #include "formats/formats.h"
+#include "formats/scr.h"
+#include "formats/xpic.h"
 #include "picture/engine.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -58,5 +63,38 @@ void BM_WriteBmp16(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WriteBmp16)->Unit(benchmark::kMillisecond);
+
+// A picture in all sixteen base codes, column by column.
+std::array<uint8_t, kPictureBytes> SixteenColours() {
+  std::array<uint8_t, kPictureBytes> picture;
+  for (size_t i = 0; i < picture.size(); ++i)
+    picture[i] = static_cast<uint8_t>(kBaseCode + (i / 7 + i / 192) % 16);
+  return picture;
+}
+
+void BM_EncodeBmp16(benchmark::State& state) {
+  const std::array<uint8_t, kPictureBytes> picture = SixteenColours();
+  const std::array<uint8_t, kBmp16QuadsBytes> quads{};
+  std::array<uint8_t, kBmp16Size> file;
+  for (auto _ : state) {
+    EncodeBmp16(picture, quads, file);
+    benchmark::DoNotOptimize(file.data());
+  }
+}
+BENCHMARK(BM_EncodeBmp16)->Unit(benchmark::kMicrosecond);
+
+void BM_EncodePlanesAndBitmap(benchmark::State& state) {
+  const std::array<uint8_t, kPictureBytes> picture = SixteenColours();
+  std::array<uint8_t, kPlanesBytes> planes, swapped;
+  std::array<uint8_t, kScrBitmapSize> bitmap;
+  for (auto _ : state) {
+    EncodeXpvPlanes(picture, planes);
+    SwapPlaneRowOrder(planes, swapped);
+    EncodeScrBitmap(picture, bitmap);
+    benchmark::DoNotOptimize(swapped.data());
+    benchmark::DoNotOptimize(bitmap.data());
+  }
+}
+BENCHMARK(BM_EncodePlanesAndBitmap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

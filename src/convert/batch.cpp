@@ -4,7 +4,7 @@
 #include <string>
 
 #include "convert/convert.h"
-#include "panels/cursor.h"
+#include "fileops/copy_move.h"
 #include "fileops/progress.h"
 #include "panels/panel.h"
 #include "panels/panel_draw.h"
@@ -25,15 +25,6 @@ constexpr uint8_t kConvertedScale = 1;
 void Deselect(Panel& panel, PanelEntry& entry) {
   entry.selected = 0;
   --panel.selectedCount;
-}
-
-Panel& OtherPanel(const Panel& panel) { return &panel == &Panels()[0] ? Panels()[1] : Panels()[0]; }
-bool OtherPanelOnScreen() { return !(View().screenSize == 1 && GetMaxX() < 750); }
-void PlaceCursorOnName(Panel& panel, std::string_view name) {
-  if (uint16_t n = FindEntry(panel, name, 1, panel.count)) {
-    panel.cursor = n;
-    KeepCursorVisible(panel);
-  }
 }
 
 enum class Next { GoOn, Stop };
@@ -80,9 +71,7 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
   const Conversion& conversion = ConversionFor(kind);
   StartOverwriteBatch();
   if (panel.selectedCount == 0) return;
-  const uint8_t colour = GetColor();
-  const TextSettings text = GetTextSettings();
-  const FillSettings fill = GetFillSettings();
+  const SavedDrawingState drawing = SaveDrawingState();
   Panel& other = OtherPanel(panel);
   const std::string activeName = panel.count ? EntryName(panel, panel.cursor) : "";
   const std::string otherName = other.count ? EntryName(other, other.cursor) : "";
@@ -90,14 +79,7 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
   ViewState& view = View();
 
   ClearPictureArea(view.previewX, -1, static_cast<uint8_t>(view.screenSize + 1));
-  ComputeProgressWindow(panel.width);
-  const ProgressWindow& window = Progress();
-  SavedScreen saved = SaveScreenRect(window.windowLeft, kProgressTop,
-                                     window.windowLeft + window.windowWidth, kProgressBottom);
-  DrawWindow(window.windowLeft, kProgressTop, window.windowWidth, kProgressHeight,
-             kProgressWindowColour, static_cast<uint8_t>(panel.border), conversion.title, true);
-  SetTextJustify(kCenterText, kTopText);
-  SetColor(kProgressTextColour);
+  SavedScreen saved = OpenProgressWindow(panel, conversion.title);
 
   for (uint16_t i = 1; i <= panel.count; ++i) {
     PanelEntry& entry = panel.Entry(i);
@@ -108,20 +90,18 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
     if (ConvertEntry(conversion, panel, entry, samePath) == Next::Stop) break;
   }
 
-  RestoreScreenRect(saved);
+  CloseProgressWindow(saved);
   ClearPictureArea(kConvertedX, kConvertedY, kConvertedScale);
   preview();
-  SetColor(colour);
-  SetTextSettings(text);
-  SetFillStyle(fill.pattern, fill.color);
+  RestoreDrawingState(drawing);
 
   SortPanel(panel);
-  PlaceCursorOnName(panel, activeName);
+  PlaceCursorOnName(panel, activeName, CursorRule::kKeepCursorVisible);
   DrawPanelList(panel);
   DrawCursorRow(kCursorColour, panel);
   if (samePath) {
     SortPanel(other);
-    PlaceCursorOnName(other, otherName);
+    PlaceCursorOnName(other, otherName, CursorRule::kKeepCursorVisible);
     if (OtherPanelOnScreen()) DrawPanelList(other);
   }
 }

@@ -37,11 +37,9 @@ bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
   uint64_t read = 0;
   int segments = 0;
   for (;;) {
-    size_t got = 0;
-    const bool readOk = DosRead(source, std::span(buffer.data(), kTransferBytes), got) == kDosOk;
-    size_t put = 0;
-    const bool writeOk =
-        !readOk || got == 0 || DosWrite(target, std::span(buffer.data(), got), put) == kDosOk;
+    size_t got = 0, put = 0;
+    const bool ok =
+        DosCopyBlock(source, target, std::span(buffer.data(), kTransferBytes), got, put) == kDosOk;
     read += got;
     if (got == 0) {
       FillWholeBar();
@@ -51,7 +49,7 @@ bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
       FillBarSegment(segments, step);
       WriteProgressText(targetName);
     }
-    if (!readOk || !writeOk || put != got) return false;
+    if (!ok || put != got) return false;
     if (got == 0) return true;
   }
 }
@@ -84,6 +82,7 @@ bool CopyOneFile(std::string_view target) {
   // reach one host file under two names, and the replace refuses that.
   DosFile copy;
   ok = ok && DosReplaceFile(copy, target, CopySourcePath()) == kDosOk;
+  if (ok) DosReserveSpace(copy, size);
   ok = ok && CopyBlocks(source, copy, *buffer, step, target);
   if (ok)
     ok = DosClose(copy) == kDosOk;

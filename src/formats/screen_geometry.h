@@ -14,7 +14,7 @@ constexpr size_t kPlaneBytes     = kPlaneRowBytes * kPictureHeight;    // 6144
 constexpr int    kThirds         = 3;
 constexpr int    kRowsPerThird   = kPictureHeight / kThirds;          // 64
 constexpr size_t kThirdBytes     = kPlaneRowBytes * kRowsPerThird;     // 2048
-constexpr size_t kCellLineBytes  = 8 * kPlaneRowBytes;                 // 256: pixel line l to l + 1 of a character row
+constexpr size_t kCellLineBytes  = 8 * kPlaneRowBytes;                 // 256, one pixel line to the next
 constexpr int    kPlaneCount     = 3;                                  // red, green, blue
 // clang-format on
 static_assert(kPlanesBytes == kPlaneCount * kPlaneBytes);

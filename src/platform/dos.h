@@ -9,6 +9,18 @@
 // up first as an 8.3 name exactly, then as a host name exactly, then as an 8.3
 // name ignoring case. A new file or directory is created under the last
 // component exactly as given.
+//
+// Never the wrong file: every call acts on the host entry that the latest
+// listing of its folder showed under the name, or on none. An 8.3 name once
+// given to a host entry is never given to another one while the program runs;
+// when that entry has gone, the name reaches nothing, and a create under it
+// makes the entry's own host name again rather than replacing a file that
+// took the name's text. A folder is known by its identity: when the folder a
+// DOS path was last listed or made current as has been replaced, or a link on
+// the way repointed, names looked up through that path fail with
+// kDosPathNotFound until the path is listed or entered again. FileExists and
+// every create agree on whether something would be replaced; a new name is
+// always created exclusively.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +62,7 @@ struct DosFile {
   std::filesystem::path tempPath;
   std::filesystem::path targetPath;
   long failAfter = -1;  // test hook: bytes this file may still take
+  bool copyInHostFailed = false;  // DosCopyBlock goes through the buffer
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
@@ -72,6 +85,16 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosSeek(DosFile& file, uint32_t offset);
 // 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
 uint16_t DosFileSize(DosFile& file, uint32_t& size);
+// Reads up to buffer.size() bytes of `from` and writes them to `to`, as
+// DosRead then DosWrite would; `got` receives the number read, `put` the
+// number written. Where the host can, the bytes go from file to file inside
+// it without passing through `buffer`, which is then only the fallback.
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
+                      size_t& put);
+// A hint before writing a file of `size` bytes: the host sets the room aside
+// in one piece where it can, which makes writing large files faster. The
+// file's size does not change; a host that cannot do it ignores the hint.
+void DosReserveSpace(DosFile& file, uint32_t size);
 // Closes; a replacing file is renamed over its target here.
 uint16_t DosClose(DosFile& file);
 // Closes a replacing file without touching the target; the temporary goes.
@@ -127,8 +150,9 @@ struct DosSearch {
   std::vector<DosFoundEntry> found;
   size_t next = 0;
 };
-// Pattern "*.*" or one exact name; entries whose attributes are outside the
-// mask (hidden, system, directory) are skipped as DOS does.
+// Pattern "*.*" (any DOS wildcard pattern) or one exact name; entries whose
+// attributes are outside the mask (hidden, system, directory) are skipped as
+// DOS does. A pattern reads the folder from the host every time.
 uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& search);
 uint16_t DosFindNext(DosSearch& search);
 
@@ -136,5 +160,7 @@ uint16_t DosFindNext(DosSearch& search);
 
 // The host path a DOS name reaches (for the same-file test, tests and messages).
 bool DosToHostPath(std::string_view name, std::filesystem::path& host);
-// The DOS path of an existing host file or directory; false when no drive holds it.
+// The DOS path of an existing host file or directory; false when no drive holds
+// it. Its folders are resolved; its last component is kept as given, so that a
+// link is named as itself.
 bool HostToDosPath(const std::filesystem::path& host, std::string& dos);

@@ -1,6 +1,5 @@
-// The two key tables of the file manager. A key whose operation comes with
-// another part of the program stays in its table as a marked no-op, so that
-// wiring it is a change of one line.
+// The two key tables of the file manager: one row per key, so that a key is
+// wired or changed in one line.
 #include "shell/dispatch.h"
 
 #include <algorithm>
@@ -36,10 +35,6 @@ struct KeyBinding {
   KeyAction action;
   bool previewAfter;  // the picture under the cursor is shown again afterwards
 };
-
-// Not yet wired: the operation comes with the dialogs, file operations or
-// conversion; until then the key does nothing.
-void NotYet(Panel&) {}
 
 void ReRead(Panel& panel) {
   ReadPanel(panel);

@@ -211,7 +211,7 @@ TEST_F(ConvertTest, OverwriteAnswersHoldForTheRestOfTheBatch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    drive = std::make_unique<TempDrive>();
+    NewDrive();
     MakeFolder({{"A.SCR", kCard}, {"B.SCR", kCard}, {"C.SCR", kCard}, {"D.SCR", kCard},
                 {"A.BMP", old}, {"B.BMP", old}, {"D.BMP", old}});
     Select({"A.SCR", "B.SCR", "C.SCR", "D.SCR"});

@@ -85,7 +85,7 @@ TEST_F(ConvertTest, EnterStartsTheConversionOfTheHighlightedRow) {
   };
   for (const Case& c : {Case{1, "GAME.BMP"}, Case{2, "GAME.XPV"}, Case{3, ""}, Case{4, ""}}) {
     SCOPED_TRACE(c.row);
-    drive = std::make_unique<TempDrive>();
+    NewDrive();
     MakeFolder({{"GAME.SCR", TestCardScr()}});
     Select({"GAME.SCR"});
     previews = 0;

@@ -40,7 +40,15 @@ void ConvertTest::TearDown() {
   DosInitDrives();
 }
 
+void ConvertTest::NewDrive() {
+  drive.reset();  // its end puts the host's drives back
+  drive = std::make_unique<TempDrive>();
+}
+
 void ConvertTest::MakeFolder(const Folder& files, const std::string& rightFolder) {
+  // Never a panel of the host's own folders.
+  ASSERT_EQ(DosDrives().size(), 1u);
+  ASSERT_EQ(DosDrives().front().root, drive->root);
   for (const auto& [name, bytes] : files) drive->Write(name, bytes);
   if (!rightFolder.empty()) fs::create_directories(drive->root / rightFolder);
   const int16_t maxX = static_cast<int16_t>(GetMaxX()), maxY = static_cast<int16_t>(GetMaxY());

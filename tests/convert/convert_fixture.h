@@ -30,6 +30,8 @@ class ConvertTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // A fresh empty drive C: in place of the last one.
+  void NewDrive();
   // Writes the files into the root, reads both panels of it (the right one of
   // `rightFolder` below the root when given) and lays them out as the file
   // manager does, left panel active.

@@ -121,11 +121,14 @@ TEST_F(CopyFile, DiskFullLeavesTheTargetAsItWas) {
     ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
   } unmount{small};
   Make(c_ / "SRC.BIN", 200000, 9);
-  Make(small / "OLD.BIN", 20000, 10);
+  Make(small / "OLD.BIN", 40000, 10);
   DosSetDrives({{'C', c_}, {'D', small}}, 'C');
   const Digests before = DigestsOf(base_);
   EXPECT_FALSE(Copy("C:\\SRC.BIN", "D:\\OLD.BIN"));
   EXPECT_FALSE(Copy("C:\\SRC.BIN", "D:\\NEW.BIN"));
+  // Source and target on the full file system: the host's own copy fails.
+  EXPECT_FALSE(Copy("D:\\OLD.BIN", "D:\\OLD2.BIN"));
+  EXPECT_FALSE(Copy("D:\\OLD.BIN", "D:\\OLD.BIN"));
   EXPECT_EQ(DigestsOf(base_), before);
   EXPECT_EQ(TemporaryFiles(), 0u);
 }

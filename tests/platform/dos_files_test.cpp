@@ -8,9 +8,9 @@
 #include <array>
 #include <vector>
 
-#include "support/temp_drive.h"
 #include "dos_unprivileged.h"
 #include "platform/dos/dos_test_hooks.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -123,15 +123,36 @@ TEST_F(DosFilesTest, OpenFailuresGiveStatuses) {
   close(sock);
 }
 
-TEST_F(DosFilesTest, LargeFileReportsAllOnes) {
-  Write(c_ / "BIG.SCR", "");
-  std::filesystem::resize_file(c_ / "BIG.SCR", 5ULL << 30);  // sparse
-  DosFile file;
-  ASSERT_EQ(DosOpenRead(file, "BIG.SCR"), kDosOk);
-  uint32_t size = 0;
-  EXPECT_EQ(DosFileSize(file, size), kDosOk);
-  EXPECT_EQ(size, 0xFFFFFFFFu);
-  EXPECT_EQ(DosClose(file), kDosOk);
+// Sizes are 32-bit: from exactly 4 GiB on, a file reports 0xFFFFFFFF, both
+// to the open file and to the directory search (sparse files).
+TEST_F(DosFilesTest, SizesOf4GiBAndMoreReportAllOnes) {
+  struct Case {
+    uint64_t hostSize;
+    uint32_t dosSize;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {0xFFFFFFFEull,  0xFFFFFFFEu},
+    {0xFFFFFFFFull,  0xFFFFFFFFu},
+    {0x100000000ull, 0xFFFFFFFFu},   // exactly 4 GiB
+    {0x100000001ull, 0xFFFFFFFFu},
+    {5ull << 30,     0xFFFFFFFFu},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hostSize);
+    Write(c_ / "BIG.SCR", "");
+    std::filesystem::resize_file(c_ / "BIG.SCR", c.hostSize);
+    DosFile file;
+    ASSERT_EQ(DosOpenRead(file, "BIG.SCR"), kDosOk);
+    uint32_t size = 0;
+    EXPECT_EQ(DosFileSize(file, size), kDosOk);
+    EXPECT_EQ(size, c.dosSize);
+    EXPECT_EQ(DosClose(file), kDosOk);
+    DosSearch search;
+    ASSERT_EQ(DosFindFirst("*.*", kAttrAnyFile, search), kDosOk);
+    EXPECT_EQ(search.size, c.dosSize);
+  }
 }
 
 TEST_F(DosFilesTest, ReplaceChangesTargetOnlyOnSuccess) {
@@ -275,13 +296,16 @@ TEST_F(DosFilesTest, EraseAndAttributes) {
   Write(c_ / "RO.SCR", "x");
   std::filesystem::permissions(
       c_ / "RO.SCR", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
-  bool rootUser = geteuid() == 0;  // root may write anything: nothing is read-only
   uint8_t attr = 0;
-  EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
-  EXPECT_EQ(attr, rootUser ? kAttrArchive : kAttrArchive | kAttrReadOnly);
-  if (!rootUser) {
-    EXPECT_EQ(DosErase("RO.SCR"), kDosAccessDenied);
+  if (geteuid() == 0) {  // root may write anything: nothing is read-only
+    EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
+    EXPECT_EQ(attr, kAttrArchive);
   }
+  dos_test::RunUnprivileged(base_, [&attr] {
+    EXPECT_EQ(DosGetAttr("RO.SCR", attr), kDosOk);
+    EXPECT_EQ(attr, kAttrArchive | kAttrReadOnly);
+    EXPECT_EQ(DosErase("RO.SCR"), kDosAccessDenied);
+  });
 
   EXPECT_EQ(DosSetAttr("RO.SCR", kAttrArchive), kDosOk);
   auto perms = std::filesystem::status(c_ / "RO.SCR").permissions();

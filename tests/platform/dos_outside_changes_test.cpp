@@ -347,6 +347,24 @@ TEST_F(DosOutsideChanges, NamesOutliveThePathTheyWereSeenUnder) {
             (std::map<std::string, std::string>{{"LONGNA~2.SCR", "longname 2.scr"}}));
 }
 
+// A folder replaced at its path and listed again: the names given there
+// stay with their host names, and none goes to another entry.
+TEST_F(DosOutsideChanges, AReplacedFolderKeepsThePathsNames) {
+  drive_.Fill({{"dir/longname 1.scr", "1"}, {"dir/longname 2.scr", "2"}});
+  ASSERT_EQ(DosChDir("DIR"), kDosOk);
+  EXPECT_EQ(ListCurrent()["LONGNA~2.SCR"], "longname 2.scr");
+  drive_.Fill({{"new/longname 2.scr", "new 2"}, {"new/longname 3.scr", "new 3"}});
+  fs::remove_all(c_ / "dir");
+  fs::rename(c_ / "new", c_ / "dir");
+  DosFile file;
+  EXPECT_EQ(DosOpenRead(file, "LONGNA~2.SCR"), kDosPathNotFound);  // until listed again
+  EXPECT_EQ(ListCurrent(),
+            (std::map<std::string, std::string>{{"LONGNA~2.SCR", "longname 2.scr"},
+                                                {"LONGNA~3.SCR", "longname 3.scr"}}));
+  EXPECT_EQ(DosErase("LONGNA~1.SCR"), kDosFileNotFound);
+  EXPECT_EQ(Read(c_ / "dir" / "longname 2.scr"), "new 2");
+}
+
 // Random outside changes between listings and calls with names from the
 // latest listing, which may be several changes out of date. The changes aim
 // at listed entries, and half of the calls use a name whose entry changed.

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "dos_unprivileged.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -113,7 +114,8 @@ TEST_F(DosSearchTest, DirectoriesThatCannotBeListed) {
   std::filesystem::create_directories(c_ / "GONE");
   uint16_t status = kDosOk;
 
-  if (geteuid() != 0) {  // root reads any directory
+  // Root reads any directory: the permissions are tried as another user.
+  dos_test::RunUnprivileged(base_, [this, &status] {
     using std::filesystem::perms;
     std::filesystem::permissions(c_ / "LOCKED", perms::none);
     EXPECT_TRUE(FindAll("LOCKED\\*.*", kAttrAnyFile, &status).empty());
@@ -127,7 +129,9 @@ TEST_F(DosSearchTest, DirectoriesThatCannotBeListed) {
     DosFile file;
     EXPECT_EQ(DosCreate(file, "LOCKED\\NEW.SCR"), kDosOk);
     EXPECT_EQ(DosClose(file), kDosOk);
-  }
+    EXPECT_TRUE(FileExists("LOCKED\\NEW.SCR"));
+  });
+  std::filesystem::permissions(c_ / "LOCKED", std::filesystem::perms::owner_all);
 
   // The current directory removed behind the program: the search fails, the
   // parent is still reachable.

@@ -94,10 +94,52 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
   return kDosOk;
 }
 
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
+                      size_t& put) {
+  got = put = 0;
+  if (from.handle < 0 || to.handle < 0) return kDosFileNotOpen;
+  if (to.writeFailed) return kDosDiskWriteError;
+  // The test hooks act on DosRead and DosWrite, and a host that cannot copy
+  // between these two files says so at the first call.
+  const bool hooked = to.failAfter >= 0 || GetState().injectedReadFailure >= 0;
+  if (!hooked && !to.copyInHostFailed) {
+    while (got < buffer.size()) {
+      ssize_t copied =
+          copy_file_range(from.handle, nullptr, to.handle, nullptr, buffer.size() - got, 0);
+      if (copied < 0 && errno == EINTR) continue;
+      if (copied < 0 && got == 0 &&
+          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+           errno == EBADF)) {
+        to.copyInHostFailed = true;
+        break;
+      }
+      if (copied < 0) {
+        to.writeFailed = true;
+        put = got;
+        return StatusFromErrno(errno, true);
+      }
+      if (copied == 0) break;
+      got += static_cast<size_t>(copied);
+    }
+    if (!to.copyInHostFailed) {
+      put = got;
+      return kDosOk;
+    }
+  }
+  if (uint16_t status = DosRead(from, buffer, got); status != kDosOk) return status;
+  if (got == 0) return kDosOk;
+  return DosWrite(to, buffer.first(got), put);
+}
+
 uint16_t DosSeek(DosFile& file, uint32_t offset) {
   if (file.handle < 0) return kDosFileNotOpen;
   if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) return StatusFromErrno(errno);
   return kDosOk;
+}
+
+void DosReserveSpace(DosFile& file, uint32_t size) {
+  if (file.handle < 0 || size == 0) return;
+  fallocate(file.handle, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
 }
 
 uint16_t DosFileSize(DosFile& file, uint32_t& size) {
