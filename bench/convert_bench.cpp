@@ -54,6 +54,7 @@ void BM_FramesAndPng(benchmark::State& state) {
   IndexedFrames frames;
   std::vector<uint8_t> file;
   for (auto _ : state) {
+    StillScreenCodes(card.codes);
     BuildFrames(card.codes, card.phases, 1, frames);
     if (!EncodePng(frames, file)) state.SkipWithError("encoding failed");
     benchmark::DoNotOptimize(file.data());

@@ -61,14 +61,44 @@ const CliConversion& ConversionOf(CliKind kind) {
 // Converting many files to a terminal shows how far it got on one line.
 constexpr size_t kProgressFromFiles = 20;
 
+// The folder of the files being converted. It is made the current directory
+// when its DOS path fits, so that every file call names a file by one
+// component instead of walking the whole path again.
+struct Folder {
+  fs::path host;
+  std::string dos;
+  bool current = false;
+};
+
 struct Run {
   const CliRequest& request;
   const CliConversion& conversion;
   fs::path outHost;   // the output directory, or empty
   std::string outDos;
+  Folder folder;
   bool progress = false;
   size_t progressWidth = 0;
 };
+
+// A host name the DOS layer takes as one bare component of the current
+// directory: no separator and no drive letter in it.
+bool IsBareName(const std::string& name) {
+  return !name.empty() && name.find_first_of("\\/:") == std::string::npos;
+}
+
+bool EnterFolder(Run& run, const fs::path& host) {
+  if (run.folder.host == host && !run.folder.dos.empty()) return true;
+  run.folder = Folder{host, "", false};
+  // "dir/." names the folder itself, which may be a drive's root.
+  if (!HostToDosPath(host / ".", run.folder.dos)) return false;
+  run.folder.current = DosChDir(run.folder.dos) == kDosOk;
+  return true;
+}
+
+// The DOS name of `name` in the folder.
+std::string InFolder(const Folder& folder, const std::string& name) {
+  return folder.current && IsBareName(name) ? name : folder.dos + "\\" + name;
+}
 
 void ClearProgress(Run& run) {
   if (run.progressWidth == 0) return;
@@ -160,7 +190,7 @@ bool EncodeLoaded(const Run& run, const std::string& dosName, std::vector<uint8_
     ReadPalette(phases[1]);
     FlashSwap();
   }
-  IndexedFrames frames;
+  static IndexedFrames frames;  // kept: every file of a batch reuses the storage
   BuildFrames(codes, phases, run.request.scale, frames);
   return run.conversion.output == Output::Png ? EncodePng(frames, file) : EncodeGif(frames, file);
 }
@@ -181,11 +211,12 @@ bool ConvertOne(Run& run, const std::string& arg) {
     Complain(run, arg, "is a directory");
     return false;
   }
-  std::string sourceDos;
-  if (!fs::is_regular_file(status) || !HostToDosPath(fs::absolute(source, error), sourceDos)) {
+  const fs::path sourceHost = fs::absolute(source, error).lexically_normal();
+  if (!fs::is_regular_file(status) || !EnterFolder(run, sourceHost.parent_path())) {
     Complain(run, arg, "cannot be read");
     return false;
   }
+  const std::string sourceDos = InFolder(run.folder, sourceHost.filename().string());
 
   // Every file is read with the start values of the display options, whatever
   // the files before it set.
@@ -205,9 +236,8 @@ bool ConvertOne(Run& run, const std::string& arg) {
       source.stem().string() + "." + ExtensionLike(source, extension);
   const fs::path shownTarget =
       (run.outHost.empty() ? source.parent_path() : fs::path(run.request.outDir)) / targetName;
-  std::string dirDos = run.outDos;
-  if (dirDos.empty()) dirDos = sourceDos.substr(0, sourceDos.rfind('\\'));
-  const std::string targetDos = dirDos + "\\" + targetName;
+  const std::string targetDos =
+      run.outDos.empty() ? InFolder(run.folder, targetName) : run.outDos + "\\" + targetName;
 
   // The DOS layer finds names ignoring case as a last resort: the target must
   // be the host file of exactly this name, never another one.
@@ -236,7 +266,7 @@ bool ConvertOne(Run& run, const std::string& arg) {
   if (c.output == Output::Writer) {
     written = dialog.writer(targetDos);
   } else {
-    std::vector<uint8_t> file;
+    static std::vector<uint8_t> file;
     written = EncodeLoaded(run, sourceDos, file) && WritePictureFile(targetDos, file);
   }
   if (!written) Complain(run, shownTarget.string(), "cannot be written");
@@ -265,7 +295,7 @@ int RunConvertCommand(const std::vector<std::string>& args) {
     PrintUsage(stdout);
     return 0;
   }
-  Run run{request, ConversionOf(request.kind), {}, {}};
+  Run run{request, ConversionOf(request.kind), {}, {}, {}};
   if (!request.outDir.empty()) {
     std::error_code error;
     if (!fs::is_directory(request.outDir, error)) {
@@ -273,7 +303,7 @@ int RunConvertCommand(const std::vector<std::string>& args) {
       return 1;
     }
     run.outHost = fs::canonical(request.outDir, error);
-    if (error || !HostToDosPath(run.outHost, run.outDos)) {
+    if (error || !HostToDosPath(run.outHost / ".", run.outDos)) {
       std::fprintf(stderr, "velonyx: %s: cannot be reached\n", request.outDir.c_str());
       return 1;
     }
@@ -283,12 +313,15 @@ int RunConvertCommand(const std::vector<std::string>& args) {
   // The engine's buffers and palette without a screen: the readers' drawing
   // falls outside the (absent) screen and is clipped away.
   StartPictureEngine();
+  std::string startDir;
+  DosGetCurDir(0, startDir);
   size_t failed = 0;
   for (size_t i = 0; i < request.files.size(); ++i) {
     if (run.progress) ShowProgress(run, i + 1, request.files.size());
     if (!ConvertOne(run, request.files[i])) ++failed;
   }
   ClearProgress(run);
+  DosChDir(startDir);
   StopPictureEngine();
   return failed == 0 ? 0 : 1;
 }

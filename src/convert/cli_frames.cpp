@@ -25,12 +25,41 @@ uint8_t IndexOf(std::vector<Rgb8>& colours, const Rgb8& colour) {
 void StillScreenCodes(ScreenCodes& codes) {
   const uint8_t shift = Engine().formatTag == "bmp16c" ? kBmp16Shift : 0;
   const std::span<const uint8_t, kPictureBytes> picture = PictureBuffer();  // column by column
-  for (int x = 0; x < kPictureWidth; ++x) {
-    const uint8_t* column = picture.data() + x * kPictureHeight;
-    for (int y = 0; y < kPictureHeight; ++y)
-      codes[y * kPictureWidth + x] = static_cast<uint8_t>(column[y] - shift);
+  // Transposed a band of columns at a time, so that both the columns read
+  // and the rows written stay in the cache.
+  constexpr int kBand = 16;
+  for (int x0 = 0; x0 < kPictureWidth; x0 += kBand)
+    for (int y = 0; y < kPictureHeight; ++y) {
+      uint8_t* row = codes.data() + y * kPictureWidth + x0;
+      for (int k = 0; k < kBand; ++k)
+        row[k] = static_cast<uint8_t>(picture[(x0 + k) * kPictureHeight + y] - shift);
+    }
+}
+
+namespace {
+
+// Writes the frame of `codes`, each code through `indexOf`, every picture
+// pixel a scale x scale block.
+template <typename IndexOf>
+void WriteFrame(const ScreenCodes& codes, int scale, int width, IndexOf indexOf,
+                std::vector<uint8_t>& frame) {
+  frame.resize(static_cast<size_t>(width) * kPictureHeight * scale);
+  for (int y = 0; y < kPictureHeight; ++y) {
+    uint8_t* row = frame.data() + static_cast<size_t>(y) * scale * width;
+    const uint8_t* from = codes.data() + y * kPictureWidth;
+    if (scale == 1) {
+      for (int x = 0; x < kPictureWidth; ++x) row[x] = indexOf(from[x]);
+      continue;
+    }
+    for (int x = 0; x < kPictureWidth; ++x) {
+      const uint8_t index = indexOf(from[x]);
+      for (int m = 0; m < scale; ++m) row[x * scale + m] = index;
+    }
+    for (int k = 1; k < scale; ++k) std::copy_n(row, width, row + k * width);
   }
 }
+
+}  // namespace
 
 void BuildFrames(const ScreenCodes& codes, std::span<const PaletteBytes> phases, int scale,
                  IndexedFrames& out) {
@@ -38,46 +67,38 @@ void BuildFrames(const ScreenCodes& codes, std::span<const PaletteBytes> phases,
   out.colours.clear();
   out.width = kPictureWidth * scale;
   out.height = kPictureHeight * scale;
-  // Only the entries the picture uses get a place in the colour table, in the
-  // order of the entries, so the table is small and does not depend on pixels.
-  // Four tables, one per lane, so that runs of one code do not queue up stores
-  // to the same byte.
-  std::array<std::array<bool, kPaletteEntries>, 4> lanes{};
-  for (size_t i = 0; i < codes.size(); i += 4)
-    for (size_t lane = 0; lane < 4; ++lane) lanes[lane][codes[i + lane]] = true;
-  std::array<bool, kPaletteEntries> used{};
-  for (int e = 0; e < kPaletteEntries; ++e)
-    used[e] = lanes[0][e] || lanes[1][e] || lanes[2][e] || lanes[3][e];
+  size_t frameCount = 0;
+  if (phases.empty()) {
+    out.frames.clear();
+    return;
+  }
+  out.frames.resize(phases.size());
 
-  std::vector<std::array<uint8_t, kPaletteEntries>> lookups;
-  for (const PaletteBytes& palette : phases) {
-    std::array<uint8_t, kPaletteEntries> lookup{};
+  // The first phase gives each entry its place in the colour table when the
+  // picture first uses it, so only the colours shown are in the table.
+  constexpr int16_t kUnused = -1;
+  std::array<int16_t, kPaletteEntries> first;
+  first.fill(kUnused);
+  WriteFrame(codes, scale, out.width,
+             [&](uint8_t code) {
+               if (first[code] == kUnused)
+                 first[code] = IndexOf(out.colours, ShownColour(phases[0], code));
+               return static_cast<uint8_t>(first[code]);
+             },
+             out.frames[frameCount++]);
+
+  // A later phase that shows every used entry as an earlier one does adds nothing.
+  std::vector<std::array<int16_t, kPaletteEntries>> lookups = {first};
+  for (size_t p = 1; p < phases.size(); ++p) {
+    std::array<int16_t, kPaletteEntries> lookup = first;
     for (int e = 0; e < kPaletteEntries; ++e)
-      if (used[e]) lookup[e] = IndexOf(out.colours, ShownColour(palette, static_cast<uint8_t>(e)));
-    // A phase that shows every used entry as an earlier one does adds nothing.
-    const bool same = std::any_of(lookups.begin(), lookups.end(), [&](const auto& earlier) {
-      for (int e = 0; e < kPaletteEntries; ++e)
-        if (used[e] && earlier[e] != lookup[e]) return false;
-      return true;
-    });
-    if (!same) lookups.push_back(lookup);
+      if (first[e] != kUnused)
+        lookup[e] = IndexOf(out.colours, ShownColour(phases[p], static_cast<uint8_t>(e)));
+    if (std::find(lookups.begin(), lookups.end(), lookup) != lookups.end()) continue;
+    lookups.push_back(lookup);
+    WriteFrame(codes, scale, out.width,
+               [&](uint8_t code) { return static_cast<uint8_t>(lookup[code]); },
+               out.frames[frameCount++]);
   }
-
-  out.frames.resize(lookups.size());
-  for (size_t f = 0; f < lookups.size(); ++f) {
-    const auto& lookup = lookups[f];
-    std::vector<uint8_t>& frame = out.frames[f];
-    frame.resize(static_cast<size_t>(out.width) * out.height);
-    for (int y = 0; y < kPictureHeight; ++y) {
-      uint8_t* row = frame.data() + static_cast<size_t>(y) * scale * out.width;
-      const uint8_t* from = codes.data() + y * kPictureWidth;
-      if (scale == 1) {
-        for (int x = 0; x < kPictureWidth; ++x) row[x] = lookup[from[x]];
-        continue;
-      }
-      for (int x = 0; x < kPictureWidth; ++x)
-        for (int m = 0; m < scale; ++m) row[x * scale + m] = lookup[from[x]];
-      for (int k = 1; k < scale; ++k) std::copy_n(row, out.width, row + k * out.width);
-    }
-  }
+  out.frames.resize(frameCount);
 }

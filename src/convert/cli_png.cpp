@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
+#include <utility>
 
 #include "convert/cli_encode.h"
 
@@ -14,6 +16,44 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 
 void NoFlush(png_structp) {}
+
+// Blocks libpng and its compressor free, kept for the next image: every
+// image of a batch asks for the same sizes, and handing them back to the
+// system between images costs more than compressing a whole screen.
+struct BlockCache {
+  static constexpr size_t kKept = 16;
+  std::vector<std::pair<png_alloc_size_t, void*>> blocks;
+};
+
+BlockCache& Cache() {
+  static BlockCache cache;
+  return cache;
+}
+
+png_voidp CachedMalloc(png_structp, png_alloc_size_t size) {
+  auto& blocks = Cache().blocks;
+  for (auto it = blocks.begin(); it != blocks.end(); ++it)
+    if (it->first == size) {
+      void* block = it->second;
+      blocks.erase(it);
+      return block;
+    }
+  // A header in front of the block remembers its size for the free.
+  auto* block = static_cast<png_alloc_size_t*>(std::malloc(sizeof(png_alloc_size_t) * 2 + size));
+  if (!block) return nullptr;
+  block[0] = size;
+  return block + 2;
+}
+
+void CachedFree(png_structp, png_voidp pointer) {
+  if (!pointer) return;
+  auto* block = static_cast<png_alloc_size_t*>(pointer) - 2;
+  auto& blocks = Cache().blocks;
+  if (blocks.size() < BlockCache::kKept)
+    blocks.emplace_back(block[0], pointer);
+  else
+    std::free(block);
+}
 
 int BitDepthFor(size_t colours) {
   if (colours <= 2) return 1;
@@ -69,10 +109,12 @@ bool EncodePng(const IndexedFrames& frames, std::vector<uint8_t>& out) {
       }
     }
   }
-  std::vector<png_bytep> rows(frames.height);
+  static std::vector<png_bytep> rows;
+  rows.resize(frames.height);
   for (int y = 0; y < frames.height; ++y) rows[y] = packed.data() + y * rowBytes;
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr,
+                                              nullptr, CachedMalloc, CachedFree);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
