@@ -8,7 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds=${1:-5}
 scripts/deps.sh
-scripts/build.sh --target velonyx_bench >/dev/null
+# The same Release build of the benchmarks as scripts/bench.sh.
+cores="$(nproc)"
+jobs="${JOBS:-$((cores < 4 ? cores : 4))}"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVELONYX_BUILD_TESTS=OFF -DVELONYX_BUILD_BENCH=ON >/dev/null
+cmake --build build-release --target velonyx_bench -j "$jobs" >/dev/null
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/velonyx-copy-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
@@ -27,7 +32,7 @@ for _ in $(seq "$rounds"); do
 
   # The benchmark's manual time: from the answer to F5's question until the
   # file manager waits for its next key.
-  ms=$(VELONYX_COPY_DIR="$dir" build/velonyx_bench --benchmark_filter=BM_F5CopyBigFile \
+  ms=$(VELONYX_COPY_DIR="$dir" build-release/velonyx_bench --benchmark_filter=BM_F5CopyBigFile \
          --benchmark_format=csv 2>/dev/null |
        awk -F, '/BM_F5CopyBigFile/ { printf "%d", $3 + 0.5 }')
   [ -n "$ms" ] || { echo "the F5 copy failed" >&2; exit 1; }

@@ -6,7 +6,13 @@
 # test card), waits, then ends the program with Esc.
 # Prints the share of one core and fails when it is 2 % or more.
 #   scripts/idle_cpu.sh            the file manager with the test card previewed
-#   scripts/idle_cpu.sh F9         the same keys a user would press, e.g. the slideshow
+#   scripts/idle_cpu.sh F1         the same keys a user would press, e.g. the About box
+#   scripts/idle_cpu.sh -          no key at all
+# VELONYX_IDLE_ARGS replaces the program's arguments (default /s1) and
+# VELONYX_IDLE_EXTRA adds that many copies of the test card (A1.SCR, A2.SCR, ...,
+# listed before it), for example the slideshow holding its first picture:
+#   VELONYX_IDLE_ARGS="/s1 /t60" VELONYX_IDLE_EXTRA=1 scripts/idle_cpu.sh F9
+#   VELONYX_IDLE_ARGS="/w /t60" VELONYX_IDLE_EXTRA=1 scripts/idle_cpu.sh -
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -14,6 +20,9 @@ scripts/build.sh --target velonyx samples >/dev/null
 
 keys=("$@")
 [ ${#keys[@]} -eq 0 ] && keys=(Down)
+[ "${keys[*]}" = "-" ] && keys=()
+read -r -a args <<<"${VELONYX_IDLE_ARGS:-/s1}"
+extra=${VELONYX_IDLE_EXTRA:-0}
 limit_percent=2
 seconds=10
 
@@ -30,6 +39,7 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$samples/testcard.scr" "$work/"
+for i in $(seq 1 "$extra"); do cp "$samples/testcard.scr" "$work/A$i.SCR"; done
 
 # A display number nobody uses.
 for n in $(seq 90 140); do
@@ -42,7 +52,7 @@ for _ in $(seq 50); do xwd -root -silent -display "$display" >/dev/null 2>&1 && 
 export DISPLAY=$display SDL_VIDEODRIVER=x11
 
 program=$(pwd)/build/velonyx
-(cd "$work" && exec "$program" /s1 >/dev/null) &
+(cd "$work" && exec "$program" "${args[@]}" >/dev/null) &
 app_pid=$!
 window=""
 for _ in $(seq 50); do
@@ -50,7 +60,7 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }
-for key in "${keys[@]}"; do
+for key in ${keys[@]+"${keys[@]}"}; do
   xdotool key --window "$window" "$key" 2>/dev/null
   sleep 0.3
 done
@@ -76,14 +86,18 @@ sleep "$seconds"
 after=$(ticks)
 end=$(date +%s.%N)
 
-xdotool key --window "$window" Escape 2>/dev/null || true
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+# Esc until the program ends: a box or a slideshow the keys opened takes one first.
+for _ in $(seq 4); do
+  xdotool key --window "$window" Escape 2>/dev/null || true
+  for _ in $(seq 10); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null || break
+done
 if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not end on Esc" >&2; exit 1; fi
 wait "$app_pid" || { echo "the program ended with a failure" >&2; exit 1; }
 app_pid=""
 
 percent=$(awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" \
   'BEGIN { printf "%.2f", 100 * t / hz / (e - s) }')
-echo "CPU while waiting (keys: ${keys[*]}): ${percent} % of one core over ${seconds} s"
+echo "CPU while waiting (arguments: ${args[*]}; keys: ${keys[*]-none}): ${percent} % of one core over ${seconds} s"
 awk -v p="$percent" -v l="$limit_percent" 'BEGIN { exit !(p < l) }' ||
   { echo "more than the ${limit_percent} % allowed" >&2; exit 1; }

@@ -39,7 +39,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELONYX_SANITIZE="$sanitize" >/dev/null
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 
-window='^(SdlWindow|SdlWindowWithoutDisplay|SdlTicks|SdlGeometry|SdlKeyMapping)\.'
+window='^(SdlWindow|SdlWindowWithoutDisplay|SdlTicks|SdlGeometry|SdlKeyMapping|FileManagerWindow|ProgramWindow)\.'
 if [ "$kind" = tsan ]; then
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
     -R '^(Timer|Palette|PaletteBuilder|Flash|SdlTicks|SdlWindow|SdlWindowWithoutDisplay)\.' "$@"

@@ -55,36 +55,50 @@ idle_figures() {
     'BEGIN { printf "%9.2f %% %7.1f MB %8d", 100 * t / hz / 10, rss / 1024, th }'
 }
 
-# median start time in ms and the most windows mapped over the runs
-start_figures() {
-  local times=() mapped=0 line t m
-  for _ in $(seq "$runs"); do
-    line=$("$probe" "$display" 1.8 -- "$@" 2>/dev/null | grep first_complete_ms)
+# The programs compared, one a row: a label and the command.
+labels=(
+  "velonyx samples/testcard.scr (FLASH)"
+  "velonyx samples/colour16.bmp"
+  "display samples/colour16.bmp"
+  "velonyx testcard.scr, GL renderer forced"
+)
+row_command() {
+  case $1 in
+    0) echo build/velonyx samples/testcard.scr ;;
+    1) echo build/velonyx samples/colour16.bmp ;;
+    2) echo display samples/colour16.bmp ;;
+    3) echo env VELONYX_RENDERER=gpu build/velonyx samples/testcard.scr ;;
+  esac
+}
+
+idle=()
+for i in "${!labels[@]}"; do
+  # shellcheck disable=SC2046
+  idle[i]=$(idle_figures $(row_command "$i"))
+done
+
+# Start-up runs take turns between the rows, so that every row sees the same
+# load of the machine.
+declare -A times
+mapped=()
+for run in $(seq "$runs"); do
+  for i in "${!labels[@]}"; do
+    # shellcheck disable=SC2046
+    line=$("$probe" "$display" 1.8 -- $(row_command "$i") 2>/dev/null | grep first_complete_ms) ||
+      line="first_complete_ms=-1 mapped=0"
     t=${line#first_complete_ms=}
-    t=${t%% *}
+    times[$i,$run]=${t%% *}
     m=${line##*mapped=}
-    times+=("$t")
-    [ "$m" -gt "$mapped" ] && mapped=$m
+    [ "$m" -gt "${mapped[i]:-0}" ] && mapped[i]=$m
     sleep 0.2
   done
-  printf '%s\n' "${times[@]}" | sort -n |
-    awk -v m="$mapped" '{a[NR] = $1} END {
-      med = NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2
-      printf "%10.1f ms %8d", med, m }'
-}
+done
 
-row() {
-  local label=$1
-  shift
-  printf '%-40s' "$label"
-  idle_figures "$@"
-  start_figures "$@"
-  echo
-}
+median() { sort -n | awk '{a[NR] = $1} END {print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
 printf '%-40s %10s %10s %8s %13s %8s\n' "" "idle CPU" "RSS" "threads" "start" "windows"
-row "velonyx samples/testcard.scr (FLASH)" build/velonyx samples/testcard.scr
-row "velonyx samples/colour16.bmp" build/velonyx samples/colour16.bmp
-row "display samples/colour16.bmp" display samples/colour16.bmp
-row "velonyx testcard.scr, GL renderer forced" env VELONYX_RENDERER=gpu build/velonyx samples/testcard.scr
-echo "Xvfb 1280x1024x24 on $display; $(nproc) cores; start is the median of $runs runs."
+for i in "${!labels[@]}"; do
+  med=$(for run in $(seq "$runs"); do echo "${times[$i,$run]}"; done | median)
+  printf '%-40s%s %10.1f ms %8d\n' "${labels[i]}" "${idle[i]}" "$med" "${mapped[i]:-0}"
+done
+echo "Xvfb 1280x1024x24 on $display; $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg); start is the median of $runs runs."

@@ -31,6 +31,18 @@ void ClearPreviewArea(int scale) {
   FillBlack(x, top, x + 256 * scale, top + 192 * scale);
 }
 
+// Enters the nearest directory above `path` that can be entered; false when
+// none can (the drive is gone), and the current directory stays as it was.
+bool EnterNearestAbove(std::string_view path) {
+  std::string above(path);
+  while (above.size() > kRootLength) {
+    const size_t cut = above.find_last_of('\\');
+    above.resize(cut == std::string::npos || cut < kRootLength ? kRootLength : cut);
+    if (DosChDir(above) == kDosOk) return true;
+  }
+  return false;
+}
+
 void ReadAndShow(Panel& panel) {
   ReadPanel(panel);
   DrawPanelList(panel);
@@ -66,13 +78,19 @@ bool MakePanelCurrent(const Panel& panel) {
   return DosChDir(panel.path.View()) == kDosOk;
 }
 
+void KeepPanelCurrent(Panel& panel) {
+  if (MakePanelCurrent(panel)) return;
+  EnterNearestAbove(panel.path.View());
+  ReadAndShow(panel);
+}
+
 void GoToParent(Panel& panel) {
   const std::string_view path = panel.path.View();
   if (path.size() <= kRootLength) return;
   const std::string left(path.substr(path.find_last_of('\\') + 1).substr(0, kEntryNameCapacity));
   SelectDrive(panel);
-  // A failed change (the parent removed meanwhile) re-reads what is current.
-  DosChDir(kParentName);
+  // The directory shown may have been removed together with its parent.
+  if (DosChDir(kParentName) != kDosOk) EnterNearestAbove(path);
   ReadPanel(panel);
   if (uint16_t found = FindEntry(panel, left, 1, panel.dirCount)) panel.cursor = found;
   KeepCursorVisible(panel);
@@ -102,7 +120,7 @@ void SwitchPanel() {
   DrawCursorRow(kPanelColour, old);
   v.activePanel = static_cast<uint8_t>(1 - v.activePanel);
   Panel& now = panels[v.activePanel];
-  MakePanelCurrent(now);
+  KeepPanelCurrent(now);
   const uint16_t top = now.topIndex;
   KeepCursorVisible(now);
   if (now.topIndex != top) DrawPanelList(now);

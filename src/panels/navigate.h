@@ -13,6 +13,12 @@ PanelPathText& StartDirectory();
 // Makes the panel's path the current drive and directory; false when the
 // directory service refused (a directory removed meanwhile, a vanished drive).
 bool MakePanelCurrent(const Panel& panel);
+// Makes the active panel's directory current again. When that fails (the
+// directory was removed meanwhile, its drive vanished) the panel moves to the
+// nearest directory above it that can still be entered, or stays on whatever
+// is current, and is read and drawn again: its entries never stand for files
+// of another directory.
+void KeepPanelCurrent(Panel& panel);
 // The parent directory, cursor on the directory just left. Nothing at a root.
 void GoToParent(Panel& panel);
 // Enter on the cursor entry: into a directory (".." as GoToParent), or on a

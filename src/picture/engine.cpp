@@ -86,7 +86,10 @@ void DrawPictureRow(int x0, int y0, int scale, int y,
   image[1] = static_cast<uint8_t>((width - 1) >> 8);
   image[2] = image[3] = 0;
   uint8_t* out = image.data() + 4;
-  for (uint8_t code : codes) out = std::fill_n(out, scale, code);
+  if (scale == 1)
+    std::copy(codes.begin(), codes.end(), out);  // the batch conversion's case, kept cheap
+  else
+    for (uint8_t code : codes) out = std::fill_n(out, scale, code);
   PutImage(x0, y0 + scale * y, std::span<const uint8_t>(image.data(), 4 + width));
 }
 

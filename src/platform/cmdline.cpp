@@ -119,7 +119,13 @@ bool EnterFolderOfParam(int index) {
   file.drive->cwd = file.dirs;
   dos::RememberDirectory(*file.drive, file.dirs, file.parent);
   dos::GetState().current = file.drive->letter;
-  Params()[static_cast<size_t>(index - 1)].dos = file.entry.shortName;
+  // The host name itself when it reaches the file, so that the extension is
+  // the one the user sees; else its 8.3 name.
+  dos::ResolvedPath byHostName;
+  const bool hostNameReaches = dos::ResolveEntry(file.entry.host, byHostName) == kDosOk &&
+                               byHostName.found && byHostName.host == file.host;
+  Params()[static_cast<size_t>(index - 1)].dos =
+      hostNameReaches ? file.entry.host : file.entry.shortName;
   return true;
 }
 

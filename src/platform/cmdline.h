@@ -23,8 +23,9 @@ bool ParamIsSwitch(int index);
 
 // Makes the folder of argument `index`, a file given by a path, the current
 // directory of its drive and that drive current, and turns the argument into
-// the file's bare 8.3 name: a reader then takes the picture's extension from
-// the file's own name, whatever dots its folders have. The folder is held
+// the file's bare name (its host name, or its 8.3 name where the host name
+// would reach another file): a reader then takes the picture's extension
+// from the file's own name, whatever dots its folders have. The folder is held
 // even when its DOS path is longer than a panel can show (only the viewer
 // does this). False when the argument reaches no file.
 bool EnterFolderOfParam(int index);

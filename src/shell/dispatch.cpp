@@ -56,7 +56,7 @@ void DriveWindowFor(Panel& active, int target) {
   if (targetActive)
     DrawCursorRow(kCursorColour, active);
   else
-    MakePanelCurrent(active);
+    KeepPanelCurrent(active);
 }
 void DriveOfLeftPanel(Panel& active) {
   DriveWindowFor(active, 0);

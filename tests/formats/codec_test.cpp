@@ -9,6 +9,7 @@
 #include "bmp_fixture.h"
 #include "formats/bmp.h"
 #include "formats/picture_file.h"
+#include "formats/pixel_blocks.h"
 #include "formats/scr.h"
 #include "formats/screen_geometry.h"
 #include "formats/xpic.h"
@@ -29,6 +30,24 @@ TEST(ScreenGeometry, RowOffsetsInScreenOrderAndTheirInverse) {
       EXPECT_EQ(RowInThird(32 * static_cast<size_t>(y % 64) + j, false), y % 64) << y;
     }
   }
+}
+
+TEST(PixelBlocks, LaneArithmeticKeepsEachByteApart) {
+  // Lanes 0-7 from the lowest byte up; values chosen to carry or borrow
+  // into a neighbour if the lanes were not kept apart.
+  const uint64_t x = 0xFF80017F00FE8001ull;
+  EXPECT_EQ(NonZeroLanes(x), 0x0101010100010101ull);
+  EXPECT_EQ(AddLanes(x, Lanes(0x81)), 0x80018200817F0182ull);
+  EXPECT_EQ(SelectLanes(0x0100000101000001ull, 0x7F, 0x70), 0x7F70707F7F70707Full);
+  std::array<uint64_t, 8> m;
+  for (size_t l = 0; l < 8; ++l)
+    m[l] = 0x0706050403020100ull + Lanes(static_cast<uint8_t>(0x10 * l));
+  TransposeBytes(m);
+  for (size_t c = 0; c < 8; ++c)
+    EXPECT_EQ(m[c], 0x7060504030201000ull + Lanes(static_cast<uint8_t>(c))) << c;
+  // Column m of a block: bit 7 - m of every line.
+  EXPECT_EQ(BlockColumn(0x80FF000180000001ull, 0), 0x0101000001000000ull);
+  EXPECT_EQ(BlockColumn(0x80FF000180000001ull, 7), 0x0001000100000001ull);
 }
 
 // What the decoders reported, in order: -1 - t for the start of third t, the

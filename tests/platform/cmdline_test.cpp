@@ -107,7 +107,7 @@ TEST_F(CommandLineTest, BareNameInAFolderTooDeepToBeCurrent) {
   SetCommandLine({"pic.scr"});
   EXPECT_EQ(ParamStr(1), dos + "\\PIC.SCR");
   ASSERT_TRUE(EnterFolderOfParam(1));
-  EXPECT_EQ(ParamStr(1), "PIC.SCR");
+  EXPECT_EQ(ParamStr(1), "pic.scr");
   std::string current;
   EXPECT_EQ(DosGetCurDir(0, current), kDosOk);
   EXPECT_EQ(current, dos);

@@ -107,6 +107,10 @@ class FileManagerWindow : public testing::Test {
     const std::string displayVar = "DISPLAY=" + display_;
     // The folder is no drive's root, so its listing starts with "..".
     std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent"};
+    // A sanitizer build of the program needs the run's sanitizer settings.
+    for (const char* name :
+         {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"})
+      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

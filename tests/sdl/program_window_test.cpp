@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/palette.h"
 #include "platform/sdl/sdl_backend.h"
 #include "shell/program.h"
 #include "x_client.h"
@@ -192,6 +195,42 @@ TEST_F(ProgramWindow, OneWindowAndEndingFromAnotherClientIsAClose) {
     EXPECT_EQ(child.Wait(5s), 0) << child.Output();
     EXPECT_NE(child.Output().find(kBanner), std::string::npos) << child.Output();
   }
+}
+
+// The first window opens at the largest whole factor that fits the desktop's
+// usable area with its frame, whose size is known only once it is mapped.
+TEST_F(ProgramWindow, FirstWindowWithItsFrameFitsTheUsableArea) {
+  setenv("DISPLAY", display_.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  struct Case {
+    int top, width, height;  // the usable area from `top` down, and the frame's title bar
+    int titleBar;
+    std::array<int, 2> window;
+  };
+  // clang-format off
+  const Case cases[] = {
+    { 0, 1280, 1024,  0, {1280, 960}},
+    {40, 1280,  984,  0, {1280, 960}},
+    {40, 1280,  959,  0, { 640, 480}},  // a panel takes one row too many
+    { 0, 1279, 1024,  0, { 640, 480}},
+    { 0, 1280, 1024, 64, {1280, 960}},
+    { 0, 1280, 1024, 65, { 640, 480}},  // the frame makes twice too tall
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", title bar " << c.titleBar);
+    SetWorkArea(client_, 0, c.top, c.width, c.height);
+    ASSERT_EQ(InitGraph(kMode640x480), kGrOk);
+    if (c.titleBar) SetFrameExtents(client_, SdlX11WindowId(), 0, 0, c.titleBar, 0);
+    PutPixel(0, 0, 15);
+    WaitForRetrace();  // the first frame maps the window
+    EXPECT_TRUE(SdlWindowShown());
+    std::array<int, 2> size{};
+    EXPECT_TRUE(SdlWindowSize(size[0], size[1]));
+    EXPECT_EQ(size, c.window);
+    CloseGraph();
+  }
+  SetWorkArea(client_, 0, 0, 0, 0);
 }
 
 // The viewer in this process: each key's reload is presented as one whole

@@ -1,5 +1,6 @@
 #include "x_client.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
@@ -24,11 +25,15 @@ struct Xlib {
   decltype(&XFree) free = Get<decltype(&XFree)>("XFree");
   decltype(&XDestroyWindow) destroy = Get<decltype(&XDestroyWindow)>("XDestroyWindow");
   decltype(&XKillClient) kill = Get<decltype(&XKillClient)>("XKillClient");
+  decltype(&XInternAtom) internAtom = Get<decltype(&XInternAtom)>("XInternAtom");
+  decltype(&XChangeProperty) changeProperty = Get<decltype(&XChangeProperty)>("XChangeProperty");
+  decltype(&XDeleteProperty) deleteProperty = Get<decltype(&XDeleteProperty)>("XDeleteProperty");
   decltype(&XSetErrorHandler) setErrorHandler =
       Get<decltype(&XSetErrorHandler)>("XSetErrorHandler");
   bool Complete() const {
     return open && close && root && selectInput && pending && nextEvent && sync && queryTree &&
-           attributes && free && destroy && kill && setErrorHandler;
+           attributes && free && destroy && kill && internAtom && changeProperty &&
+           deleteProperty && setErrorHandler;
   }
 };
 
@@ -106,4 +111,30 @@ void DestroyXWindow(XClient* client, unsigned long window) {
 void KillXClientOf(XClient* client, unsigned long window) {
   X().kill(client->display, window);
   X().sync(client->display, False);
+}
+
+void SetWorkArea(XClient* client, int x, int y, int width, int height) {
+  const Xlib& xlib = X();
+  Display* d = client->display;
+  const Atom workArea = xlib.internAtom(d, "_NET_WORKAREA", False);
+  if (width == 0) {
+    xlib.deleteProperty(d, xlib.root(d), workArea);
+  } else {
+    // Format 32 properties are passed as longs.
+    const long area[4] = {x, y, width, height};
+    xlib.changeProperty(d, xlib.root(d), workArea, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(area), 4);
+  }
+  xlib.sync(d, False);
+}
+
+void SetFrameExtents(XClient* client, unsigned long window, int left, int right, int top,
+                     int bottom) {
+  const Xlib& xlib = X();
+  Display* d = client->display;
+  const Atom extents = xlib.internAtom(d, "_NET_FRAME_EXTENTS", False);
+  const long values[4] = {left, right, top, bottom};
+  xlib.changeProperty(d, window, extents, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(values), 4);
+  xlib.sync(d, False);
 }

@@ -17,6 +17,14 @@ void DisconnectXClient(XClient* client);
 int TakeMappedCount(XClient* client);
 std::vector<unsigned long> ViewableWindows(XClient* client);
 
+// Sets the desktop's usable area (_NET_WORKAREA, as a panel's window manager
+// does); a width of 0 removes it.
+void SetWorkArea(XClient* client, int x, int y, int width, int height);
+
+// Sets the frame a window manager put around `window` (_NET_FRAME_EXTENTS).
+void SetFrameExtents(XClient* client, unsigned long window, int left, int right, int top,
+                     int bottom);
+
 void DestroyXWindow(XClient* client, unsigned long window);
 // Closes the connection of the client that owns the window (as xkill does).
 void KillXClientOf(XClient* client, unsigned long window);

@@ -115,6 +115,40 @@ TEST_F(Hostile, FolderRemovedWhileShownLeavesAWayOut) {
   EXPECT_EQ(Run(steps), steps.size());
 }
 
+// The other panel's folder removed behind its back: Tab must not leave the
+// current directory on the panel just left, where the stale names would reach
+// that folder's files (A\P.SCR for B\DEEP\P.SCR); the panel moves up instead.
+TEST_F(Hostile, SwitchingToAPanelWhoseFolderWasRemovedMovesItUp) {
+  drive.Write("A/P.SCR", SolidScr(2));
+  drive.Write("B/P.SCR", SolidScr(4));
+  drive.Write("B/DEEP/P.SCR", SolidScr(4));
+  const Panel& right = Panels()[1];
+  std::vector<ScriptStep> steps = {
+      {nullptr, std::string(kPressTab)},
+      {nullptr, kDown},
+      {nullptr, kEnter},  // the right panel into B
+      {nullptr, kDown},
+      {nullptr, kEnter},  // and into B\DEEP
+      {nullptr, std::string(kPressTab)},
+      {nullptr, kEnter},  // the left panel into A
+      {[&] {
+         EXPECT_EQ(right.path.View(), "C:\\B\\DEEP");
+         EXPECT_EQ(CurrentDir(), "C:\\A");
+         std::filesystem::remove_all(drive.root / "B");
+       },
+       std::string(kPressTab)},
+      {[&] {
+         EXPECT_EQ(right.path.View(), "C:\\");
+         EXPECT_EQ(CurrentDir(), "C:\\");
+         EXPECT_EQ(right.count, 1);  // A alone
+         EXPECT_EQ(GetPixel(534, 50), 3);
+       },
+       kDown},
+      {[] { EXPECT_NE(PreviewColour(), 2) << "A\\P.SCR shown for the removed B\\DEEP"; }, kEsc},
+  };
+  EXPECT_EQ(Run(steps), steps.size());
+}
+
 // A listed name keeps reaching the host name it was listed for: after the
 // renames below, each entry shows the file that now has its host name, or
 // "UNKNOWN FORMAT" when none has; a file that appears with a name differing

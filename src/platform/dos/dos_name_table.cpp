@@ -272,12 +272,13 @@ uint16_t ListNames(const HostDir& dir, std::vector<ListedName>& listed) {
 }
 
 void InheritNames(const DirId& from, const DirId& to) {
-  auto old = Tables().find(from);
-  if (old == Tables().end() || from == to) return;
+  auto it = Tables().find(from);
+  if (it == Tables().end() || from == to) return;
+  const DirNames& old = it->second;  // a reference survives the insertion below
   DirNames& names = Tables()[to];
-  for (const auto& [shortName, host] : old->second.hostOf)
+  for (const auto& [shortName, host] : old.hostOf)
     if (names.hostOf.count(shortName) == 0 && !HasName(names, host)) Give(names, host, shortName);
-  for (const auto& [stem, number] : old->second.nextNumber)
+  for (const auto& [stem, number] : old.nextNumber)
     names.nextNumber[stem] = std::max(names.nextNumber[stem], number);
 }
 

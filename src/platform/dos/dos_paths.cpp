@@ -80,10 +80,11 @@ std::vector<std::string_view> SplitComponents(std::string_view text) {
   return parts;
 }
 
-// Walks directory components from `steps` on; every one must be a directory
-// reached through a directory that is still the one last seen at its path.
+// Walks directory components from `steps` on; every one must be a directory.
+// With `check`, each is reached through directories that are still the ones
+// last seen at their paths.
 uint16_t WalkDirectories(const DriveState& drive, const std::vector<std::string_view>& parts,
-                         std::vector<PathStep>& steps) {
+                         bool check, std::vector<PathStep>& steps) {
   for (std::string_view part : parts) {
     if (part.empty() || part == ".") continue;
     if (part == "..") {
@@ -92,7 +93,7 @@ uint16_t WalkDirectories(const DriveState& drive, const std::vector<std::string_
       continue;
     }
     HostDir dir;
-    if (ReachDirectory(drive, steps, true, dir) != kDosOk) return kDosPathNotFound;
+    if (ReachDirectory(drive, steps, check, dir) != kDosOk) return kDosPathNotFound;
     NameLookup found;
     if (LookupName(dir, part, found) != kDosOk || !found.found) return kDosPathNotFound;
     struct stat st;
@@ -140,7 +141,8 @@ uint16_t ResolveDirectory(std::string_view text, DriveState*& drive, std::vector
                           HostDir& dir) {
   if (!TakeDrive(text, drive)) return kDosInvalidDrive;
   steps = StartOf(*drive, text);
-  if (uint16_t status = WalkDirectories(*drive, SplitComponents(text), steps); status != kDosOk)
+  if (uint16_t status = WalkDirectories(*drive, SplitComponents(text), false, steps);
+      status != kDosOk)
     return status;
   return ReachDirectory(*drive, steps, false, dir);
 }
@@ -154,7 +156,7 @@ uint16_t ResolveEntry(std::string_view text, ResolvedPath& out) {
   std::string_view last = parts.back();
   parts.pop_back();
   if (last.empty() || last == "." || last == "..") return kDosPathNotFound;
-  if (uint16_t status = WalkDirectories(*out.drive, parts, out.dirs); status != kDosOk)
+  if (uint16_t status = WalkDirectories(*out.drive, parts, true, out.dirs); status != kDosOk)
     return status;
   if (ReachDirectory(*out.drive, out.dirs, true, out.parent) != kDosOk) return kDosPathNotFound;
   out.last = std::string(last);

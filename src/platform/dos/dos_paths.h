@@ -42,9 +42,9 @@ struct ResolvedPath {
   std::string host;  // host path of the entry (or of the new one)
 };
 
-// Resolves a path whose every component is a directory. The directory itself
-// is reached without the check of ReachDirectory: entering or listing a
-// directory takes it as it is now.
+// Resolves a path whose every component is a directory, without the check of
+// ReachDirectory: entering or listing a directory takes it, and the folders
+// on the way, as they are now.
 uint16_t ResolveDirectory(std::string_view text, DriveState*& drive, std::vector<PathStep>& steps,
                           HostDir& dir);
 // Resolves a path to a file or directory entry; kDosOk also when only the

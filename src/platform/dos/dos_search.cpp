@@ -72,12 +72,6 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
   size_t split = pattern.find_last_of("\\:");
   std::string_view dirText = split == std::string_view::npos ? "" : pattern.substr(0, split + 1);
   std::string_view filePart = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
-  DriveState* drive = nullptr;
-  std::vector<PathStep> dirSteps;
-  HostDir dir;
-  if (uint16_t status = ResolveDirectory(dirText, drive, dirSteps, dir); status != kDosOk)
-    return status;
-
   // Entries are examined relative to the directory, which saves a path walk each.
   const bool wildcard = filePart.find_first_of("*?") != std::string_view::npos;
   const uid_t user = geteuid();
@@ -88,6 +82,11 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
       search.found.push_back(entry);
   };
   if (wildcard) {
+    DriveState* drive = nullptr;
+    std::vector<PathStep> dirSteps;
+    HostDir dir;
+    if (uint16_t status = ResolveDirectory(dirText, drive, dirSteps, dir); status != kDosOk)
+      return status;
     // A listing shows the directory as it is now, and the names it shows are
     // the ones later calls are held to.
     RememberDirectory(*drive, dirSteps, dir);
@@ -104,12 +103,11 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
         take(dirFd, *name.host, *name.shortName);
     close(dirFd);
   } else {
-    if (ReachDirectory(*drive, dirSteps, true, dir) != kDosOk) return kDosPathNotFound;
-    NameLookup found;
-    uint16_t status = filePart.empty() ? kDosFileNotFound : LookupName(dir, filePart, found);
-    if (status == kDosOk && !found.found) status = kDosFileNotFound;
-    if (status != kDosOk) return status;
-    take(AT_FDCWD, HostJoin(dir.path, found.host), found.shortName);
+    // One name: reached as every file call reaches it.
+    ResolvedPath entry;
+    if (uint16_t status = ResolveEntry(pattern, entry); status != kDosOk) return status;
+    if (filePart.empty() || !entry.found) return kDosFileNotFound;
+    take(AT_FDCWD, entry.host, entry.entry.shortName);
   }
   if (search.found.empty()) return wildcard ? kDosNoMoreFiles : kDosFileNotFound;
   TakeFound(search);

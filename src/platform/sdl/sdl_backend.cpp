@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <array>
@@ -263,6 +264,9 @@ void ShowWindow(SdlState& s) {
   SDL_ShowWindow(s.window);
   s.shown = true;
   if (Fullscreen(s)) return;
+  // The window manager announces the frame before the window is mapped; SDL
+  // learns of it from the events it has queued by now.
+  SDL_PumpEvents();
   int width = 0, height = 0;
   SDL_GetWindowSize(s.window, &width, &height);
   if (width > s.width * FittingFactor(s, s.width, s.height)) FitWindowToMode(s);
@@ -559,6 +563,14 @@ bool SdlWindowHidden() {
 
 bool SdlWindowShown() {
   return Sdl().shown;
+}
+
+unsigned long SdlX11WindowId() {
+  SdlState& s = Sdl();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!s.open || !SDL_GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
 }
 
 PresentPath SdlPresentPath() {

@@ -14,6 +14,8 @@ bool SdlWindowSize(int& width, int& height);
 bool SdlWindowHidden();
 // Mapped on the screen (from the first presented frame on).
 bool SdlWindowShown();
+// The X11 id of the open window (0 when there is none or it is not X11).
+unsigned long SdlX11WindowId();
 // The present path the open window uses.
 PresentPath SdlPresentPath();
 // Called at every presentation with the indexed screen being shown.
