@@ -25,11 +25,6 @@ std::string DirectoryPrefix(const Panel& panel) {
   return dir;
 }
 
-// The name under the cursor, or "" for an empty panel.
-std::string CursorName(const Panel& panel) {
-  return panel.count > 0 ? EntryName(panel, panel.cursor) : std::string();
-}
-
 enum class FileOutcome { kDone, kSkipped, kStop };
 
 // Copies (or moves) one selected file. Errors are shown here; kStop ends
@@ -86,6 +81,10 @@ bool PlaceCursorOnName(Panel& panel, std::string_view name, CursorRule rule) {
   return true;
 }
 
+std::string CursorEntryName(const Panel& panel) {
+  return panel.count > 0 ? EntryName(panel, panel.cursor) : std::string();
+}
+
 Panel& OtherPanel(const Panel& panel) {
   auto& panels = Panels();
   return &panel == &panels[0] ? panels[1] : panels[0];
@@ -108,8 +107,8 @@ void CopySelected(Panel& panel, bool move) {
   if (Confirm(question, YesNoButtons, 2) != 1) return;
 
   const SavedDrawingState drawing = SaveDrawingState();
-  const std::string activeName = CursorName(panel);
-  const std::string otherName = CursorName(other);
+  const std::string activeName = CursorEntryName(panel);
+  const std::string otherName = CursorEntryName(other);
   SavedScreen saved = OpenProgressWindow(panel, title);
   for (uint16_t i = 1; i <= panel.count; ++i) panel.Entry(i).marked = 0;
   panel.markedCount = 0;

@@ -3,6 +3,7 @@
 // target is overwritten. A move is a copy followed by erasing the source.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "panels/panel.h"
@@ -16,6 +17,9 @@ enum class CursorRule {
 // Puts the cursor on the first entry named exactly `name`; false, with cursor
 // and page unchanged, when no entry has that name. Draws nothing.
 bool PlaceCursorOnName(Panel& panel, std::string_view name, CursorRule rule);
+
+// The name under the cursor, or "" for an empty panel.
+std::string CursorEntryName(const Panel& panel);
 
 // The panel that is not `panel`.
 Panel& OtherPanel(const Panel& panel);

@@ -18,10 +18,6 @@ int16_t ErrorTop() {
   return static_cast<int16_t>(GetMaxY() / 3);
 }
 
-std::string CursorName(const Panel& panel) {
-  return panel.count > 0 ? EntryName(panel, panel.cursor) : std::string();
-}
-
 void RemoveDirectoryUnderCursor(Panel& panel) {
   const std::string name = EntryName(panel, panel.cursor);
   if (Confirm("Remove directory " + name + "?", YesNoButtons, 2) != 1) return;
@@ -72,9 +68,9 @@ void DeleteSelectedFiles(Panel& panel) {
   Panel& other = OtherPanel(panel);
   const bool sameDirectory = panel.path.View() == other.path.View();
   const SavedDrawingState drawing = SaveDrawingState();
-  const std::string activeName = CursorName(panel);
+  const std::string activeName = CursorEntryName(panel);
   // The other panel keeps its cursor on its own entry.
-  const std::string otherName = CursorName(other);
+  const std::string otherName = CursorEntryName(other);
   SavedScreen saved = OpenProgressWindow(panel, "Delete");
   SetFillStyle(kSolidFill, kBarColour);
   for (uint16_t i = 1; i <= panel.count; ++i) panel.Entry(i).marked = 0;

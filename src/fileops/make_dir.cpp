@@ -16,6 +16,14 @@ constexpr uint8_t kFieldColour = 3;
 constexpr uint8_t kNameColour = 0;
 constexpr uint8_t kNameLength = 12;
 constexpr size_t kBaseLength = 8;
+constexpr std::string_view kTitle = "Create directory";
+
+// The name must be one name in the active panel's directory: with a drive or
+// a backslash in it the DOS call would make the directory somewhere else,
+// and the panel would list a directory it does not hold.
+bool IsBareName(std::string_view name) {
+  return name.find_first_of(":\\/") == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -32,15 +40,15 @@ std::string FitDirectoryName(std::string_view typed) {
 void MakeDirectory(Panel& panel) {
   const uint8_t oldColour = GetColor();
   Panel& other = OtherPanel(panel);
-  const std::string otherName = other.count > 0 ? EntryName(other, other.cursor) : std::string();
+  const std::string otherName = CursorEntryName(other);
 
   const int w = 3 * panel.border + 18 * panel.charWidth + 39;
   const int x = (GetMaxX() - w) / 2;
   const int y = (GetMaxY() - kWindowHeight) / 2;
-  SavedScreen saved = SaveScreenRect(
-      x, y, x + WindowWidth(static_cast<int16_t>(w), "Create directory", true), y + kWindowHeight);
+  SavedScreen saved = SaveScreenRect(x, y, x + WindowWidth(static_cast<int16_t>(w), kTitle, true),
+                                     y + kWindowHeight);
   DrawWindow(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w),
-             kWindowHeight, kWindowColour, kWindowInset, "Create directory", true);
+             kWindowHeight, kWindowColour, kWindowInset, kTitle, true);
   SetColor(kNameColour);
   // The editor takes its field colour from the pixel at its origin.
   const int ex = x + (w - 15 * panel.charWidth) / 2;
@@ -52,7 +60,7 @@ void MakeDirectory(Panel& panel) {
   SetColor(oldColour);
   if (name == kEditCancelled || name.empty()) return;
 
-  if (DosMkDir(name) != kDosOk) {
+  if (!IsBareName(name) || DosMkDir(name) != kDosOk) {
     ShowError(static_cast<int16_t>(y), "Error creating directory!");
     return;
   }

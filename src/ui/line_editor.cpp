@@ -1,6 +1,8 @@
 // The line editor polls the keyboard instead of waiting for a key, so that its
-// cursor can flicker with the clock's hundredths. Every empty poll gives the
-// processor away (the keyboard's idle wait), so editing never burns a core.
+// cursor can flicker with the clock's hundredths. The PC's clock moves only on
+// the timer tick, about every 55 ms, so passes in between would show the same
+// cursor: between passes the editor waits for a key for up to that long,
+// without using the processor, and a key ends the wait at once.
 #include "ui/line_editor.h"
 
 #include <string_view>
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr int kCharWidth = 8;
+constexpr uint32_t kPassIntervalMs = 55;
 constexpr std::string_view kCursor = "_";
 
 // Codes that are keys of the editor, never text.
@@ -53,7 +56,7 @@ std::string EditLine(int x, int y, uint8_t maxLen, uint8_t colour) {
   std::string text;
   uint8_t key = 0;
   // What the field shows now; a pass that would draw the same again skips the
-  // drawing, so that an idle editor does not keep the display busy.
+  // drawing, so that the display is only presented again when it changed.
   bool drawn = false;
   bool cursorShown = false;
   while (key != kKeyEsc && key != kKeyEnter) {
@@ -83,6 +86,7 @@ std::string EditLine(int x, int y, uint8_t maxLen, uint8_t colour) {
       drawn = true;
       cursorShown = cursorOn;
     }
+    if (key != kKeyEsc && key != kKeyEnter) WaitForKeyFor(kPassIntervalMs);
   }
   DrawCursor(field, text, field.background);
   return key == kKeyEnter ? text : kEditCancelled;

@@ -40,6 +40,22 @@ class CopyFile : public FileOpsTest {
   }
 };
 
+TEST_F(CopyFile, ProgressWindowInEachMode) {
+  const struct {
+    int16_t mode;
+    int16_t width;
+  } cases[] = {{kMode640x480, 417}, {kMode800x600, 577}, {kMode1024x768, 801}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(InitGraph(c.mode), kGrOk);
+    ComputeProgressWindow(110);
+    const ProgressWindow& p = Progress();
+    EXPECT_EQ(p.windowLeft, 111) << c.mode;
+    EXPECT_EQ(p.windowWidth, c.width) << c.mode;
+    EXPECT_EQ(p.barLeft, 116) << c.mode;
+    EXPECT_EQ(p.barWidth, c.width - 10) << c.mode;
+  }
+}
+
 TEST_F(CopyFile, CopiesEverySizeWholeAndFillsTheBar) {
   const ProgressWindow& p = Progress();
   EXPECT_EQ(p.windowLeft, 111);
@@ -150,6 +166,15 @@ TEST_F(CopyFile, SameFileTargetIsRefused) {
     EXPECT_EQ(DigestsOf(base_), before);
     EXPECT_EQ(TemporaryFiles(), 0u);
   }
+}
+
+// A kernel file reports no size, yet has content: the copy reads it all.
+TEST_F(CopyFile, AFileThatReportsNoSizeIsCopiedWhole) {
+  if (!fs::exists("/proc/version")) GTEST_SKIP() << "no /proc here";
+  DosSetDrives({{'C', c_}, {'D', d_}, {'P', "/proc"}}, 'C');
+  ASSERT_TRUE(Copy("P:\\VERSION", "D:\\VERSION"));
+  EXPECT_FALSE(Read(d_ / "VERSION").empty());
+  EXPECT_EQ(Read(d_ / "VERSION"), Read("/proc/version"));
 }
 
 TEST_F(CopyFile, ReadOnlySourceCopiesAndReadOnlyTargetIsReplaced) {

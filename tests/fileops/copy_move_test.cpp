@@ -213,13 +213,18 @@ TEST_F(CopyMove, ThePromptNamesTheWholeTarget) {
   ReadBoth();
   Select(Left(), {"B.SCR"});
   const std::string message = "File D:\\B.SCR already exists. Overwrite?";
-  WaitScript script(Then(Choose(kYes), Choose(kSkip, [&] {
-                           const int y = (GetMaxY() - 66) / 2;
-                           ExpectText(GetMaxX() / 2 - 4 * static_cast<int>(message.size()), y + 19,
-                                      message, 15, 4);
-                           // The progress window stands above, its bar still empty.
-                           EXPECT_EQ(GetPixel(Progress().barLeft + 1, kBarBottom), kBarColour);
-                         })));
+  WaitScript script(Then(
+      Choose(kYes), Choose(kSkip, [&] {
+        const int y = (GetMaxY() - 66) / 2;
+        ExpectText(GetMaxX() / 2 - 4 * static_cast<int>(message.size()), y + 19, message, 15, 4);
+        // The progress window stands above, titled, its bar
+        // still empty and the file's name on it.
+        const ProgressWindow& p = Progress();
+        ExpectText(p.windowLeft + 5, kProgressTop + 4, "Move", 15, 0);
+        EXPECT_EQ(GetPixel(p.barLeft + 1, kBarBottom), kBarColour);
+        EXPECT_EQ(GetPixel(p.barLeft + p.barWidth, kBarTop), kBarColour);
+        ExpectText(GetMaxX() / 2 - 20, kProgressTextY, "B.SCR", kProgressTextColour, kBarColour);
+      })));
   CopySelected(Left(), true);
   EXPECT_EQ(script.Taken(), script.Size());
   EXPECT_TRUE(fs::exists(c_ / "B.SCR"));  // skipped: a move leaves the source

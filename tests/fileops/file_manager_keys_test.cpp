@@ -15,20 +15,11 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// The line editor polls without waiting, so its presses come on timer ticks.
-std::vector<std::string> typed;
-size_t nextTyped = 0;
-void TypeOnTick() {
-  if (nextTyped < typed.size()) HeadlessPushKeys(typed[nextTyped++]);
-}
-
 class FileManagerKeys : public FileOpsTest {
  protected:
   void SetUp() override {
     FileOpsTest::SetUp();
     CloseGraph();  // the program opens its own screen
-    typed.clear();
-    nextTyped = 0;
   }
 };
 
@@ -67,10 +58,12 @@ TEST_F(FileManagerKeys, EveryFileKeyWorksFromTheMainLoop) {
       {[&] {
          EXPECT_FALSE(fs::exists(c_ / "B.SCR"));
          EXPECT_EQ(Sha256OfFile(d_ / "B.SCR"), b);
-         typed = {"n", "e", "w", kEnter};
-         SetTickHandler(TypeOnTick);
        },
        std::string(kPressF7)},
+      {nullptr, "n"},  // typed into the line editor
+      {nullptr, "e"},
+      {nullptr, "w"},
+      {nullptr, kEnter},
       {[&] {
          EXPECT_TRUE(fs::is_directory(c_ / "NEW"));
          EXPECT_EQ(EntryName(Panels()[0], Panels()[0].cursor), "NEW");

@@ -1,5 +1,6 @@
 // F7 on real folders: the name typed in the line editor fitted to 8.3, the
-// directory made and listed with the cursor on it, and names refused.
+// directory made and listed with the cursor on it, and names refused (also
+// those with a drive or a backslash, which would make it elsewhere).
 #include "fileops/make_dir.h"
 
 #include <string>
@@ -32,28 +33,15 @@ TEST(FitDirectoryName, CutsToEightDotThree) {
   for (const auto& c : cases) EXPECT_EQ(FitDirectoryName(c.typed), c.fitted) << c.typed;
 }
 
-// The line editor polls without waiting, so each press comes on a timer tick.
-struct Typing {
-  std::vector<std::string> presses;
-  size_t next = 0;
-};
-Typing typing;
-void TypeOnTick() {
-  if (typing.next < typing.presses.size()) HeadlessPushKeys(typing.presses[typing.next++]);
-}
-
 class MakeDir : public PanelsTest {
  protected:
-  void SetUp() override {
-    PanelsTest::SetUp();
-    typing = Typing{};
-    SetTickHandler(TypeOnTick);
-  }
-  // Types `text` one character a tick, then presses `end`.
-  static void Type(const std::string& text, const std::string& end = kEnter) {
-    typing = Typing{};
-    for (char c : text) typing.presses.push_back(std::string(1, c));
-    typing.presses.push_back(end);
+  // The steps that type `text` one character each time the editor waits,
+  // then press `end`.
+  static std::vector<WaitStep> Typing(const std::string& text, const std::string& end = kEnter) {
+    std::vector<WaitStep> steps;
+    for (char c : text) steps.push_back({nullptr, std::string(1, c)});
+    steps.push_back({nullptr, end});
+    return steps;
   }
   // Window geometry at 640x480: 192 x 45, centred.
   static constexpr int kW = 192;
@@ -74,8 +62,9 @@ TEST_F(MakeDir, MakesTheFittedNameAndPutsTheCursorOnIt) {
     SCOPED_TRACE(c.typed);
     ReadBoth();
     PutCursorOn(Left(), "ZZ.BIN");
-    Type(c.typed);
+    WaitScript script(Typing(c.typed));
     MakeDirectory(Left());
+    EXPECT_EQ(script.Taken(), script.Size());
     EXPECT_TRUE(fs::is_directory(c_ / c.made));
     EXPECT_EQ(EntryName(Left(), Left().cursor), c.made);
     EXPECT_EQ(Left().topIndex, 1);
@@ -88,35 +77,30 @@ TEST_F(MakeDir, MakesTheFittedNameAndPutsTheCursorOnIt) {
 TEST_F(MakeDir, TheWindowAndItsField) {
   DrawPattern();
   const std::vector<uint8_t> before = ScreenCopy();
-  const int ex = X() + 36, ey = Y() + 24;
-  // At the first tick the editor runs in its window.
-  static int x, y, fieldX, fieldY;
-  x = X(), y = Y(), fieldX = ex, fieldY = ey;
-  SetTickHandler([] {
-    if (typing.next == 0) {
-      ExpectPixels({{x, y, 30},
-                    {x + 191, y, 30},
-                    {x + 192, y + 45, 20},
-                    {x + 10, y + 30, 7},
-                    {fieldX, fieldY - 3, 3},
-                    {fieldX + 14 * 8, fieldY + 9, 3},
-                    {fieldX + 14 * 8 + 1, fieldY, 7}});
-      ExpectText(x + 5, y + 4, "Create directory", 15, 0);
-    }
-    TypeOnTick();
-  });
-  Type("", kEsc);
+  const int x = X(), y = Y(), ex = x + 36, ey = y + 24;
+  WaitScript script({{[&] {
+                        ExpectPixels({{x, y, 30},
+                                      {x + 191, y, 30},
+                                      {x + 192, y + 45, 20},
+                                      {x + 10, y + 30, 7},
+                                      {ex, ey - 3, 3},
+                                      {ex + 14 * 8, ey + 9, 3},
+                                      {ex + 14 * 8 + 1, ey, 7}});
+                        ExpectText(x + 5, y + 4, "Create directory", 15, 0);
+                      },
+                      kEsc}});
   MakeDirectory(Left());
-  EXPECT_EQ(typing.next, 1u);
+  EXPECT_EQ(script.Taken(), 1u);
   EXPECT_EQ(ScreenCopy(), before);
 }
 
 TEST_F(MakeDir, EscOrAnEmptyNameMakesNothing) {
   const Digests before = DigestsOf(base_);
   for (const auto& [text, end] : {std::pair{"abc", kEsc}, std::pair{"", kEnter}}) {
-    Type(text, end);
+    WaitScript script(Typing(text, end));
     const Names listed = Listed(Left());
     MakeDirectory(Left());
+    EXPECT_EQ(script.Taken(), script.Size());
     EXPECT_EQ(DigestsOf(base_), before);
     EXPECT_TRUE(fs::is_empty(c_));
     EXPECT_EQ(Listed(Left()), listed);
@@ -125,18 +109,23 @@ TEST_F(MakeDir, EscOrAnEmptyNameMakesNothing) {
 
 TEST_F(MakeDir, NamesTheSystemRefusesAreReported) {
   fs::create_directories(c_ / "OLD");
-  for (const char* typed : {"old", "pics.archive", "a.b.c", "a*b"}) {
+  // Every entry below the base folder: c, d and OLD.
+  auto entries = [&] {
+    size_t n = 0;
+    for (auto it = fs::recursive_directory_iterator(base_);
+         it != fs::recursive_directory_iterator(); ++it)
+      ++n;
+    return n;
+  };
+  for (const char* typed : {"old", "pics.archive", "a.b.c", "a*b", "old\\x", "d:x", "..", "."}) {
     SCOPED_TRACE(typed);
     ReadBoth();
     const Names listed = Listed(Left());
-    Type(typed);
-    WaitScript script({ErrorBoxStep("Error creating directory!", Y())});
+    WaitScript script(Then(Typing(typed), {ErrorBoxStep("Error creating directory!", Y())}));
     MakeDirectory(Left());
-    EXPECT_EQ(script.Taken(), 1u);
+    EXPECT_EQ(script.Taken(), script.Size());
     EXPECT_EQ(Listed(Left()), listed);
-    size_t entries = 0;
-    for (auto it = fs::directory_iterator(c_); it != fs::directory_iterator(); ++it) ++entries;
-    EXPECT_EQ(entries, 1u);
+    EXPECT_EQ(entries(), 3u);
   }
 }
 
@@ -144,7 +133,7 @@ TEST_F(MakeDir, TheOtherPanelOnTheSameFolderListsItToo) {
   for (const char* name : {"B.BIN", "C.BIN", "D.BIN"}) Make(c_ / name, 10);
   Show(Right(), "C:\\");
   PutCursorOn(Right(), "C.BIN");
-  Type("x");
+  WaitScript script(Typing("x"));
   MakeDirectory(Left());
   EXPECT_EQ(Listed(Right()), (Names{"X", "B.BIN", "C.BIN", "D.BIN"}));
   EXPECT_EQ(EntryName(Right(), Right().cursor), "C.BIN");

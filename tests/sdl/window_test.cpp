@@ -337,18 +337,22 @@ TEST(SdlWindowWithoutDisplay, OpeningFailsWithTheDisplaysMessage) {
 }
 
 TEST(SdlWindowWithoutDisplay, NeverFallsBackToAnInvisibleScreen) {
-  ScopedEnv env;
-  env.Set("DISPLAY", ":59999");
-  env.Set("WAYLAND_DISPLAY", nullptr);
-  env.Set("SDL_VIDEODRIVER", nullptr);
-  if (InitGraph(kMode640x480) == kGrOk) {
-    // Some real display (a console) answered; it must be one a user sees.
-    const std::string driver = SDL_GetCurrentVideoDriver();
-    CloseGraph();
-    EXPECT_NE(driver, "offscreen");
-    EXPECT_NE(driver, "dummy");
-  } else {
-    EXPECT_EQ(GraphErrorMsg(kGrNotDetected), "No available video device");
+  // Unset, and set but empty: neither names a driver.
+  for (const char* driverVariable : {static_cast<const char*>(nullptr), ""}) {
+    SCOPED_TRACE(driverVariable ? "SDL_VIDEODRIVER empty" : "SDL_VIDEODRIVER unset");
+    ScopedEnv env;
+    env.Set("DISPLAY", ":59999");
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    env.Set("SDL_VIDEODRIVER", driverVariable);
+    if (InitGraph(kMode640x480) == kGrOk) {
+      // Some real display (a console) answered; it must be one a user sees.
+      const std::string driver = SDL_GetCurrentVideoDriver();
+      CloseGraph();
+      EXPECT_NE(driver, "offscreen");
+      EXPECT_NE(driver, "dummy");
+    } else {
+      EXPECT_EQ(GraphErrorMsg(kGrNotDetected), "No available video device");
+    }
   }
 }
 

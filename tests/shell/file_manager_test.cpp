@@ -158,9 +158,10 @@ TEST_F(FileManager, MovingTheCursorPreviewsEachKindOfEntry) {
        kDown},
       {[] { EXPECT_TRUE(AreaHolds(191, 143, 1, kGreen, true)); }, kDown},
       {[] { ExpectUnknownFormat(191, 1); }, kDown},  // BAD.BMP: a picture size, not a picture
-      {[] { ExpectUnknownFormat(191, 1); }, kUp},    // NOTE.TXT
-      {[] { ExpectUnknownFormat(191, 1); }, kUp},
-      {[] { EXPECT_TRUE(AreaHolds(191, 143, 1, kGreen, true)); }, kEsc},
+      {[] { ExpectUnknownFormat(191, 1); }, kEnter},  // NOTE.TXT, then x2
+      {[] { ExpectUnknownFormat(125, 2); }, kUp},
+      {[] { ExpectUnknownFormat(125, 2); }, kUp},
+      {[] { EXPECT_TRUE(AreaHolds(125, 47, 2, kGreen)); }, kEsc},
   };
   EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
 }
@@ -399,9 +400,24 @@ TEST_F(FileManager, OptionKeysRedrawTheValuesAndModeKeysTheWholeScreen) {
          PutPixel(191, 143, 99);
        },
        "-"},
-      {[] { EXPECT_TRUE(AreaHolds(191, 143, 1, kRed, true)); }, "F"},
-      {[] { EXPECT_EQ(Options().flash, 0); }, "f"},
-      {[] { EXPECT_EQ(Options().flash, 1); }, kEsc},
+      {[] {
+         EXPECT_TRUE(AreaHolds(191, 143, 1, kRed, true));
+         PutPixel(191, 143, 99);
+       },
+       "F"},  // 128c to OFF: decoded again
+      {[] {
+         EXPECT_EQ(Options().flash, 0);
+         EXPECT_EQ(GetPixel(191, 143), kRed);
+         PutPixel(191, 143, 99);
+         ExpectShadowedText(39 + 8 * 16, 19, "OFF ", 15, 25);
+       },
+       "f"},  // OFF to STD: only the palette swaps start
+      {[] {
+         EXPECT_EQ(Options().flash, 1);
+         EXPECT_EQ(GetPixel(191, 143), 99);
+         ExpectShadowedText(39 + 8 * 16, 19, "STD ", 15, 25);
+       },
+       kEsc},
   };
   EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
 }

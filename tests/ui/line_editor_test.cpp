@@ -1,5 +1,5 @@
-// The line editor on the headless screen: each key press arrives on its own
-// timer tick, as typing does, while the editor polls the virtual clock.
+// The line editor on the headless screen: each key press arrives while the
+// editor waits between its passes, as typing does, on the virtual clock.
 #include "ui/line_editor.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/screen_fixture.h"
-#include "platform/timer.h"
+#include "ui/ui_fixture.h"
 
 namespace {
 
@@ -21,31 +21,23 @@ constexpr int kY = 200;
 constexpr uint8_t kField = 3;
 constexpr uint8_t kInk = 0;
 
-// The presses still to come, one per tick, and a check run on every tick.
-struct Typing {
-  std::vector<std::string> presses;
-  size_t next = 0;
-  void (*onTick)() = nullptr;
-};
-Typing typing;
-
-void TypeOnTick() {
-  if (typing.onTick) typing.onTick();
-  if (typing.next < typing.presses.size()) HeadlessPushKeys(typing.presses[typing.next++]);
-}
-
 class LineEditor : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    typing = Typing{};
-    SetTickHandler(TypeOnTick);
     PutPixel(kX, kY, kField);
   }
 
-  std::string Edit(std::vector<std::string> presses, uint8_t maxLen = 12) {
-    typing.presses = std::move(presses);
-    typing.next = 0;
+  // One press each time the editor waits; a script that runs out closes the
+  // program, so a test that never ends the editor fails instead of hanging.
+  static std::vector<WaitStep> Steps(const std::vector<std::string>& presses) {
+    std::vector<WaitStep> steps;
+    for (const std::string& press : presses) steps.push_back({nullptr, press});
+    steps.push_back({RequestClose, ""});
+    return steps;
+  }
+  std::string Edit(const std::vector<std::string>& presses, uint8_t maxLen = 12) {
+    WaitScript script(Steps(presses));
     return EditLine(kX, kY, maxLen, kInk);
   }
 };
@@ -137,32 +129,37 @@ bool CursorShown(int chars) {
 }
 
 // Each pass shows the cursor in ink when the hundredths it read were even, in
-// the field's colour when odd; a tick sees the pass made a millisecond before.
+// the field's colour when odd; between passes the editor waits up to 55 ms
+// for a key instead of polling on.
 TEST_F(LineEditor, CursorFollowsTheHundredthsOfTheClock) {
-  static int shown, hidden, wrong;
-  shown = hidden = wrong = 0;
-  typing.onTick = [] {
-    if (typing.next < 1) return;
-    const bool even = (MonotonicMs() - 1) / 10 % 2 == 0;
-    const bool on = CursorShown(1);
-    (on ? shown : hidden)++;
-    if (on != even) ++wrong;
-  };
-  std::vector<std::string> presses{"a"};
-  for (int i = 0; i < 40; ++i) presses.push_back(std::string(kPressF3));
-  presses.push_back(std::string(kPressEnter));
-  EXPECT_EQ(Edit(presses), "A");
-  EXPECT_EQ(wrong, 0);
+  int shown = 0, hidden = 0;
+  uint64_t last = 0;
+  std::vector<WaitStep> steps{{nullptr, "a"}};
+  for (int i = 0; i < 40; ++i)
+    steps.push_back({[&] {
+                       const bool even = MonotonicMs() / 10 % 2 == 0;
+                       EXPECT_EQ(CursorShown(1), even) << MonotonicMs();
+                       (even ? shown : hidden)++;
+                       // One pass per wait of 55 ms (and the 1 ms poll before it).
+                       if (last != 0) {
+                         EXPECT_EQ(MonotonicMs() - last, 56u);
+                       }
+                       last = MonotonicMs();
+                     },
+                     ""});
+  steps.push_back({nullptr, std::string(kPressEnter)});
+  WaitScript script(steps);
+  EXPECT_EQ(EditLine(kX, kY, 12, kInk), "A");
+  EXPECT_EQ(script.Taken(), steps.size());
   EXPECT_GT(shown, 5);
   EXPECT_GT(hidden, 5);
   EXPECT_FALSE(CursorShown(1));
 }
 
 TEST_F(LineEditor, ACloseFromOutsideCancels) {
-  typing.onTick = [] {
-    if (typing.next == 2) RequestClose();
-  };
-  EXPECT_EQ(Edit({"a", "b"}), kEditCancelled);
+  WaitScript script({{nullptr, "a"}, {nullptr, "b"}, {RequestClose, ""}, {nullptr, "c"}});
+  EXPECT_EQ(EditLine(kX, kY, 12, kInk), kEditCancelled);
+  EXPECT_EQ(script.Taken(), 3u);
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, siz
   // The test hooks act on DosRead and DosWrite, and a host that cannot copy
   // between these two files says so at the first call.
   const bool hooked = to.failAfter >= 0 || GetState().injectedReadFailure >= 0;
+  bool confirmEnd = false;
   if (!hooked && !to.copyInHostFailed) {
     while (got < buffer.size()) {
       ssize_t copied =
@@ -118,16 +119,22 @@ uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, siz
         put = got;
         return StatusFromErrno(errno, true);
       }
-      if (copied == 0) break;
+      if (copied == 0) {
+        // The end of the file, or a file system whose files the host's copy
+        // cannot read (some report no size): a read through the buffer tells.
+        confirmEnd = got == 0;
+        break;
+      }
       got += static_cast<size_t>(copied);
     }
-    if (!to.copyInHostFailed) {
+    if (!to.copyInHostFailed && !confirmEnd) {
       put = got;
       return kDosOk;
     }
   }
   if (uint16_t status = DosRead(from, buffer, got); status != kDosOk) return status;
   if (got == 0) return kDosOk;
+  if (confirmEnd) to.copyInHostFailed = true;
   return DosWrite(to, buffer.first(got), put);
 }
 
