@@ -18,7 +18,10 @@
 #include "picture/options.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
+#include "platform/dos.h"
+#include "platform/keys.h"
 #include "sample_pictures.h"
+#include "support/script.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -175,24 +178,22 @@ TEST_F(Converter, ImageMagickReadsTheSamePixelsAndDelays) {
   EXPECT_EQ(std::string(text.begin(), text.end()), "60 2;60 2;");
 }
 
-// The Convert dialog's steps for one file: the kind's reader at (-1, 47) on
-// a screen, then its writer.
-using Reader = bool (*)(int16_t x, int16_t y, std::string_view name, uint8_t scale);
-
-Bytes DialogOutput(Reader reader, PictureWriter writer, const std::string& source,
-                   const std::string& target, const fs::path& host) {
-  ResetDisplayOptions();
-  EXPECT_EQ(InitGraph(kMode640x480), kGrOk);
-  StartPictureEngine();
-  Engine().formatTag.clear();
-  const bool ok = reader(-1, 47, source, 1) && writer(target);
-  StopPictureEngine();
-  CloseGraph();
-  ResetDisplayOptions();
-  EXPECT_TRUE(ok);
-  const Bytes bytes = ReadHostFile(host);
-  fs::remove(host);
-  return bytes;
+// What the file manager's Convert dialog writes for one file: a folder of
+// its own holding only `source`, the file selected with "*", F4, the dialog's
+// row, Enter (and Yes when the target is the source itself).
+Bytes DialogOutput(int row, const std::string& source, const Bytes& bytes,
+                   const std::string& target, bool ontoItself) {
+  TempDrive folder;
+  folder.Write(source, bytes);
+  std::vector<ScriptStep> steps = {{nullptr, "*"}, {nullptr, std::string(kPressF4)}};
+  for (int i = 1; i < row; ++i) steps.push_back({nullptr, std::string(kPressDown)});
+  steps.push_back({nullptr, std::string(kPressEnter)});
+  if (ontoItself) steps.push_back({nullptr, std::string(kPressEnter)});  // "Yes"
+  steps.push_back({nullptr, std::string(kPressF10)});
+  EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
+  fs::path written;
+  EXPECT_TRUE(DosToHostPath("C:\\" + target, written));
+  return ReadHostFile(written);
 }
 
 TEST_F(Converter, WriterKindsEqualTheConvertDialogByteForByte) {
@@ -200,30 +201,31 @@ TEST_F(Converter, WriterKindsEqualTheConvertDialogByteForByte) {
     const char* kind;
     const char* source;
     const char* target;  // beside the source
-    Reader reader;
-    PictureWriter writer;
+    int dialogRow;       // to BMP, to XPV, to SCR, XPC<=>XPV
+    const char* dialogTarget;
   };
   // clang-format off
   const Case cases[] = {
-      {"bmp",  "testcard.scr", "testcard.bmp", LoadPicture, WriteBmp16},
-      {"bmp",  "colour16.bmp", "colour16.bmp", LoadPicture, WriteBmp16},  // onto itself, forced
-      {"bmp",  "testcard.xpv", "testcard.bmp", LoadPicture, WriteBmp16},
-      {"xpv",  "hobeta.scr",   "hobeta.xpv",   LoadPicture, WriteXpv},
-      {"xpv",  "mono.bmp",     "mono.xpv",     LoadPicture, WriteXpv},
-      {"scr",  "mono.bmp",     "mono.scr",     LoadBmp,     WriteScr},
-      {"swap", "testcard.xpc", "testcard.xpv", LoadXpic,    SwapXpicLayout},
-      {"swap", "testcard.xpv", "testcard.xpc", LoadXpic,    SwapXpicLayout},
+      {"bmp",  "testcard.scr", "testcard.bmp", 1, "TESTCARD.BMP"},
+      {"bmp",  "colour16.bmp", "colour16.bmp", 1, "COLOUR16.BMP"},  // onto itself, forced
+      {"bmp",  "testcard.xpv", "testcard.bmp", 1, "TESTCARD.BMP"},
+      {"xpv",  "hobeta.scr",   "hobeta.xpv",   2, "HOBETA.XPV"},
+      {"xpv",  "mono.bmp",     "mono.xpv",     2, "MONO.XPV"},
+      {"scr",  "mono.bmp",     "mono.scr",     3, "MONO.SCR"},
+      {"swap", "testcard.xpc", "testcard.xpv", 4, "TESTCARD.XPV"},
+      {"swap", "testcard.xpv", "testcard.xpc", 4, "TESTCARD.XPC"},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + c.source);
     const Bytes original = ReadHostFile(At(c.source));
-    const Bytes want = DialogOutput(c.reader, c.writer, c.source, "EXPECTED.OUT", At("EXPECTED.OUT"));
-    drive.Write(c.source, original);  // a conversion onto itself replaced it
+    const Bytes want = DialogOutput(c.dialogRow, c.source, original, c.dialogTarget,
+                                    std::string(c.source) == c.target);
+    DosSetDrives({{'C', drive.root}}, 'C');
     ASSERT_FALSE(want.empty());
     ASSERT_EQ(Convert({c.kind, "--force", "@" + std::string(c.source)}), 0) << errors;
     EXPECT_EQ(ReadHostFile(At(c.target)), want);
-    drive.Write(c.source, original);
+    drive.Write(c.source, original);  // a conversion onto itself replaced it
   }
 }
 
@@ -403,6 +405,37 @@ TEST_F(Converter, TheProgramConvertsWithoutADisplay) {
             0);
   const Bytes text = ReadHostFile(help);
   EXPECT_NE(std::string(text.begin(), text.end()).find("velonyx --convert KIND"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+bool HaveScript() {
+  return std::system("command -v script >/dev/null 2>&1") == 0;
+}
+
+// Many files with stderr on a terminal show how far the conversion got; in a
+// pipe there is no progress line, only the complaints.
+TEST_F(Converter, ProgressLineOnlyOnATerminal) {
+  if (!HaveScript()) GTEST_SKIP() << "script(1) is not installed; no terminal to test with";
+  std::string files;
+  for (int i = 0; i < 24; ++i) {
+    drive.Write("many/p" + std::to_string(i) + ".scr", TestCardScr());
+    files += " '" + At("many/p" + std::to_string(i) + ".scr").string() + "'";
+  }
+  const std::string command =
+      "'" + std::string(VELONYX_BINARY) + "' --convert png --force" + files;
+  const fs::path onTerminal = At("terminal.txt"), inPipe = At("pipe.txt");
+  ASSERT_EQ(std::system(("script -qec \"" + command + "\" /dev/null > '" + onTerminal.string() +
+                         "' 2>&1")
+                            .c_str()),
+            0);
+  ASSERT_EQ(std::system((command + " 2> '" + inPipe.string() + "'").c_str()), 0);
+  const Bytes terminal = ReadHostFile(onTerminal), pipe = ReadHostFile(inPipe);
+  EXPECT_NE(std::string(terminal.begin(), terminal.end()).find("converting 24/24"),
+            std::string::npos);
+  EXPECT_TRUE(pipe.empty()) << std::string(pipe.begin(), pipe.end());
 }
 
 }  // namespace
