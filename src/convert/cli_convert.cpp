@@ -322,6 +322,7 @@ int RunConvertCommand(const std::vector<std::string>& args) {
   }
   ClearProgress(run);
   DosChDir(startDir);
+  ReleasePngBlocks();
   StopPictureEngine();
   return failed == 0 ? 0 : 1;
 }

@@ -28,12 +28,14 @@ void StillScreenCodes(ScreenCodes& codes) {
   // Transposed a band of columns at a time, so that both the columns read
   // and the rows written stay in the cache.
   constexpr int kBand = 16;
-  for (int x0 = 0; x0 < kPictureWidth; x0 += kBand)
+  for (int x0 = 0; x0 < kPictureWidth; x0 += kBand) {
+    const uint8_t* column[kBand];
+    for (int k = 0; k < kBand; ++k) column[k] = picture.data() + (x0 + k) * kPictureHeight;
     for (int y = 0; y < kPictureHeight; ++y) {
       uint8_t* row = codes.data() + y * kPictureWidth + x0;
-      for (int k = 0; k < kBand; ++k)
-        row[k] = static_cast<uint8_t>(picture[(x0 + k) * kPictureHeight + y] - shift);
+      for (int k = 0; k < kBand; ++k) row[k] = static_cast<uint8_t>(column[k][y] - shift);
     }
+  }
 }
 
 namespace {

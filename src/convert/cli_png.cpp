@@ -19,10 +19,13 @@ void NoFlush(png_structp) {}
 
 // Blocks libpng and its compressor free, kept for the next image: every
 // image of a batch asks for the same sizes, and handing them back to the
-// system between images costs more than compressing a whole screen.
+// system between images costs more than compressing a whole screen. Each
+// block starts with its size; the cache holds the blocks' own addresses.
+constexpr size_t kBlockHeader = 2 * sizeof(png_alloc_size_t);  // keeps the alignment of malloc
+
 struct BlockCache {
   static constexpr size_t kKept = 16;
-  std::vector<std::pair<png_alloc_size_t, void*>> blocks;
+  std::vector<png_alloc_size_t*> blocks;
 };
 
 BlockCache& Cache() {
@@ -33,24 +36,23 @@ BlockCache& Cache() {
 png_voidp CachedMalloc(png_structp, png_alloc_size_t size) {
   auto& blocks = Cache().blocks;
   for (auto it = blocks.begin(); it != blocks.end(); ++it)
-    if (it->first == size) {
-      void* block = it->second;
+    if ((*it)[0] == size) {
+      png_alloc_size_t* block = *it;
       blocks.erase(it);
-      return block;
+      return reinterpret_cast<uint8_t*>(block) + kBlockHeader;
     }
-  // A header in front of the block remembers its size for the free.
-  auto* block = static_cast<png_alloc_size_t*>(std::malloc(sizeof(png_alloc_size_t) * 2 + size));
+  auto* block = static_cast<png_alloc_size_t*>(std::malloc(kBlockHeader + size));
   if (!block) return nullptr;
   block[0] = size;
-  return block + 2;
+  return reinterpret_cast<uint8_t*>(block) + kBlockHeader;
 }
 
 void CachedFree(png_structp, png_voidp pointer) {
   if (!pointer) return;
-  auto* block = static_cast<png_alloc_size_t*>(pointer) - 2;
+  auto* block = reinterpret_cast<png_alloc_size_t*>(static_cast<uint8_t*>(pointer) - kBlockHeader);
   auto& blocks = Cache().blocks;
   if (blocks.size() < BlockCache::kKept)
-    blocks.emplace_back(block[0], pointer);
+    blocks.push_back(block);
   else
     std::free(block);
 }
@@ -84,6 +86,11 @@ bool WritePng(png_structp png, png_infop info, const IndexedFrames& frames,
 
 }  // namespace
 
+void ReleasePngBlocks() {
+  for (png_alloc_size_t* block : Cache().blocks) std::free(block);
+  Cache().blocks.clear();
+}
+
 bool EncodePng(const IndexedFrames& frames, std::vector<uint8_t>& out) {
   out.clear();
   if (frames.frames.empty() || frames.colours.empty() || frames.colours.size() > 256) return false;
@@ -99,6 +106,11 @@ bool EncodePng(const IndexedFrames& frames, std::vector<uint8_t>& out) {
   for (int y = 0; y < frames.height; ++y) {
     const uint8_t* from = pixels.data() + static_cast<size_t>(y) * frames.width;
     uint8_t* to = packed.data() + y * rowBytes;
+    if (depth == 4 && frames.width % 2 == 0) {  // the usual case: two pixels a byte
+      for (size_t i = 0; i < rowBytes; ++i)
+        to[i] = static_cast<uint8_t>(from[2 * i] << 4 | from[2 * i + 1]);
+      continue;
+    }
     int shift = 8 - depth;
     for (int x = 0; x < frames.width; ++x) {
       *to |= static_cast<uint8_t>(from[x] << shift);
