@@ -2,6 +2,8 @@
 #include "convert/cli_frames.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -22,20 +24,51 @@ uint8_t IndexOf(std::vector<Rgb8>& colours, const Rgb8& colour) {
 
 }  // namespace
 
-void StillScreenCodes(ScreenCodes& codes) {
-  const uint8_t shift = Engine().formatTag == "bmp16c" ? kBmp16Shift : 0;
-  const std::span<const uint8_t, kPictureBytes> picture = PictureBuffer();  // column by column
-  // Transposed a band of columns at a time, so that both the columns read
-  // and the rows written stay in the cache.
-  constexpr int kBand = 16;
-  for (int x0 = 0; x0 < kPictureWidth; x0 += kBand) {
-    const uint8_t* column[kBand];
-    for (int k = 0; k < kBand; ++k) column[k] = picture.data() + (x0 + k) * kPictureHeight;
-    for (int y = 0; y < kPictureHeight; ++y) {
-      uint8_t* row = codes.data() + y * kPictureWidth + x0;
-      for (int k = 0; k < kBand; ++k) row[k] = static_cast<uint8_t>(column[k][y] - shift);
-    }
+namespace {
+
+// Transposes an 8 x 8 block of bytes held as eight words (word i, byte j
+// becomes word j, byte i): three rounds of exchanging ever smaller
+// off-diagonal blocks.
+void TransposeBytes8x8(std::array<uint64_t, 8>& m) {
+  for (int i = 0; i < 4; ++i) {
+    const uint64_t t = ((m[i] >> 32) ^ m[i + 4]) & 0x00000000FFFFFFFFull;
+    m[i] ^= t << 32;
+    m[i + 4] ^= t;
   }
+  for (int i : {0, 1, 4, 5}) {
+    const uint64_t t = ((m[i] >> 16) ^ m[i + 2]) & 0x0000FFFF0000FFFFull;
+    m[i] ^= t << 16;
+    m[i + 2] ^= t;
+  }
+  for (int i : {0, 2, 4, 6}) {
+    const uint64_t t = ((m[i] >> 8) ^ m[i + 1]) & 0x00FF00FF00FF00FFull;
+    m[i] ^= t << 8;
+    m[i + 1] ^= t;
+  }
+}
+
+}  // namespace
+
+void StillScreenCodes(ScreenCodes& codes) {
+  static_assert(std::endian::native == std::endian::little, "bytes of a word in memory order");
+  const uint8_t shift = Engine().formatTag == "bmp16c" ? kBmp16Shift : 0;
+  // Every byte of the picture is a code of at least 0x70, so the shift can be
+  // taken off eight bytes at once without a borrow between them.
+  const uint64_t shifts = 0x0101010101010101ull * shift;
+  const uint8_t* picture = PictureBuffer().data();  // column by column
+  // Eight columns by eight rows at a time: the picture is stored by columns,
+  // the codes by rows.
+  std::array<uint64_t, 8> block;
+  for (int x0 = 0; x0 < kPictureWidth; x0 += 8)
+    for (int y0 = 0; y0 < kPictureHeight; y0 += 8) {
+      for (int k = 0; k < 8; ++k)
+        std::memcpy(&block[k], picture + (x0 + k) * kPictureHeight + y0, 8);
+      TransposeBytes8x8(block);
+      for (int j = 0; j < 8; ++j) {
+        const uint64_t row = block[j] - shifts;
+        std::memcpy(codes.data() + (y0 + j) * kPictureWidth + x0, &row, 8);
+      }
+    }
 }
 
 namespace {

@@ -78,6 +78,9 @@ bool WritePng(png_structp png, png_infop info, const IndexedFrames& frames,
   // time that the default level or the run-length strategy take.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 1);
+  // Every index is in the palette by construction: libpng need not look at
+  // each pixel again to check.
+  png_set_check_for_invalid_index(png, 0);
   png_write_info(png, info);
   png_write_image(png, const_cast<png_bytepp>(rows));
   png_write_end(png, nullptr);
