@@ -44,12 +44,3 @@ void CloseProgressWindow(SavedScreen& saved) {
   RestoreScreenRect(saved);
 }
 
-SavedDrawingState SaveDrawingState() {
-  return {GetColor(), GetTextSettings(), GetFillSettings()};
-}
-
-void RestoreDrawingState(const SavedDrawingState& state) {
-  SetColor(state.colour);
-  SetTextSettings(state.text);
-  SetFillStyle(state.fill.pattern, state.fill.color);
-}

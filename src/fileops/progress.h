@@ -46,11 +46,3 @@ SavedScreen OpenProgressWindow(const Panel& active, std::string_view title);
 // Puts the screen under the window back.
 void CloseProgressWindow(SavedScreen& saved);
 
-// The drawing colour, text settings and fill settings, put back as a whole.
-struct SavedDrawingState {
-  uint8_t colour = 0;
-  TextSettings text;
-  FillSettings fill;
-};
-SavedDrawingState SaveDrawingState();
-void RestoreDrawingState(const SavedDrawingState& state);

@@ -13,18 +13,6 @@ constexpr std::string_view kPanelTitle = "Files";
 constexpr int kFirstRowOffset = 11;  // from the inside of the border to row 0's bar
 constexpr int kTextRowOffset = 14;   // to row 0's text
 
-// Puts back the drawing state a panel routine changes.
-struct SavedDrawState {
-  uint8_t colour = GetColor();
-  FillSettings fill = GetFillSettings();
-  TextSettings text = GetTextSettings();
-  ~SavedDrawState() {
-    SetColor(colour);
-    SetFillStyle(fill.pattern, fill.color);
-    SetTextSettings(text);
-  }
-};
-
 int RowLeft(const Panel& p) {
   return p.x + p.border + 2;
 }
@@ -82,13 +70,13 @@ void DrawPanelFrame(const Panel& panel) {
 }
 
 void BlankPanel(const Panel& panel) {
-  SavedDrawState saved;
+  const DrawingStateGuard saved;
   SetFillStyle(kSolidFill, kBlankPanelColour);
   Bar(panel.x, panel.y, panel.x + panel.width, panel.y + panel.height);
 }
 
 void ClearPanelList(const Panel& panel) {
-  SavedDrawState saved;
+  const DrawingStateGuard saved;
   WaitForRetrace();
   SetFillStyle(kSolidFill, kPanelColour);
   Bar(panel.x + panel.border + 1, panel.y + panel.border + 10,
@@ -96,7 +84,7 @@ void ClearPanelList(const Panel& panel) {
 }
 
 void DrawPanelList(const Panel& panel) {
-  SavedDrawState saved;
+  const DrawingStateGuard saved;
   if (panel.count == 0) {
     ClearRowsFrom(panel, 0);
     return;
@@ -112,7 +100,7 @@ void DrawPanelList(const Panel& panel) {
 }
 
 void DrawCursorRow(uint8_t background, const Panel& panel) {
-  SavedDrawState saved;
+  const DrawingStateGuard saved;
   const int row = panel.cursor - panel.topIndex;
   FillRow(panel, row, background);
   if (panel.count >= 1) WriteEntry(panel, row, panel.cursor);

@@ -15,8 +15,11 @@ bool BackendOpen(int width, int height, std::string& message);
 void BackendResize(int width, int height);
 void BackendClose();
 
-// A presentation point on the main thread: show the screen if pixels or
-// palette changed (at most about 60 times a second).
+// The retrace as a presentation point on the main thread: show the screen if
+// pixels or palette changed (at most about 60 times a second). Before the
+// window's first frame it shows nothing: a larger redraw follows it. Pending
+// window events are taken into the key queue, so that a long operation that
+// waits for the retrace between its steps sees a close.
 void BackendPresent();
 // Takes pending window events into the key queue. With `wait`, blocks until a
 // key code is queued or a close was requested, presenting what changes meanwhile.

@@ -210,6 +210,16 @@ void SetTextSettings(const TextSettings& settings) {
   SetTextJustify(settings.horiz, settings.vert);
 }
 
+SavedDrawingState SaveDrawingState() {
+  return {GetColor(), GetTextSettings(), GetFillSettings()};
+}
+
+void RestoreDrawingState(const SavedDrawingState& state) {
+  SetColor(state.colour);
+  SetTextSettings(state.text);
+  SetFillStyle(state.fill.pattern, state.fill.color);
+}
+
 void SetTextJustify(uint8_t horiz, uint8_t vert) {
   // Justifications run 0..2 on both axes; anything else leaves them as they were.
   if (horiz > kRightText || vert > kTopText) {

@@ -76,6 +76,24 @@ FillSettings GetFillSettings();
 TextSettings GetTextSettings();
 void SetTextSettings(const TextSettings& settings);
 void SetTextJustify(uint8_t horiz, uint8_t vert);
+
+// The drawing colour, text settings and fill settings, put back as a whole by
+// routines that change them.
+struct SavedDrawingState {
+  uint8_t colour = 0;
+  TextSettings text;
+  FillSettings fill;
+};
+SavedDrawingState SaveDrawingState();
+void RestoreDrawingState(const SavedDrawingState& state);
+// Puts the drawing state back when it goes out of scope.
+struct DrawingStateGuard {
+  SavedDrawingState saved = SaveDrawingState();
+  DrawingStateGuard() = default;
+  DrawingStateGuard(const DrawingStateGuard&) = delete;
+  DrawingStateGuard& operator=(const DrawingStateGuard&) = delete;
+  ~DrawingStateGuard() { RestoreDrawingState(saved); }
+};
 void SetTextStyle(uint8_t font, uint8_t direction, uint8_t charSize);
 
 // Filled rectangle in the fill colour, both corners included, no outline.

@@ -20,18 +20,6 @@ constexpr int kInfoFrameAbovePanels = 24;
 constexpr size_t kFormatTagWidth = 6;
 constexpr std::string_view kBlankFormatTag = "     ";
 
-// Puts back the drawing state the furniture routines change.
-struct SavedDrawState {
-  uint8_t colour = GetColor();
-  FillSettings fill = GetFillSettings();
-  TextSettings text = GetTextSettings();
-  ~SavedDrawState() {
-    SetColor(colour);
-    SetFillStyle(fill.pattern, fill.color);
-    SetTextSettings(text);
-  }
-};
-
 void CentredText(int x, int y, uint8_t colour, std::string_view text) {
   SetColor(colour);
   OutTextXY(x, y, text);
@@ -115,7 +103,7 @@ void DrawInfoFrame() {
 }
 
 void DrawInfoPanel(bool withLabels) {
-  SavedDrawState saved;
+  const DrawingStateGuard saved;
   const int cx = GetMaxX() / 2, iy = InfoTop();
   SetTextJustify(kCenterText, kCenterText);
   WaitForRetrace();
@@ -136,7 +124,7 @@ void DrawInfoPanel(bool withLabels) {
 }
 
 void DrawKeyBar() {
-  SavedDrawState saved;
+  const DrawingStateGuard saved;
   const std::array<Panel, 2>& panels = Panels();
   const int ky = panels[0].y + panels[0].height + 1, cx = GetMaxX() / 2;
   DrawWindow(panels[0].x, static_cast<int16_t>(ky),
@@ -150,7 +138,7 @@ void DrawKeyBar() {
 }
 
 void ShowFormatTag() {
-  SavedDrawState saved;
+  const DrawingStateGuard saved;
   // Above the inactive panel: the right corner while the left panel is active.
   const bool leftActive = View().activePanel == 0;
   const int x = leftActive ? GetMaxX() : 0;

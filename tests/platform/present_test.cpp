@@ -15,16 +15,21 @@ TEST_F(Presenting, TheFirstFrameIsTheFirstDrawingOrWait) {
   WaitForRetrace();  // the screen is still the start's blank one
   EXPECT_EQ(HeadlessPresentCount(), 0) << "a poll mapped the blank start screen";
   PutPixel(5, 5, 7);
+  WaitForRetrace();  // a larger redraw may follow: no first frame yet
+  EXPECT_EQ(HeadlessPresentCount(), 0) << "a retrace mapped a screen still being drawn";
   KeyPressed();
   EXPECT_EQ(HeadlessPresentCount(), 1);
+  PutPixel(6, 5, 7);
+  WaitForRetrace();  // once shown, a retrace presents
+  EXPECT_EQ(HeadlessPresentCount(), 2);
 
   CloseGraph();
   ASSERT_EQ(InitGraph(kMode640x480), kGrOk);
   HeadlessPushKeys("x");
   EXPECT_EQ(ReadKey(), 'x');
-  EXPECT_EQ(HeadlessPresentCount(), 1) << "a key waiting needs no frame";
+  EXPECT_EQ(HeadlessPresentCount(), 2) << "a key waiting needs no frame";
   ReadKey();  // nothing queued: the wait shows the blank screen, then the script closes
-  EXPECT_EQ(HeadlessPresentCount(), 2);
+  EXPECT_EQ(HeadlessPresentCount(), 3);
 }
 
 TEST_F(Presenting, KeyChecksWhileDrawingDropKeysAndShowNothing) {

@@ -223,7 +223,7 @@ TEST_F(ProgramWindow, FirstWindowWithItsFrameFitsTheUsableArea) {
     ASSERT_EQ(InitGraph(kMode640x480), kGrOk);
     if (c.titleBar) SetFrameExtents(client_, SdlX11WindowId(), 0, 0, c.titleBar, 0);
     PutPixel(0, 0, 15);
-    WaitForRetrace();  // the first frame maps the window
+    KeyPressed();  // the first frame maps the window
     EXPECT_TRUE(SdlWindowShown());
     std::array<int, 2> size{};
     EXPECT_TRUE(SdlWindowSize(size[0], size[1]));

@@ -124,7 +124,7 @@ class SdlWindow : public testing::Test {
     Screenshot shot;
     const auto deadline = Clock::now() + 3s;
     do {
-      if (present) WaitForRetrace();
+      if (present) KeyPressed();  // a poll presents; a retrace does not map the window
       std::string error;
       if (!TakeScreenshot(display_, shot, error)) {
         ADD_FAILURE() << error;
@@ -254,7 +254,7 @@ double CpuShare(const std::function<void()>& loop) {
 TEST_F(SdlWindow, IdleKeyLoopsUseLittleCpu) {
   SetTestColours();
   FillBar(kGreenish, 10, 20, 109, 69);
-  WaitForRetrace();
+  KeyPressed();
   const double polling = CpuShare([] { PollKeysFor(1000ms); });
   EXPECT_LT(polling, 0.2) << "a loop polling for keys burns the CPU";
 
@@ -304,6 +304,22 @@ TEST_F(SdlWindow, EndingFromOutsideUnwindsAWaitAndHidesTheWindow) {
     Close();
     Open();
   }
+}
+
+// A long operation that only waits for the retrace between its steps still
+// sees the window being closed.
+TEST_F(SdlWindow, ACloseIsSeenAtARetrace) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+  const auto deadline = Clock::now() + 2s;
+  while (!CloseRequested() && Clock::now() < deadline) {
+    FillBar(kGreenish, 0, 0, 9, 9);  // a step of the operation
+    WaitForRetrace();
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(CloseRequested());
 }
 
 // Environment variables set for one test and put back afterwards.

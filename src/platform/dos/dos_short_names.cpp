@@ -54,16 +54,21 @@ GeneratedStem GeneratedStemOf(std::string_view host) {
   std::string_view extText =
       dot == std::string_view::npos ? std::string_view() : host.substr(dot + 1);
   GeneratedStem stem{ShortNameChars(baseText, 6), ShortNameChars(extText, 3)};
-  if (stem.base.empty()) stem.base = "_";
+  if (stem.base.empty()) stem.base.push_back('_');
   return stem;
 }
 
 std::string ComposeGenerated(const GeneratedStem& stem, unsigned number) {
-  std::string tail = "~" + std::to_string(number);
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "~" + string.
+  std::string tail(1, '~');
+  tail += std::to_string(number);
   size_t keep = std::min(stem.base.size(), 8 - std::min<size_t>(tail.size(), 7));
   std::string name(stem.base, 0, keep);
   name += tail;
-  if (!stem.ext.empty()) name += "." + stem.ext;
+  if (!stem.ext.empty()) {
+    name += '.';
+    name += stem.ext;
+  }
   return name;
 }
 

@@ -54,19 +54,22 @@ void RunDueTicks(HeadlessState& h) {
   }
 }
 
-// Before the first frame, a presentation point other than a wait for a key
-// shows nothing while the screen is still blank from the start's clear, as
-// the window does.
-bool FirstFrameWaits(const HeadlessState& h, bool wait) {
-  if (wait || h.shown) return false;
+// Where the program offers to present, as the window sees them.
+enum class PresentPoint { Wait, Poll, Retrace };
+
+// Before the first frame, as in the window: a wait presents, a poll only once
+// something was drawn after the start's clear, a retrace not at all.
+bool FirstFrameWaits(const HeadlessState& h, PresentPoint point) {
+  if (h.shown || point == PresentPoint::Wait) return false;
+  if (point == PresentPoint::Retrace) return true;
   const ScreenView view = GetScreenView();
   const size_t size = static_cast<size_t>(view.width) * view.height;
   return !view.pixels ||
          std::all_of(view.pixels, view.pixels + size, [](uint8_t p) { return p == 0; });
 }
 
-void Present(HeadlessState& h, bool wait) {
-  if (!h.open || !(h.screenDirty || h.paletteDirty) || FirstFrameWaits(h, wait)) return;
+void Present(HeadlessState& h, PresentPoint point) {
+  if (!h.open || !(h.screenDirty || h.paletteDirty) || FirstFrameWaits(h, point)) return;
   h.screenDirty = false;
   h.paletteDirty = false;
   ++h.presents;
@@ -103,12 +106,12 @@ void BackendClose() {
 void BackendTakeEvents() {}
 
 void BackendPresent() {
-  Present(Headless(), false);
+  Present(Headless(), PresentPoint::Retrace);
 }
 
 void BackendPumpEvents(bool wait) {
   HeadlessState& h = Headless();
-  Present(h, wait);
+  Present(h, wait ? PresentPoint::Wait : PresentPoint::Poll);
   if (!KeyQueueEmpty() || wait) h.idlePollMs = 0;
   if (!wait || !KeyQueueEmpty() || CloseRequested()) return;
   if (h.idleHook) h.idleHook();
@@ -120,8 +123,8 @@ void BackendPumpEvents(bool wait) {
 // A timed wait lets its time pass at once. The idle hook runs first, as it
 // does for a wait for a key, so that a script can type during the wait.
 void BackendWaitEvents(uint64_t ms) {
-  BackendPresent();
   HeadlessState& h = Headless();
+  Present(h, PresentPoint::Wait);
   h.idlePollMs = 0;
   const uint64_t deadline = h.nowMs + ms;
   if (KeyQueueEmpty() && !CloseRequested() && h.idleHook) h.idleHook();

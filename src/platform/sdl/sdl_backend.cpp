@@ -389,19 +389,29 @@ bool OpenWindow(SdlState& s, int width, int height, std::string& message) {
     return true;
   // SDL would otherwise put a GL texture behind the window surface, and make a
   // new window for it.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   s.path = PresentPath::Surface;
   s.window = NewWindow(width, height, 0);
   if (!s.window) message = SDL_GetError();
   return s.window != nullptr;
 }
 
-// The window is mapped for its first frame when the program waits for a key
-// or has drawn something: a presentation point right after the start's clear
-// (a poll, a retrace) does not show a black window before the picture.
-void Present(SdlState& s, bool wait) {
+// Where the program offers to present, and what the first frame waits for.
+enum class PresentPoint {
+  Wait,     // waits for a key (or for a time)
+  Poll,     // asks whether a key is waiting
+  Retrace,  // waits for the retrace before a larger redraw
+};
+
+// The window is mapped for its first frame when the program waits, or polls
+// with something drawn: the start's clear alone shows nothing, and a retrace
+// (the start of a larger redraw, such as the whole file manager screen being
+// laid out) has no display to wait for until the window is shown.
+void Present(SdlState& s, PresentPoint point) {
   if (!PresentWanted(s) || PresentDelayMs(s) != 0) return;
-  if (!s.shown && !wait && ScreenBlank()) return;
+  if (!s.shown &&
+      (point == PresentPoint::Retrace || (point == PresentPoint::Poll && ScreenBlank())))
+    return;
   PresentNow(s);
 }
 
@@ -473,8 +483,14 @@ void BackendClose() {
   StopWatchingX11();
 }
 
+// A long operation that waits for the retrace between its drawing steps (a
+// progress bar) keeps the window answering: its events are taken here too, so
+// a close is seen while the operation runs.
 void BackendPresent() {
-  Present(Sdl(), false);
+  SdlState& s = Sdl();
+  if (!s.open) return;
+  TakePendingEvents(s);
+  Present(s, PresentPoint::Retrace);
 }
 
 void BackendTakeEvents() {
@@ -491,7 +507,7 @@ void BackendPumpEvents(bool wait) {
     return;
   }
   TakePendingEvents(s);
-  Present(s, wait);
+  Present(s, wait ? PresentPoint::Wait : PresentPoint::Poll);
   while (wait && KeyQueueEmpty() && !CloseRequested()) {
     // Sleeps until an event (a key, a close, a wake from the tick) or until a
     // presentation held back by the rate limit falls due.
@@ -503,7 +519,7 @@ void BackendPumpEvents(bool wait) {
       got = SDL_WaitEvent(&event) != 0;
     if (got) HandleEvent(s, event);
     TakePendingEvents(s);
-    Present(s, true);
+    Present(s, PresentPoint::Wait);
   }
 }
 
@@ -514,7 +530,7 @@ void BackendWaitEvents(uint64_t ms) {
     return;
   }
   TakePendingEvents(s);
-  BackendPresent();
+  Present(s, PresentPoint::Wait);
   if (!KeyQueueEmpty()) return;
   // A presentation held back by the rate limit ends the wait early; the caller
   // waits again for the rest.
@@ -524,7 +540,7 @@ void BackendWaitEvents(uint64_t ms) {
   if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(timeout, 60000))) != 0)
     HandleEvent(s, event);
   TakePendingEvents(s);
-  BackendPresent();
+  Present(s, PresentPoint::Wait);
 }
 
 void BackendIdle() {

@@ -21,6 +21,7 @@ struct X11Watch {
   bool active = false;     // a window is watched
   Display* display = nullptr;
   Window window = 0;
+  SDL_Window* sdlWindow = nullptr;
   std::atomic<bool> lost{false};
   std::atomic<bool> connectionLost{false};
   void* library = nullptr;
@@ -105,6 +106,7 @@ void WatchX11Window(SDL_Window* window) {
     return;
   w.display = info.info.x11.display;
   w.window = info.info.x11.window;
+  w.sdlWindow = window;
   // Only Xlib versions that let the program live on after losing the
   // connection get the handlers for it.
   if (w.setExitHandler && w.setIOErrorHandler) {
@@ -136,6 +138,7 @@ void StopWatchingX11() {
   w.active = false;
   w.display = nullptr;
   w.window = 0;
+  w.sdlWindow = nullptr;
   w.previousError = nullptr;
   w.previousIOError = nullptr;
 }
@@ -147,6 +150,14 @@ bool X11WindowDestroyedBy(const SDL_Event& event) {
     return false;
   const XEvent& x = event.syswm.msg->msg.x11.event;
   if (x.type != DestroyNotify || x.xdestroywindow.window != w.window) return false;
+  // SDL itself replaces a window in some cases; then the new one is watched.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (w.sdlWindow && SDL_GetWindowWMInfo(w.sdlWindow, &info) && info.subsystem == SDL_SYSWM_X11 &&
+      info.info.x11.window != w.window) {
+    w.window = info.info.x11.window;
+    return false;
+  }
   WindowLost();
   return true;
 }
