@@ -35,7 +35,8 @@ struct LoadedCard {
   LoadedCard() {
     const Bytes card = TestCardScr();
     std::ofstream(dir / "CARD.SCR", std::ios::binary)
-        .write(reinterpret_cast<const char*>(card.data()), static_cast<std::streamsize>(card.size()));
+        .write(reinterpret_cast<const char*>(card.data()),
+               static_cast<std::streamsize>(card.size()));
     DosSetDrives({{'C', dir}}, 'C');
     StartPictureEngine();
     if (!LoadPicture(-1, 47, "CARD.SCR", 1)) std::abort();

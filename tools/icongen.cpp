@@ -55,8 +55,7 @@ void PutImage(Canvas& canvas, const PaletteBytes& palette, const uint8_t* image,
   const int width = image[0] + 256 * image[1] + 1, height = image[2] + 256 * image[3] + 1;
   for (int row = 0; row < height; ++row)
     for (int col = 0; col < width; ++col)
-      canvas.At(x + col, y + row) =
-          Colour(palette, image[kImageHeaderBytes + row * width + col]);
+      canvas.At(x + col, y + row) = Colour(palette, image[kImageHeaderBytes + row * width + col]);
 }
 
 // Inside a square with corners rounded by `radius`.
@@ -99,7 +98,8 @@ Canvas Shrink(const Canvas& big, int factor) {
       unsigned r = 0, g = 0, b = 0, a = 0;
       for (int dy = 0; dy < factor; ++dy)
         for (int dx = 0; dx < factor; ++dx) {
-          const Rgba& p = big.pixels[static_cast<size_t>(y * factor + dy) * big.size + x * factor + dx];
+          const Rgba& p =
+              big.pixels[static_cast<size_t>(y * factor + dy) * big.size + x * factor + dx];
           r += p.r * p.a;
           g += p.g * p.a;
           b += p.b * p.a;
@@ -107,8 +107,7 @@ Canvas Shrink(const Canvas& big, int factor) {
         }
       if (a == 0) continue;
       small.At(x, y) = {static_cast<uint8_t>(r / a), static_cast<uint8_t>(g / a),
-                        static_cast<uint8_t>(b / a),
-                        static_cast<uint8_t>(a / (factor * factor))};
+                        static_cast<uint8_t>(b / a), static_cast<uint8_t>(a / (factor * factor))};
     }
   return small;
 }

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "convert/cli_encode.h"
-#include "convert/conversions.h"
 #include "convert/cli_frames.h"
 #include "convert/cli_options.h"
+#include "convert/conversions.h"
 #include "formats/formats.h"
 #include "formats/picture_file.h"
 #include "formats/scr.h"
@@ -73,7 +73,7 @@ struct Folder {
 struct Run {
   const CliRequest& request;
   const CliConversion& conversion;
-  fs::path outHost;   // the output directory, or empty
+  fs::path outHost;  // the output directory, or empty
   std::string outDos;
   Folder folder;
   bool progress = false;
@@ -129,12 +129,10 @@ std::string Lower(std::string text) {
 // GAME.PNG, game.scr gives game.png.
 std::string ExtensionLike(const fs::path& source, std::string extension) {
   const std::string ext = source.extension().string();
-  const bool hasLetter = std::any_of(ext.begin(), ext.end(), [](unsigned char c) {
-    return std::isalpha(c);
-  });
-  const bool upper = hasLetter && std::none_of(ext.begin(), ext.end(), [](unsigned char c) {
-    return std::islower(c);
-  });
+  const bool hasLetter =
+      std::any_of(ext.begin(), ext.end(), [](unsigned char c) { return std::isalpha(c); });
+  const bool upper = hasLetter && std::none_of(ext.begin(), ext.end(),
+                                               [](unsigned char c) { return std::islower(c); });
   if (upper)
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -232,8 +230,7 @@ bool ConvertOne(Run& run, const std::string& arg) {
 
   const std::string extension =
       c.output == Output::Writer ? Lower(std::string(TargetExtension(dialog))) : c.imageExtension;
-  const std::string targetName =
-      source.stem().string() + "." + ExtensionLike(source, extension);
+  const std::string targetName = source.stem().string() + "." + ExtensionLike(source, extension);
   const fs::path shownTarget =
       (run.outHost.empty() ? source.parent_path() : fs::path(run.request.outDir)) / targetName;
   const std::string targetDos =

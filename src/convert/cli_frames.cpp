@@ -114,13 +114,14 @@ void BuildFrames(const ScreenCodes& codes, std::span<const PaletteBytes> phases,
   constexpr int16_t kUnused = -1;
   std::array<int16_t, kPaletteEntries> first;
   first.fill(kUnused);
-  WriteFrame(codes, scale, out.width,
-             [&](uint8_t code) {
-               if (first[code] == kUnused)
-                 first[code] = IndexOf(out.colours, ShownColour(phases[0], code));
-               return static_cast<uint8_t>(first[code]);
-             },
-             out.frames[frameCount++]);
+  WriteFrame(
+      codes, scale, out.width,
+      [&](uint8_t code) {
+        if (first[code] == kUnused)
+          first[code] = IndexOf(out.colours, ShownColour(phases[0], code));
+        return static_cast<uint8_t>(first[code]);
+      },
+      out.frames[frameCount++]);
 
   // A later phase that shows every used entry as an earlier one does adds nothing.
   std::vector<std::array<int16_t, kPaletteEntries>> lookups = {first};
@@ -131,9 +132,9 @@ void BuildFrames(const ScreenCodes& codes, std::span<const PaletteBytes> phases,
         lookup[e] = IndexOf(out.colours, ShownColour(phases[p], static_cast<uint8_t>(e)));
     if (std::find(lookups.begin(), lookups.end(), lookup) != lookups.end()) continue;
     lookups.push_back(lookup);
-    WriteFrame(codes, scale, out.width,
-               [&](uint8_t code) { return static_cast<uint8_t>(lookup[code]); },
-               out.frames[frameCount++]);
+    WriteFrame(
+        codes, scale, out.width, [&](uint8_t code) { return static_cast<uint8_t>(lookup[code]); },
+        out.frames[frameCount++]);
   }
   out.frames.resize(frameCount);
 }

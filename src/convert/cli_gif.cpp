@@ -26,8 +26,7 @@ bool PutLoopForever(GifFileType* gif) {
   const GifByteType loop[3] = {1, 0, 0};  // sub-block 1: loop count 0 = forever
   return EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
          EGifPutExtensionBlock(gif, 11, kApplication) == GIF_OK &&
-         EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
-         EGifPutExtensionTrailer(gif) == GIF_OK;
+         EGifPutExtensionBlock(gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
 bool PutDelay(GifFileType* gif, int centiseconds) {

@@ -12,10 +12,10 @@ constexpr int kLargestCliScale = 8;
 
 struct CliRequest {
   CliKind kind = CliKind::Png;
-  int scale = 1;           // png and gif: each picture pixel as a scale x scale block
-  std::string outDir;      // empty: beside each source
-  bool force = false;      // replace existing targets (through the safe replace)
-  bool help = false;       // --help: print the converter's usage and stop
+  int scale = 1;                   // png and gif: each picture pixel as a scale x scale block
+  std::string outDir;              // empty: beside each source
+  bool force = false;              // replace existing targets (through the safe replace)
+  bool help = false;               // --help: print the converter's usage and stop
   std::vector<std::string> files;  // as given; "-" is refused when its turn comes
 };
 

@@ -137,8 +137,8 @@ bool EncodePng(const IndexedFrames& frames, std::vector<uint8_t>& out) {
     return false;
   }
   png_set_write_fn(png, &out, AppendBytes, NoFlush);
-  const bool ok = WritePng(png, info, frames, palette.data(), static_cast<int>(palette.size()),
-                           rows.data());
+  const bool ok =
+      WritePng(png, info, frames, palette.data(), static_cast<int>(palette.size()), rows.data());
   png_destroy_write_struct(&png, &info);
   if (!ok) out.clear();
   return ok;

@@ -7,18 +7,14 @@
 #include <png.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "convert/cli_options.h"
 #include "convert/image_readback.h"
 #include "formats/bmp_fixture.h"
-#include "formats/formats.h"
 #include "formats/scr_fixture.h"
-#include "picture/engine.h"
 #include "picture/options.h"
-#include "platform/graphics.h"
-#include "platform/headless.h"
 #include "platform/dos.h"
+#include "platform/headless.h"
 #include "platform/keys.h"
 #include "sample_pictures.h"
 #include "support/script.h"
@@ -142,7 +138,8 @@ TEST_F(Converter, GifIsStillWithoutVisibleFlash) {
   // FLASH cells whose ink equals their paper look the same in both phases.
   drive.Write("sameink.scr", MakeScr(InkPattern, [](int, int) -> uint8_t { return 0x80 | 0x12; }));
   drive.Write("plain.scr", MakeScr(InkPattern, [](int, int) -> uint8_t { return 0x0E; }));
-  for (const char* name : {"sameink.scr", "plain.scr", "testcard.xpv", "colour16.bmp", "mono.bmp"}) {
+  for (const char* name :
+       {"sameink.scr", "plain.scr", "testcard.xpv", "colour16.bmp", "mono.bmp"}) {
     SCOPED_TRACE(name);
     ASSERT_EQ(Convert({"gif", "@" + std::string(name)}), 0) << errors;
     GifInfo gif;
@@ -256,7 +253,8 @@ TEST_F(Converter, FilesTheKindCannotTakeAreReportedAndTheOthersConverted) {
     EXPECT_EQ(Convert(c.args), 1);
     for (const std::string& name : c.written) EXPECT_TRUE(fs::exists(At(name))) << name;
     std::vector<std::string> lines;
-    for (size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos; start = end + 1)
+    for (size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos;
+         start = end + 1)
       lines.push_back(errors.substr(start, end - start));
     ASSERT_EQ(lines.size(), c.complaints.size()) << errors;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -387,24 +385,26 @@ TEST_F(Converter, TheProgramConvertsWithoutADisplay) {
   const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" +
                           std::string(VELONYX_BINARY) + "' --convert ";
   const std::string quiet = " 2>/dev/null";
-  EXPECT_EQ(std::system((run + "png --out '" + At("out").string() + "' '" +
-                         At("testcard.scr").string() + "' '" + At("mono.bmp").string() + "'" + quiet)
-                            .c_str()),
-            0);
+  EXPECT_EQ(
+      std::system((run + "png --out '" + At("out").string() + "' '" + At("testcard.scr").string() +
+                   "' '" + At("mono.bmp").string() + "'" + quiet)
+                      .c_str()),
+      0);
   EXPECT_TRUE(fs::exists(At("out/testcard.png")));
   EXPECT_TRUE(fs::exists(At("out/mono.png")));
-  const int code = std::system((run + "gif '" + At("nosuch.scr").string() + "' '" +
-                                At("hobeta.scr").string() + "'" + quiet)
-                                   .c_str());
+  const int code = std::system(
+      (run + "gif '" + At("nosuch.scr").string() + "' '" + At("hobeta.scr").string() + "'" + quiet)
+          .c_str());
   EXPECT_EQ(WEXITSTATUS(code), 1);
   EXPECT_TRUE(fs::exists(At("hobeta.gif")));
 
   const fs::path help = At("help.txt");
-  ASSERT_EQ(std::system(("'" + std::string(VELONYX_BINARY) + "' --help > '" + help.string() + "'")
-                            .c_str()),
+  ASSERT_EQ(std::system(
+                ("'" + std::string(VELONYX_BINARY) + "' --help > '" + help.string() + "'").c_str()),
             0);
   const Bytes text = ReadHostFile(help);
-  EXPECT_NE(std::string(text.begin(), text.end()).find("velonyx --convert KIND"), std::string::npos);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("velonyx --convert KIND"),
+            std::string::npos);
 }
 
 }  // namespace
@@ -424,13 +424,12 @@ TEST_F(Converter, ProgressLineOnlyOnATerminal) {
     drive.Write("many/p" + std::to_string(i) + ".scr", TestCardScr());
     files += " '" + At("many/p" + std::to_string(i) + ".scr").string() + "'";
   }
-  const std::string command =
-      "'" + std::string(VELONYX_BINARY) + "' --convert png --force" + files;
+  const std::string command = "'" + std::string(VELONYX_BINARY) + "' --convert png --force" + files;
   const fs::path onTerminal = At("terminal.txt"), inPipe = At("pipe.txt");
-  ASSERT_EQ(std::system(("script -qec \"" + command + "\" /dev/null > '" + onTerminal.string() +
-                         "' 2>&1")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(("script -qec \"" + command + "\" /dev/null > '" + onTerminal.string() + "' 2>&1")
+                      .c_str()),
+      0);
   ASSERT_EQ(std::system((command + " 2> '" + inPipe.string() + "'").c_str()), 0);
   const Bytes terminal = ReadHostFile(onTerminal), pipe = ReadHostFile(inPipe);
   EXPECT_NE(std::string(terminal.begin(), terminal.end()).find("converting 24/24"),

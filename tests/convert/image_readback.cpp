@@ -58,7 +58,8 @@ bool ReadGif(const std::filesystem::path& path, GifInfo& info) {
   bool ok = DGifSlurp(gif) == GIF_OK;
   for (int i = 0; ok && i < gif->ImageCount; ++i) {
     const SavedImage& saved = gif->SavedImages[i];
-    const ColorMapObject* map = saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : gif->SColorMap;
+    const ColorMapObject* map =
+        saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : gif->SColorMap;
     GifFrame frame;
     frame.image.width = saved.ImageDesc.Width;
     frame.image.height = saved.ImageDesc.Height;
@@ -74,8 +75,8 @@ bool ReadGif(const std::filesystem::path& path, GifInfo& info) {
       if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
           std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && e + 1 < saved.ExtensionBlockCount) {
         const ExtensionBlock& loop = saved.ExtensionBlocks[e + 1];
-        info.loopsForever = loop.ByteCount == 3 && loop.Bytes[0] == 1 && loop.Bytes[1] == 0 &&
-                            loop.Bytes[2] == 0;
+        info.loopsForever =
+            loop.ByteCount == 3 && loop.Bytes[0] == 1 && loop.Bytes[1] == 0 && loop.Bytes[2] == 0;
       }
     }
     info.frames.push_back(std::move(frame));
