@@ -314,6 +314,21 @@ TEST_F(Converter, TargetsAreNamedAfterTheSource) {
   EXPECT_EQ(ReadHostFile(At("old.dir/pic.xpc")), TestCardXpc());
 }
 
+TEST_F(Converter, ABadCommandLineConvertsNothing) {
+  const std::vector<std::string> bad[] = {
+      {"png", "--out", "@nosuch", "@testcard.scr"},    // no such output folder
+      {"png", "--out", "@mono.bmp", "@testcard.scr"},  // a file, not a folder
+      {"jpeg", "@testcard.scr"},
+      {"png", "--scale", "9", "@testcard.scr"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    EXPECT_EQ(Convert(args), 1);
+    EXPECT_EQ(errors.rfind("velonyx: ", 0), 0u) << errors;
+    EXPECT_FALSE(fs::exists(At("testcard.png")));
+  }
+}
+
 TEST_F(Converter, ATargetDifferingOnlyInCaseIsNotTakenForAnother) {
   const Bytes old = {'o', 'l', 'd'};
   drive.Write("GAME.SCR", TestCardScr());
