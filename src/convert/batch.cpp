@@ -49,6 +49,7 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   RefreshEntry(target, panel);
   FillProgressBar(kBarDoneColour);
   WriteProgressText(name);
+  PresentProgress();
   if (samePath) RefreshEntry(target, OtherPanel(panel));
   switch (OverwriteChoice()) {
     case kOverwriteEsc:

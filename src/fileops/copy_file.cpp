@@ -49,6 +49,7 @@ bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
       FillBarSegment(segments, step);
       WriteProgressText(targetName);
     }
+    PresentProgress();
     if (!ok || put != got) return false;
     if (got == 0) return true;
   }

@@ -1,6 +1,8 @@
 #include "fileops/progress.h"
 
+#include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 
 ProgressWindow& Progress() {
   static ProgressWindow window;
@@ -38,6 +40,15 @@ SavedScreen OpenProgressWindow(const Panel& active, std::string_view title) {
   SetTextJustify(kCenterText, kTopText);
   SetColor(kProgressTextColour);
   return saved;
+}
+
+void PresentProgress() {
+  constexpr uint64_t kFrameMs = 16;
+  static uint64_t lastMs = 0;
+  const uint64_t now = MonotonicMs();
+  if (now - lastMs < kFrameMs) return;
+  lastMs = now;
+  WaitForRetrace();
 }
 
 void CloseProgressWindow(SavedScreen& saved) {

@@ -43,6 +43,10 @@ void WriteProgressText(std::string_view text);
 // Opens the window over the top of the space between the panels, titled
 // `title`, with the screen under it saved; text is then centred, colour 1.
 SavedScreen OpenProgressWindow(const Panel& active, std::string_view title);
+// Lets the window show the progress drawn so far and take its events (a close
+// from outside), at most about 60 times a second: a long copy or conversion has
+// no key wait of its own where the screen would be presented.
+void PresentProgress();
 // Puts the screen under the window back.
 void CloseProgressWindow(SavedScreen& saved);
 

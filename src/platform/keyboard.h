@@ -18,7 +18,7 @@ void DiscardKeysWhileDrawing();
 // Waits until a key code is waiting or `ms` milliseconds have passed, without
 // using the CPU meanwhile (the screen is still presented as it changes); true
 // when a key code is waiting. For loops that hold something on the screen for
-// a time, where the original polled the keyboard.
+// a time without polling.
 bool WaitForKeyFor(uint32_t ms);
 
 // The codes of one key press (the program's KeyString), at most

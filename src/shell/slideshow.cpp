@@ -42,34 +42,6 @@ uint32_t MsToNextSecond(const TimeOfDay& t) {
   return (100u - t.hundredths) * 10u;
 }
 
-}  // namespace
-
-void SlideTimer(int16_t panelX) {
-  const int16_t delay = Shell().slideDelay;
-  const int tx = CountdownLeft(panelX, delay);
-  uint16_t counted = 0;
-  uint8_t lastSeconds = GetTimeOfDay().seconds;
-  Bar(tx, 0, tx + kCountdownWidth, 8);
-  OutTextXY(tx, 0, "Timer = " + NumberToText(delay));
-  // A second counts whenever the clock's seconds change, so the first one may
-  // be short. Between changes the loop sleeps until the next change is due or
-  // a key arrives, where the original polled the clock.
-  while (static_cast<int32_t>(counted) < delay && !KeyPressed()) {
-    const TimeOfDay now = GetTimeOfDay();
-    if (now.seconds == lastSeconds) {
-      WaitForKeyFor(MsToNextSecond(now));
-      continue;
-    }
-    lastSeconds = now.seconds;
-    ++counted;
-    Bar(tx + kTimerLabelWidth, 0, tx + kCountdownWidth, 8);
-    OutTextXY(tx + kTimerLabelWidth, 0, NumberToText(delay - counted));
-  }
-  Bar(tx, 0, tx + kCountdownWidth, 8);
-}
-
-namespace {
-
 void ShowSlides(Panel& panel, Screen screen) {
   const uint8_t colour = GetColor();
   const FillSettings fill = GetFillSettings();
@@ -105,6 +77,30 @@ void ShowSlides(Panel& panel, Screen screen) {
 }
 
 }  // namespace
+
+void SlideTimer(int16_t panelX) {
+  const int16_t delay = Shell().slideDelay;
+  const int tx = CountdownLeft(panelX, delay);
+  uint16_t counted = 0;
+  uint8_t lastSeconds = GetTimeOfDay().seconds;
+  Bar(tx, 0, tx + kCountdownWidth, 8);
+  OutTextXY(tx, 0, "Timer = " + NumberToText(delay));
+  // A second counts whenever the clock's seconds change, so the first one may
+  // be short. Between changes the loop sleeps until the next change is due or
+  // a key arrives: waiting costs no CPU.
+  while (static_cast<int32_t>(counted) < delay && !KeyPressed()) {
+    const TimeOfDay now = GetTimeOfDay();
+    if (now.seconds == lastSeconds) {
+      WaitForKeyFor(MsToNextSecond(now));
+      continue;
+    }
+    lastSeconds = now.seconds;
+    ++counted;
+    Bar(tx + kTimerLabelWidth, 0, tx + kCountdownWidth, 8);
+    OutTextXY(tx + kTimerLabelWidth, 0, NumberToText(delay - counted));
+  }
+  Bar(tx, 0, tx + kCountdownWidth, 8);
+}
 
 void RunSlideshow(Panel& panel) {
   ShowSlides(panel, Screen::FileManager);

@@ -101,8 +101,9 @@ class FileManagerWindow : public testing::Test {
                static_cast<std::streamsize>(bytes.size()));
   }
 
-  // Starts the program in the folder, as a user would: no file name, x1 preview.
-  void Start() {
+  // Starts the program in the folder, as a user would: no file name, x1
+  // preview, unless other arguments are given.
+  void Start(std::vector<std::string> args = {"/s1"}) {
     const std::string program = VELONYX_BINARY;
     const std::string displayVar = "DISPLAY=" + display_;
     // The folder is no drive's root, so its listing starts with "..".
@@ -114,14 +115,15 @@ class FileManagerWindow : public testing::Test {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    const char* argv[] = {program.c_str(), "/s1", nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    std::filesystem::current_path(runIn_.empty() ? folder_ : runIn_);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    ASSERT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv),
-                          envp.data()),
+    ASSERT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()),
               0);
     posix_spawn_file_actions_destroy(&actions);
     std::filesystem::current_path(here);
@@ -197,8 +199,57 @@ class FileManagerWindow : public testing::Test {
     return -1;
   }
 
+  // The keys go one at a time, as typed: the program drops keys typed ahead
+  // of each of its waits.
+  void Type(const Window& window, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+      Press(window, key);
+      std::this_thread::sleep_for(400ms);
+    }
+  }
+
+  // Whether the file `name` of the run's folder reaches `size` bytes within 5 seconds.
+  bool WaitForFile(const std::string& name, uintmax_t size) {
+    const std::filesystem::path path = (runIn_.empty() ? folder_ : runIn_) / name;
+    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;
+         std::this_thread::sleep_for(100ms)) {
+      std::error_code error;
+      if (std::filesystem::file_size(path, error) == size && !error) return true;
+    }
+    return false;
+  }
+
+  // Non-black pixels of the screen rectangle (left, top)-(right, bottom).
+  long Painted(const Window& window, int left, int top, int right, int bottom) {
+    Screenshot shot;
+    std::string error;
+    if (!TakeScreenshot(display_, shot, error)) return -1;
+    long count = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= right; ++x)
+        count += !(shot.At(window.x + window.factor * x, window.y + window.factor * y) == Rgb{});
+    return count;
+  }
+
+  // A display of its own for the next start: an X server that earlier
+  // programs of the suite used may hand keys to a window of an ended one.
+  void FreshDisplay() {
+    StopXvfb();
+    display_ = StartXvfb(error_);
+    ASSERT_FALSE(display_.empty()) << error_;
+  }
+
+  // Whether the program is still running; when it has ended it is reaped.
+  bool StillRunning() {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+    pid_ = -1;
+    return false;
+  }
+
   static std::string display_, error_;
   std::filesystem::path folder_;
+  std::filesystem::path runIn_;  // where Start runs the program, when not folder_
   pid_t pid_ = -1;
 };
 
@@ -214,6 +265,124 @@ TEST_F(FileManagerWindow, DownKeysPreviewEachPictureAndEscEnds) {
   Press(window, "Down");  // onto TESTCARD.SCR
   EXPECT_EQ(WaitForPreview(window, [&](int x, int y) { return CardCode(card, x, y); }), "");
   Press(window, "Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(FileManagerWindow, F4ConvertsTheSelectionOfEveryKind) {
+  // Each kind in a folder of its own: "*" selects every file, F4 opens the
+  // menu, Down picks the row, Enter converts. The files' contents are
+  // checked by the headless tests; here they must appear, whole, on disk.
+  struct Case {
+    int row;
+    std::vector<std::pair<std::string, Bytes>> files;
+    std::vector<std::pair<std::string, uintmax_t>> written;
+    std::string notWritten;
+  };
+  const std::vector<Case> cases = {
+      {0, {{"CARD.SCR", TestCardScr()}, {"MONO.BMP", SampleBmp2()}},
+       {{"CARD.BMP", 24694}}, "MONO.BMP is itself: asked about, not written here"},
+      {1, {{"CARD.SCR", TestCardScr()}}, {{"CARD.XPV", 18432}}, ""},
+      {2, {{"CARD.SCR", TestCardScr()}, {"MONO.BMP", SampleBmp2()}}, {{"MONO.SCR", 6144}}, ""},
+      {3, {{"CARD.XPC", TestCardXpc()}}, {{"CARD.XPV", 18432}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row + 1));
+    runIn_ = folder_ / ("kind" + std::to_string(c.row));
+    std::filesystem::create_directories(runIn_);
+    for (const auto& [name, bytes] : c.files)
+      std::ofstream(runIn_ / name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+    FreshDisplay();
+    Start();
+    Window window;
+    ASSERT_TRUE(FindWindow(window)) << "no window appeared";
+    std::vector<std::string> keys = {"asterisk", "F4"};
+    for (int i = 0; i < c.row; ++i) keys.push_back("Down");
+    keys.push_back("Return");
+    Type(window, keys);
+    for (const auto& [name, size] : c.written) EXPECT_TRUE(WaitForFile(name, size)) << name;
+    // The batch ends with the preview and the lists; keys typed before the
+    // file manager waits again are dropped.
+    std::this_thread::sleep_for(500ms);
+    if (c.row == 0) {
+      // MONO.BMP targets itself: the overwrite prompt asks; Esc leaves it.
+      Type(window, {"Escape"});
+      EXPECT_EQ(std::filesystem::file_size(runIn_ / "MONO.BMP"), 6206u);
+    }
+    // F10 again if the first one came while the batch was still finishing.
+    int exitCode = -1;
+    for (int attempt = 0; attempt < 3 && exitCode == -1; ++attempt) {
+      Type(window, {"F10"});
+      exitCode = WaitForExit();
+    }
+    EXPECT_EQ(exitCode, 0);
+    if (exitCode == -1) {  // still there: it must not take the next row's keys
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+  std::ifstream in(folder_ / "kind3" / "CARD.XPV", std::ios::binary);
+  const Bytes swapped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(swapped, TestCardXpv()) << "XPC<=>XPV gives the other row order";
+}
+
+TEST_F(FileManagerWindow, F9ShowsEachPictureWithItsCountdownAndEscReturnsToThePreview) {
+  // Entries: "..", RED.SCR, TESTCARD.SCR. From "..", the show holds RED.SCR
+  // with the countdown; Esc stops it there and RED stays previewed; a second
+  // Esc ends the program.
+  FreshDisplay();
+  Start({"/s1", "/t30"});
+  Window window;
+  ASSERT_TRUE(FindWindow(window)) << "no window appeared";
+  Type(window, {"F9"});
+  EXPECT_EQ(WaitForPreview(window, [](int, int) { return uint8_t{0x74}; }), "");
+  EXPECT_GT(Painted(window, 16, 0, 128, 7), 0) << "the countdown in the top strip";
+  Type(window, {"Escape"});
+  EXPECT_TRUE(StillRunning()) << "the Esc that stopped the show did not end the program";
+  EXPECT_EQ(Painted(window, 16, 0, 128, 7), 0) << "the countdown is gone";
+  EXPECT_EQ(WaitForPreview(window, [](int, int) { return uint8_t{0x74}; }), "");
+  Type(window, {"Escape"});
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(FileManagerWindow, FolderSlideshowShowsEveryPictureInTurnAndTheLastUntilAKey) {
+  // /w in the folder: RED.SCR held two seconds, then TESTCARD.SCR, the last,
+  // until a key.
+  FreshDisplay();
+  Start({"/w", "/s1", "/t2"});
+  Window window;
+  ASSERT_TRUE(FindWindow(window)) << "no window appeared";
+  EXPECT_EQ(WaitForPreview(window, [](int, int) { return uint8_t{0x74}; }), "");
+  const Bytes card = TestCardScr();
+  EXPECT_EQ(WaitForPreview(window, [&](int x, int y) { return CardCode(card, x, y); }), "");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(StillRunning()) << "the last picture stays until a key";
+  EXPECT_EQ(Painted(window, 16, 0, 128, 7), 0) << "no countdown for the last picture";
+  Type(window, {"Escape"});
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(FileManagerWindow, F1ShowsTheAboutBoxAndAKeyPutsTheScreenBack) {
+  // The box covers (179, 206)-(459, 272) at 640x480, over the x1 preview.
+  FreshDisplay();
+  Start();
+  Window window;
+  ASSERT_TRUE(FindWindow(window)) << "no window appeared";
+  Type(window, {"Down"});
+  EXPECT_EQ(WaitForPreview(window, [](int, int) { return uint8_t{0x74}; }), "");
+  Type(window, {"F1"});
+  Screenshot shot;
+  std::string error;
+  ASSERT_TRUE(TakeScreenshot(display_, shot, error)) << error;
+  const Rgb inside = shot.At(window.x + window.factor * 400, window.y + window.factor * 268);
+  EXPECT_TRUE(inside.r == inside.g && inside.g == inside.b && inside.r > 64 && inside.r < 200)
+      << "middle grey inside the box, not the red picture";
+  Type(window, {"space"});
+  EXPECT_EQ(WaitForPreview(window, [](int, int) { return uint8_t{0x74}; }), "");
+  EXPECT_TRUE(StillRunning());
+  Type(window, {"Escape"});
   EXPECT_EQ(WaitForExit(), 0);
 }
 

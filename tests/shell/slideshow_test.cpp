@@ -234,9 +234,11 @@ TEST_F(Show, TheCursorBarIsFirstDrawnWhenTheShowMovesTheCursor) {
   root.Write("C.SCR", SolidScr(6));
   // Row k of the /w panel has its bar from y 27 + 12k (the panel starts at 13).
   std::vector<int> barRows;
+  std::string hint;  // below the panel
   std::vector<ScriptStep> steps(3);
   for (ScriptStep& step : steps)
     step.check = [&] {
+      hint = ScreenText(0, 479 - 8, 14, 7);
       for (int row = 0; row < 4; ++row)
         if (GetPixel(10, 27 + 12 * row + 5) == 3) barRows.push_back(row);
       barRows.push_back(-1);
@@ -244,6 +246,7 @@ TEST_F(Show, TheCursorBarIsFirstDrawnWhenTheShowMovesTheCursor) {
   RunScript({"/w", "/t1"}, steps);
   // While A is shown no bar; while B is, the bar on row 1; at the end on C.
   EXPECT_EQ(barRows, (std::vector<int>{-1, 1, -1, 2, -1})) << "-1 ends each wait's rows";
+  EXPECT_EQ(hint, "Any key - exit");
 }
 
 // The top strip holds nothing but the countdown and the format tag at the
