@@ -71,6 +71,9 @@ void DrawPicturePixel(int x0, int y0, int scale, int x, int y, uint8_t code) {
 
 void DrawPictureRow(int x0, int y0, int scale, int y,
                     std::span<const uint8_t, kPictureWidth> codes) {
+  // Without a screen (the command-line converter) every pixel would be
+  // clipped away: the picture is only decoded.
+  if (!GraphicsActive()) return;
   constexpr int kLargestScale = 4;
   if (scale < 1 || scale > kLargestScale) {
     for (int x = 0; x < kPictureWidth; ++x) DrawPicturePixel(x0, y0, scale, x, y, codes[x]);

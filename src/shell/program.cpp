@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "convert/cli_convert.h"
 #include "formats/formats.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
@@ -63,6 +64,10 @@ bool RunGraphical(RunKind kind, bool& shown) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
+  // The converter for scripts runs without graphics, before the command line
+  // of the screen modes is looked at.
+  if (!args.empty() && args[0] == "--convert")
+    return RunConvertCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   Shell() = ShellSettings{};
   View() = ViewState{};
   ResetDisplayOptions();
@@ -75,6 +80,8 @@ int RunProgram(const std::vector<std::string>& args) {
   switch (kind) {
     case RunKind::Usage:
       WriteUsage();
+      // The DOS-style "/?" keeps its text; --help also names the converter.
+      if (CommandLineRequest() == HostRequest::kHelp) WriteConvertUsage();
       break;
     case RunKind::Version:
       PrintBanner();

@@ -123,7 +123,10 @@ TEST_F(CommandLine, UsageTextIsLaidOutByColumns) {
                                "             In SlideShow mode work only 1 & 2\n"
                                "\n";
   EXPECT_EQ(RunAndCapture({"/?"}), expected);
-  EXPECT_EQ(RunAndCapture({"--help"}), expected);
+  // --help prints the same text and then the converter's lines.
+  const std::string help = RunAndCapture({"--help"});
+  EXPECT_EQ(help.substr(0, expected.size()), expected);
+  EXPECT_EQ(help.substr(expected.size()).rfind("CONVERT: velonyx --convert KIND", 0), 0u) << help;
 }
 
 TEST_F(CommandLine, CreditLineFillsTheWholeRow) {

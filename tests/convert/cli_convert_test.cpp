@@ -1,0 +1,455 @@
+// The converter for scripts: files converted by content (PNG and GIF read
+// back against the colours the viewer shows, the four writer kinds against
+// the Convert dialog's writers), names, existing targets, bad files, options.
+#include "convert/cli_convert.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+
+#include "convert/cli_options.h"
+#include "convert/image_readback.h"
+#include "formats/bmp_fixture.h"
+#include "formats/scr_fixture.h"
+#include "picture/options.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "sample_pictures.h"
+#include "support/script.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Converter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessReset();
+    ResetDisplayOptions();
+    for (const SampleFile& sample : AllSamples()) drive.Write(sample.name, sample.data);
+  }
+  // Runs the converter with `args`; its stderr in `errors`.
+  int Convert(std::vector<std::string> args) {
+    // "@name" (also after "--out=") is a file under the drive's root.
+    for (std::string& arg : args) {
+      const size_t at = arg.rfind("@", 0) == 0 ? 0 : arg.rfind("=@");
+      if (at != std::string::npos)
+        arg = arg.substr(0, at == 0 ? 0 : at + 1) +
+              (drive.root / arg.substr(at == 0 ? 1 : at + 2)).string();
+    }
+    testing::internal::CaptureStderr();
+    const int code = RunConvertCommand(args);
+    errors = testing::internal::GetCapturedStderr();
+    return code;
+  }
+  fs::path At(const std::string& name) const { return drive.root / name; }
+  TempDrive drive;
+  std::string errors;
+};
+
+void ExpectSameImage(const RgbImage& got, const RgbImage& want) {
+  ASSERT_EQ(got.width, want.width);
+  ASSERT_EQ(got.height, want.height);
+  for (int y = 0; y < want.height; ++y)
+    for (int x = 0; x < want.width; ++x)
+      if (got.At(x, y) != want.At(x, y)) {
+        ADD_FAILURE() << "first difference at (" << x << ", " << y << ")";
+        return;
+      }
+}
+
+std::vector<std::string> SampleNames() {
+  std::vector<std::string> names;
+  for (const SampleFile& sample : AllSamples()) names.push_back(sample.name);
+  return names;
+}
+
+TEST_F(Converter, PngShowsEveryFormatInTheViewersColours) {
+  for (const std::string& name : SampleNames()) {
+    SCOPED_TRACE(name);
+    const fs::path source = At(name);
+    const fs::path target = At(source.stem().string() + ".png");
+    fs::remove(target);
+    ASSERT_EQ(Convert({"png", source.string()}), 0) << errors;
+    PngInfo png;
+    ASSERT_TRUE(ReadPng(target, png));
+    EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_LE(png.paletteSize, 16);
+    ExpectSameImage(png.image, ViewerColours(name));
+  }
+}
+
+TEST_F(Converter, PngColoursAreTheSixBitLevelsExpanded) {
+  // Blue ink on yellow paper, the right half BRIGHT: 49 shows as 199, 63 as 255.
+  drive.Write("levels.scr", MakeScr([](int x, int) { return x % 16 < 8; },
+                                    [](int, int column) -> uint8_t {
+                                      return (column >= 16 ? 0x40 : 0) | (6 << 3) | 1;
+                                    }));
+  ASSERT_EQ(Convert({"png", "--scale", "2", "@levels.scr"}), 0) << errors;
+  PngInfo png;
+  ASSERT_TRUE(ReadPng(At("levels.png"), png));
+  ASSERT_EQ(png.image.width, 512);
+  ASSERT_EQ(png.image.height, 384);
+  // clang-format off
+  struct Probe { int x, y; Rgb colour; };
+  const Probe probes[] = {
+      {0,   0,   {0, 0, 199}},    {15,  1,   {0, 0, 199}},     // a 2x2 block of normal ink
+      {16,  0,   {199, 199, 0}},  {31,  383, {199, 199, 0}},   // normal paper
+      {256, 10,  {0, 0, 255}},    {272, 10,  {255, 255, 0}},   // bright ink and paper
+  };
+  // clang-format on
+  for (const Probe& p : probes) EXPECT_EQ(png.image.At(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST_F(Converter, ScaleMakesWholeBlocks) {
+  for (int scale : {1, 3, 8}) {
+    SCOPED_TRACE(scale);
+    for (const char* ext : {".png", ".gif"}) fs::remove(At(std::string("testcard") + ext));
+    ASSERT_EQ(Convert({"png", "--scale", std::to_string(scale), "@testcard.scr"}), 0) << errors;
+    ASSERT_EQ(Convert({"gif", "--scale=" + std::to_string(scale), "@testcard.scr"}), 0) << errors;
+    const RgbImage want = Scaled(ViewerColours("TESTCARD.SCR"), scale);
+    PngInfo png;
+    ASSERT_TRUE(ReadPng(At("testcard.png"), png));
+    ExpectSameImage(png.image, want);
+    GifInfo gif;
+    ASSERT_TRUE(ReadGif(At("testcard.gif"), gif));
+    ASSERT_FALSE(gif.frames.empty());
+    ExpectSameImage(gif.frames[0].image, want);
+  }
+}
+
+TEST_F(Converter, GifHasBothFlashPhasesWhenFlashShows) {
+  ASSERT_EQ(Convert({"gif", "@testcard.scr"}), 0) << errors;
+  GifInfo gif;
+  ASSERT_TRUE(ReadGif(At("testcard.gif"), gif));
+  ASSERT_EQ(gif.frames.size(), 2u);
+  EXPECT_TRUE(gif.loopsForever);
+  for (const GifFrame& frame : gif.frames) EXPECT_EQ(frame.delayCentiseconds, 60);
+  // The second frame is what the window shows after the 11 ticks of one swap.
+  ExpectSameImage(gif.frames[0].image, ViewerColours("TESTCARD.SCR"));
+  ExpectSameImage(gif.frames[1].image, ViewerColours("TESTCARD.SCR", 11));
+  EXPECT_NE(gif.frames[0].image.pixels, gif.frames[1].image.pixels);
+}
+
+TEST_F(Converter, GifIsStillWithoutVisibleFlash) {
+  // FLASH cells whose ink equals their paper look the same in both phases.
+  drive.Write("sameink.scr", MakeScr(InkPattern, [](int, int) -> uint8_t { return 0x80 | 0x12; }));
+  drive.Write("plain.scr", MakeScr(InkPattern, [](int, int) -> uint8_t { return 0x0E; }));
+  for (const char* name :
+       {"sameink.scr", "plain.scr", "testcard.xpv", "colour16.bmp", "mono.bmp"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Convert({"gif", "@" + std::string(name)}), 0) << errors;
+    GifInfo gif;
+    ASSERT_TRUE(ReadGif(At(fs::path(name).stem().string() + ".gif"), gif));
+    ASSERT_EQ(gif.frames.size(), 1u);
+    EXPECT_FALSE(gif.loopsForever);
+    ExpectSameImage(gif.frames[0].image, ViewerColours(name));
+  }
+}
+
+bool HaveImageMagick() {
+  return std::system("command -v convert >/dev/null 2>&1") == 0;
+}
+
+TEST_F(Converter, ImageMagickReadsTheSamePixelsAndDelays) {
+  if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed; cross-check skipped";
+  ASSERT_EQ(Convert({"png", "--scale", "2", "@testcard.scr"}), 0) << errors;
+  ASSERT_EQ(Convert({"gif", "@testcard.scr"}), 0) << errors;
+  const std::string png = At("testcard.png").string(), raw = At("testcard.rgb").string();
+  ASSERT_EQ(std::system(("convert '" + png + "' -depth 8 'rgb:" + raw + "'").c_str()), 0);
+  const Bytes bytes = ReadHostFile(raw);
+  const RgbImage want = Scaled(ViewerColours("TESTCARD.SCR"), 2);
+  ASSERT_EQ(bytes.size(), want.pixels.size() * 3);
+  for (size_t i = 0; i < want.pixels.size(); ++i)
+    ASSERT_EQ((Rgb{bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]}), want.pixels[i]) << i;
+
+  const std::string delays = At("delays.txt").string();
+  ASSERT_EQ(std::system(("identify -format '%T %n;' '" + At("testcard.gif").string() + "' > '" +
+                         delays + "'")
+                            .c_str()),
+            0);
+  const Bytes text = ReadHostFile(delays);
+  EXPECT_EQ(std::string(text.begin(), text.end()), "60 2;60 2;");
+}
+
+// What the file manager's Convert dialog writes for one file: a folder of
+// its own holding only `source`, the file selected with "*", F4, the dialog's
+// row, Enter (and Yes when the target is the source itself).
+Bytes DialogOutput(int row, const std::string& source, const Bytes& bytes,
+                   const std::string& target, bool ontoItself) {
+  TempDrive folder;
+  folder.Write(source, bytes);
+  std::vector<ScriptStep> steps = {{nullptr, "*"}, {nullptr, std::string(kPressF4)}};
+  for (int i = 1; i < row; ++i) steps.push_back({nullptr, std::string(kPressDown)});
+  steps.push_back({nullptr, std::string(kPressEnter)});
+  if (ontoItself) steps.push_back({nullptr, std::string(kPressEnter)});  // "Yes"
+  steps.push_back({nullptr, std::string(kPressF10)});
+  EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
+  fs::path written;
+  EXPECT_TRUE(DosToHostPath("C:\\" + target, written));
+  return ReadHostFile(written);
+}
+
+TEST_F(Converter, WriterKindsEqualTheConvertDialogByteForByte) {
+  struct Case {
+    const char* kind;
+    const char* source;
+    const char* target;  // beside the source
+    int dialogRow;       // to BMP, to XPV, to SCR, XPC<=>XPV
+    const char* dialogTarget;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"bmp",  "testcard.scr", "testcard.bmp", 1, "TESTCARD.BMP"},
+      {"bmp",  "colour16.bmp", "colour16.bmp", 1, "COLOUR16.BMP"},  // onto itself, forced
+      {"bmp",  "testcard.xpv", "testcard.bmp", 1, "TESTCARD.BMP"},
+      {"xpv",  "hobeta.scr",   "hobeta.xpv",   2, "HOBETA.XPV"},
+      {"xpv",  "mono.bmp",     "mono.xpv",     2, "MONO.XPV"},
+      {"scr",  "mono.bmp",     "mono.scr",     3, "MONO.SCR"},
+      {"swap", "testcard.xpc", "testcard.xpv", 4, "TESTCARD.XPV"},
+      {"swap", "testcard.xpv", "testcard.xpc", 4, "TESTCARD.XPC"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.source);
+    const Bytes original = ReadHostFile(At(c.source));
+    const Bytes want = DialogOutput(c.dialogRow, c.source, original, c.dialogTarget,
+                                    std::string(c.source) == c.target);
+    DosSetDrives({{'C', drive.root}}, 'C');
+    ASSERT_FALSE(want.empty());
+    ASSERT_EQ(Convert({c.kind, "--force", "@" + std::string(c.source)}), 0) << errors;
+    EXPECT_EQ(ReadHostFile(At(c.target)), want);
+    drive.Write(c.source, original);  // a conversion onto itself replaced it
+  }
+}
+
+TEST_F(Converter, FilesTheKindCannotTakeAreReportedAndTheOthersConverted) {
+  drive.Write("short.scr", Bytes(100, 0));
+  fs::create_directory(At("folder.scr"));
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> written;
+    std::vector<std::string> complaints;  // one stderr line each, in order
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"png", "@testcard.scr", "@short.scr", "@mono.bmp"}, {"testcard.png", "mono.png"},
+       {"short.scr: not a picture"}},
+      {{"png", "@nosuch.scr", "-", "@folder.scr", "@hobeta.scr"}, {"hobeta.png"},
+       {"nosuch.scr: no such file", "-: standard input is not accepted",
+        "folder.scr: is a directory"}},
+      {{"scr", "@colour16.bmp", "@testcard.scr", "@mono.bmp"}, {"mono.scr"},
+       {"colour16.bmp: not a 2-colour 256x192 BMP", "testcard.scr: not a 2-colour 256x192 BMP"}},
+      {{"swap", "@testcard.scr", "@testcard.xpc"}, {"testcard.xpv"},
+       {"testcard.scr: not an XPC or XPV file"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    for (const std::string& name : c.written) fs::remove(At(name));
+    EXPECT_EQ(Convert(c.args), 1);
+    for (const std::string& name : c.written) EXPECT_TRUE(fs::exists(At(name))) << name;
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      lines.push_back(errors.substr(start, end - start));
+    ASSERT_EQ(lines.size(), c.complaints.size()) << errors;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].rfind("velonyx: ", 0), 0u) << lines[i];
+      EXPECT_NE(lines[i].find(c.complaints[i]), std::string::npos) << lines[i];
+    }
+  }
+  // Nothing but the pictures asked for was written: no temporary files left.
+  for (const auto& entry : fs::directory_iterator(drive.root))
+    EXPECT_NE(entry.path().filename().string().rfind(".velonyx", 0), 0u) << entry.path();
+}
+
+TEST_F(Converter, ExistingTargetsSurviveWithoutForce) {
+  const Bytes old = {'o', 'l', 'd'};
+  drive.Write("testcard.png", old);
+  drive.Write("mono.png", old);
+  EXPECT_EQ(Convert({"png", "@testcard.scr", "@mono.bmp", "@hobeta.scr"}), 1);
+  EXPECT_EQ(ReadHostFile(At("testcard.png")), old);
+  EXPECT_EQ(ReadHostFile(At("mono.png")), old);
+  EXPECT_TRUE(fs::exists(At("hobeta.png")));
+  EXPECT_NE(errors.find("testcard.png: exists"), std::string::npos) << errors;
+
+  // --force replaces them, read-only ones too, through the safe replace.
+  fs::permissions(At("mono.png"), fs::perms::owner_read);
+  EXPECT_EQ(Convert({"png", "--force", "@testcard.scr", "@mono.bmp"}), 0) << errors;
+  PngInfo png;
+  EXPECT_TRUE(ReadPng(At("testcard.png"), png));
+  EXPECT_TRUE(ReadPng(At("mono.png"), png));
+}
+
+TEST_F(Converter, TargetsAreNamedAfterTheSource) {
+  fs::create_directory(At("out"));
+  drive.Write("GAME.SCR", TestCardScr());
+  drive.Write("my shot.v2.scr", TestCardScr());
+  drive.Write("noext", TestCardScr());
+  drive.Write("old.dir/pic.xpv", TestCardXpv());  // a dotted folder: the name still says XPV
+  struct Case {
+    std::vector<std::string> args;
+    std::string target;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"png", "@GAME.SCR"},                    "GAME.PNG"},
+      {{"gif", "@my shot.v2.scr"},              "my shot.v2.gif"},
+      {{"bmp", "@noext"},                       "noext.bmp"},
+      {{"xpv", "--out", "@out", "@testcard.scr"}, "out/testcard.xpv"},
+      {{"png", "@testcard.xpc", "--out=@out"},  "out/testcard.png"},
+      {{"swap", "@old.dir/pic.xpv"},            "old.dir/pic.xpc"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    ASSERT_EQ(Convert(c.args), 0) << errors;
+    EXPECT_TRUE(fs::is_regular_file(At(c.target)));
+  }
+  // XPV planes swapped to XPC order read as the same picture again.
+  EXPECT_EQ(ReadHostFile(At("old.dir/pic.xpc")), TestCardXpc());
+}
+
+TEST_F(Converter, ABadCommandLineConvertsNothing) {
+  const std::vector<std::string> bad[] = {
+      {"png", "--out", "@nosuch", "@testcard.scr"},    // no such output folder
+      {"png", "--out", "@mono.bmp", "@testcard.scr"},  // a file, not a folder
+      {"jpeg", "@testcard.scr"},
+      {"png", "--scale", "9", "@testcard.scr"},
+  };
+  for (const auto& args : bad) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    EXPECT_EQ(Convert(args), 1);
+    EXPECT_EQ(errors.rfind("velonyx: ", 0), 0u) << errors;
+    EXPECT_FALSE(fs::exists(At("testcard.png")));
+  }
+}
+
+TEST_F(Converter, ATargetDifferingOnlyInCaseIsNotTakenForAnother) {
+  const Bytes old = {'o', 'l', 'd'};
+  drive.Write("GAME.SCR", TestCardScr());
+  drive.Write("game.png", old);
+  EXPECT_EQ(Convert({"png", "--force", "@GAME.SCR"}), 1);
+  EXPECT_NE(errors.find("clashes with game.png"), std::string::npos) << errors;
+  EXPECT_EQ(ReadHostFile(At("game.png")), old);
+  EXPECT_FALSE(fs::exists(At("GAME.PNG")));
+}
+
+TEST(ConverterOptions, CommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    CliKind kind;
+    int scale;
+    std::string out;
+    bool force;
+    size_t files;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"png", "a.scr"},                                true,  CliKind::Png,  1, "",  false, 1},
+      {{"gif", "--scale", "8", "--force", "a", "b"},    true,  CliKind::Gif,  8, "",  true,  2},
+      {{"bmp", "a", "--out", "d", "b"},                 true,  CliKind::Bmp,  1, "d", false, 2},
+      {{"swap", "--", "--force", "-"},                  true,  CliKind::Swap, 1, "",  false, 2},
+      {{"xpv", "-", "a"},                               true,  CliKind::Xpv,  1, "",  false, 2},
+      {{"scr", "--out=d", "a"},                         true,  CliKind::Scr,  1, "d", false, 1},
+      {{},                                              false, CliKind::Png,  1, "",  false, 0},
+      {{"jpg", "a"},                                    false, CliKind::Png,  1, "",  false, 0},
+      {{"PNG", "a"},                                    false, CliKind::Png,  1, "",  false, 0},
+      {{"png"},                                         false, CliKind::Png,  1, "",  false, 0},
+      {{"png", "--scale", "0", "a"},                    false, CliKind::Png,  1, "",  false, 0},
+      {{"png", "--scale", "9", "a"},                    false, CliKind::Png,  1, "",  false, 0},
+      {{"png", "--scale", "2x", "a"},                   false, CliKind::Png,  1, "",  false, 0},
+      {{"png", "a", "--scale"},                         false, CliKind::Png,  1, "",  false, 0},
+      {{"bmp", "--scale", "2", "a"},                    false, CliKind::Png,  1, "",  false, 0},
+      {{"png", "--out", "", "a"},                       false, CliKind::Png,  1, "",  false, 0},
+      {{"png", "--quiet", "a"},                         false, CliKind::Png,  1, "",  false, 0},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    CliRequest request;
+    std::string error;
+    ASSERT_EQ(ParseCliArgs(c.args, request, error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(request.kind, c.kind);
+    EXPECT_EQ(request.scale, c.scale);
+    EXPECT_EQ(request.outDir, c.out);
+    EXPECT_EQ(request.force, c.force);
+    EXPECT_EQ(request.files.size(), c.files);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The real binary, with no display to open: the converter never starts the
+// window; its exit code tells whether every file converted.
+TEST_F(Converter, TheProgramConvertsWithoutADisplay) {
+  fs::create_directory(At("out"));
+  const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 '" +
+                          std::string(VELONYX_BINARY) + "' --convert ";
+  const std::string quiet = " 2>/dev/null";
+  EXPECT_EQ(
+      std::system((run + "png --out '" + At("out").string() + "' '" + At("testcard.scr").string() +
+                   "' '" + At("mono.bmp").string() + "'" + quiet)
+                      .c_str()),
+      0);
+  EXPECT_TRUE(fs::exists(At("out/testcard.png")));
+  EXPECT_TRUE(fs::exists(At("out/mono.png")));
+  const int code = std::system(
+      (run + "gif '" + At("nosuch.scr").string() + "' '" + At("hobeta.scr").string() + "'" + quiet)
+          .c_str());
+  EXPECT_EQ(WEXITSTATUS(code), 1);
+  EXPECT_TRUE(fs::exists(At("hobeta.gif")));
+
+  const fs::path help = At("help.txt");
+  ASSERT_EQ(std::system(
+                ("'" + std::string(VELONYX_BINARY) + "' --help > '" + help.string() + "'").c_str()),
+            0);
+  const Bytes text = ReadHostFile(help);
+  EXPECT_NE(std::string(text.begin(), text.end()).find("velonyx --convert KIND"),
+            std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+bool HaveScript() {
+  return std::system("command -v script >/dev/null 2>&1") == 0;
+}
+
+// Many files with stderr on a terminal show how far the conversion got; in a
+// pipe there is no progress line, only the complaints.
+TEST_F(Converter, ProgressLineOnlyOnATerminal) {
+  if (!HaveScript()) GTEST_SKIP() << "script(1) is not installed; no terminal to test with";
+  std::string files;
+  for (int i = 0; i < 24; ++i) {
+    drive.Write("many/p" + std::to_string(i) + ".scr", TestCardScr());
+    files += " '" + At("many/p" + std::to_string(i) + ".scr").string() + "'";
+  }
+  const std::string command = "'" + std::string(VELONYX_BINARY) + "' --convert png --force" + files;
+  const fs::path onTerminal = At("terminal.txt"), inPipe = At("pipe.txt");
+  ASSERT_EQ(
+      std::system(("script -qec \"" + command + "\" /dev/null > '" + onTerminal.string() + "' 2>&1")
+                      .c_str()),
+      0);
+  ASSERT_EQ(std::system((command + " 2> '" + inPipe.string() + "'").c_str()), 0);
+  const Bytes terminal = ReadHostFile(onTerminal), pipe = ReadHostFile(inPipe);
+  EXPECT_NE(std::string(terminal.begin(), terminal.end()).find("converting 24/24"),
+            std::string::npos);
+  EXPECT_TRUE(pipe.empty()) << std::string(pipe.begin(), pipe.end());
+}
+
+}  // namespace
