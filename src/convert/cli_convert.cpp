@@ -8,10 +8,14 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "convert/cli_encode.h"
 #include "convert/cli_frames.h"
+#include "convert/cli_image.h"
 #include "convert/cli_options.h"
 #include "convert/conversions.h"
 #include "formats/formats.h"
@@ -22,6 +26,8 @@
 #include "picture/options.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
+#include "platform/parallel.h"
 #include "platform/terminal.h"
 
 namespace fs = std::filesystem;
@@ -148,49 +154,175 @@ void TakePicModeFromHostName(const fs::path& source) {
   if (ext == ".xpv") Options().picMode = 0;
 }
 
-// The screen codes of the SCR file just read, FLASH cells in flash codes, as
-// the reader draws them: the file is decoded again, as the reader did.
-bool ScrScreenCodes(const std::string& dosName, ScreenCodes& codes) {
-  static constexpr std::array<uint32_t, 2> kHeaderless = {kScrBitmapSize, kScrFullSize};
-  const PictureFileRule rule = {{}, kHeaderless};
-  std::array<uint8_t, kScrFullSize> bytes;
-  size_t count = 0;
-  uint32_t size = 0;
-  if (ReadPictureFile(dosName, rule, bytes, count, size) != PictureFileRead::Read) return false;
-  std::array<uint8_t, kScrBitmapSize> bitmap;
-  std::array<uint8_t, kScrAttrBytes> attrs;
-  SplitScrBytes(std::span(bytes).first(count), bitmap, attrs);
-  const DisplayOptions& o = Options();
-  const ScrDecodeOptions options = {o.attr != 0, o.inverse != 0, o.flash.load()};
-  static std::array<uint8_t, kPictureBytes> scratch;
-  DecodeSteps steps;
-  steps.context = &codes;
-  steps.rowDone = [](const void* context, int y, std::span<const uint8_t, kPictureWidth> row) {
-    auto& out = *static_cast<ScreenCodes*>(const_cast<void*>(context));
-    std::copy(row.begin(), row.end(), out.begin() + y * kPictureWidth);
-  };
-  DecodeScr(bitmap, attrs, options, scratch, steps);
-  return true;
+// PNG and GIF name host files and need no DOS names: each file is read once
+// by its path, made into an image in memory of its own and written through a
+// safe replace by path, a few files side by side. Complaints and progress
+// follow the order of the command line.
+
+// The names in a target folder, to find one differing only in case: the DOS
+// layer, through which the program sees these folders again, could not tell
+// such names apart.
+struct FolderNames {
+  std::unordered_set<std::string> exact;
+  std::unordered_map<std::string, std::string> byLowerCase;
+  void Add(const std::string& name) {
+    exact.insert(name);
+    byLowerCase.emplace(Lower(name), name);
+  }
+};
+
+struct ImageJob {
+  const std::string* arg = nullptr;
+  std::string target;      // host path
+  std::string shown;       // the target as complaints name it
+  std::string extension;   // the source's, lower case
+  std::string clash;       // a name in the folder differing only in case
+  std::string about, why;  // the complaint, when there is one
+  bool run = false;        // prepared and to be converted
+  bool written = false;
+  std::string folder, name;  // of the target, for FolderNames
+};
+
+// A batch runs side by side up to this many files; then complaints and
+// progress are brought up to date.
+constexpr size_t kImageBatch = 128;
+
+struct ImageRun {
+  Run& run;
+  ImageStart start;
+  ImageKind kind;
+  std::vector<ImageScratch> scratch;  // one per worker
+  std::map<std::string, FolderNames> folders;
+};
+
+FolderNames& NamesIn(ImageRun& image, const std::string& folder) {
+  auto [it, added] = image.folders.try_emplace(folder);
+  if (added) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+         !error && entry != end; entry.increment(error))
+      it->second.Add(entry->path().filename().string());
+  }
+  return it->second;
 }
 
-// The picture just loaded as an image file of the kind's output.
-bool EncodeLoaded(const Run& run, const std::string& dosName, std::vector<uint8_t>& file) {
-  ScreenCodes codes;
-  StillScreenCodes(codes);
-  std::vector<PaletteBytes> phases(1);
-  ReadPalette(phases[0]);
-  if (run.conversion.output == Output::Gif) {
-    // The second phase is the palette after one FLASH swap; only an SCR
-    // picture draws with flash codes.
-    if (Engine().formatTag == "scr" && !ScrScreenCodes(dosName, codes)) return false;
-    phases.emplace_back();
-    FlashSwap();
-    ReadPalette(phases[1]);
-    FlashSwap();
+// The target of `arg` and what can be told before its file is read.
+ImageJob PrepareImageJob(ImageRun& image, const std::string& arg) {
+  ImageJob job;
+  job.arg = &arg;
+  if (arg == "-") {
+    job.about = arg;
+    job.why = "standard input is not accepted; name the files to convert";
+    return job;
   }
-  static IndexedFrames frames;  // kept: every file of a batch reuses the storage
-  BuildFrames(codes, phases, run.request.scale, frames);
-  return run.conversion.output == Output::Png ? EncodePng(frames, file) : EncodeGif(frames, file);
+  const fs::path source(arg);
+  const Run& run = image.run;
+  job.extension = Lower(source.extension().string());
+  job.name = source.stem().string() + "." + ExtensionLike(source, run.conversion.imageExtension);
+  const fs::path folder =
+      run.request.outDir.empty() ? source.parent_path() : fs::path(run.request.outDir);
+  job.folder = folder.string();
+  job.shown = (folder / job.name).string();
+  job.target = job.shown;
+  const FolderNames& names = NamesIn(image, job.folder);
+  if (!names.exact.contains(job.name)) {
+    auto it = names.byLowerCase.find(Lower(job.name));
+    if (it != names.byLowerCase.end()) job.clash = it->second;
+  }
+  job.run = true;
+  return job;
+}
+
+void RunImageJob(ImageRun& image, ImageJob& job, ImageScratch& scratch) {
+  size_t count = 0;
+  uint64_t size = 0;
+  HostFileId id;
+  const auto fail = [&job](const std::string& about, const char* why) {
+    job.about = about;
+    job.why = why;
+  };
+  switch (HostReadFile(*job.arg, scratch.file, count, size, id)) {
+    case HostRead::Read:
+      break;
+    case HostRead::Missing:
+      return fail(*job.arg, "no such file");
+    case HostRead::Directory:
+      return fail(*job.arg, "is a directory");
+    case HostRead::NotRegular:
+    case HostRead::Failed:
+      return fail(*job.arg, "cannot be read");
+  }
+  switch (MakeImage(image.start, image.kind, image.run.request.scale, count, size, job.extension,
+                    scratch)) {
+    case ImageMade::Made:
+      break;
+    case ImageMade::NotAPicture:
+      return fail(*job.arg, image.run.conversion.refusal);
+    case ImageMade::EncoderFailed:
+      return fail(job.shown, "cannot be written");
+  }
+  if (!job.clash.empty()) {
+    job.about = job.shown;
+    job.why = "clashes with " + job.clash + " (names differing only in case)";
+    return;
+  }
+  switch (HostReplaceFile(job.target, scratch.image, image.run.request.force, id)) {
+    case HostWrite::Written:
+      job.written = true;
+      return;
+    case HostWrite::Exists:
+      return fail(job.shown, "exists; not replaced (--force replaces it)");
+    case HostWrite::Directory:
+      return fail(job.shown, "is a directory");
+    case HostWrite::SameAsRead:
+      return fail(job.shown, "is the file being converted; not replaced");
+    case HostWrite::Failed:
+      return fail(job.shown, "cannot be written");
+  }
+}
+
+size_t RunImageConversions(Run& run) {
+  ImageRun image{
+      run, {}, run.conversion.output == Output::Gif ? ImageKind::Gif : ImageKind::Png, {}, {}};
+  const DisplayOptions& o = Options();
+  image.start.attr = o.attr != 0;
+  image.start.inverse = o.inverse != 0;
+  image.start.flashMode = o.flash.load();
+  image.start.picMode = o.picMode;
+  ReadPalette(image.start.still);
+  FlashSwap();
+  ReadPalette(image.start.swapped);
+  FlashSwap();
+
+  const std::vector<std::string>& files = run.request.files;
+  const size_t workers = ParallelWorkers();
+  image.scratch.resize(workers);
+  size_t failed = 0;
+  std::vector<ImageJob> batch;
+  std::unordered_set<std::string> targets;  // of the batch, lower case
+  for (size_t next = 0; next < files.size();) {
+    // Files with the same target (in any case) go in separate batches, one
+    // after the other, as if converted in turn.
+    batch.clear();
+    targets.clear();
+    for (; next < files.size() && batch.size() < kImageBatch; ++next) {
+      ImageJob job = PrepareImageJob(image, files[next]);
+      if (job.run && !targets.insert(Lower(job.target)).second) break;
+      batch.push_back(std::move(job));
+    }
+    RunInParallel(batch.size(), workers, [&](size_t i, size_t worker) {
+      if (batch[i].run) RunImageJob(image, batch[i], image.scratch[worker]);
+    });
+    for (ImageJob& job : batch) {
+      if (job.written) NamesIn(image, job.folder).Add(job.name);
+      if (!job.why.empty()) {
+        Complain(run, job.about, job.why);
+        ++failed;
+      }
+    }
+    if (run.progress) ShowProgress(run, next, files.size());
+  }
+  return failed;
 }
 
 bool ConvertOne(Run& run, const std::string& arg) {
@@ -228,8 +360,7 @@ bool ConvertOne(Run& run, const std::string& arg) {
     return false;
   }
 
-  const std::string extension =
-      c.output == Output::Writer ? Lower(std::string(TargetExtension(dialog))) : c.imageExtension;
+  const std::string extension = Lower(std::string(TargetExtension(dialog)));
   const std::string targetName = source.stem().string() + "." + ExtensionLike(source, extension);
   const fs::path shownTarget =
       (run.outHost.empty() ? source.parent_path() : fs::path(run.request.outDir)) / targetName;
@@ -259,13 +390,7 @@ bool ConvertOne(Run& run, const std::string& arg) {
     }
   }
 
-  bool written = false;
-  if (c.output == Output::Writer) {
-    written = dialog.writer(targetDos);
-  } else {
-    static std::vector<uint8_t> file;
-    written = EncodeLoaded(run, sourceDos, file) && WritePictureFile(targetDos, file);
-  }
+  const bool written = dialog.writer(targetDos);
   if (!written) Complain(run, shownTarget.string(), "cannot be written");
   return written;
 }
@@ -306,6 +431,7 @@ int RunConvertCommand(const std::vector<std::string>& args) {
     }
   }
   run.progress = request.files.size() >= kProgressFromFiles && StderrIsTerminal();
+  const bool images = run.conversion.output != Output::Writer;
 
   // The engine's buffers and palette without a screen: the readers' drawing
   // falls outside the (absent) screen and is clipped away.
@@ -313,7 +439,11 @@ int RunConvertCommand(const std::vector<std::string>& args) {
   std::string startDir;
   DosGetCurDir(0, startDir);
   size_t failed = 0;
-  for (size_t i = 0; i < request.files.size(); ++i) {
+  if (images) {
+    ResetDisplayOptions();
+    failed = RunImageConversions(run);
+  }
+  for (size_t i = 0; i < request.files.size() && !images; ++i) {
     if (run.progress) ShowProgress(run, i + 1, request.files.size());
     if (!ConvertOne(run, request.files[i])) ++failed;
   }
