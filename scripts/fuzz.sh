@@ -25,7 +25,7 @@ scripts/deps.sh
 scripts/clang_deps.sh
 dir=build-fuzz
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELONYX_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DVELONYX_FUZZ=ON >/dev/null
 cmake --build "$dir" -j "$jobs" --target fuzz
 
 mkdir -p "$dir/logs" "$dir/artifacts"

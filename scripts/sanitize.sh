@@ -36,7 +36,7 @@ case "$kind" in
 esac
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVELONYX_SANITIZE="$sanitize" >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DVELONYX_SANITIZE="$sanitize" >/dev/null
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 
 window='^(SdlWindow|SdlWindowWithoutDisplay|SdlTicks|SdlGeometry|SdlKeyMapping|FileManagerWindow|ProgramWindow)\.'
