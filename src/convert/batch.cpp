@@ -46,11 +46,11 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
     ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
     return Next::Stop;
   }
-  RefreshEntry(target, panel);
+  // Both panels of one directory learn of the target from one look at it.
+  RefreshEntry(target, panel, samePath ? &OtherPanel(panel) : nullptr);
   FillProgressBar(kBarDoneColour);
   WriteProgressText(name);
   PresentProgress();
-  if (samePath) RefreshEntry(target, OtherPanel(panel));
   switch (OverwriteChoice()) {
     case kOverwriteEsc:
     case kOverwriteCancel:

@@ -13,7 +13,46 @@ bool Contains(std::span<const uint32_t> sizes, uint32_t size) {
   return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
 }
 
+// The file on loan, not yet read; null when there is none.
+struct Loan {
+  DosFile* file = nullptr;
+  std::string_view name;
+  uint32_t size = 0;
+};
+
+Loan& CurrentLoan() {
+  static Loan loan;
+  return loan;
+}
+
+// Opens `name`, or takes the lent file when it is the one lent; `sized`
+// tells whether its size is known.
+bool OpenPicture(std::string_view name, DosFile& file, uint32_t& size, bool& sized) {
+  Loan& loan = CurrentLoan();
+  if (loan.file != nullptr && loan.name == name) {
+    file = *loan.file;
+    *loan.file = DosFile{};  // the reader closes it now
+    loan.file = nullptr;
+    size = loan.size;
+    sized = true;
+    return true;
+  }
+  if (DosOpenRead(file, name) != kDosOk) return false;
+  sized = DosFileSize(file, size) == kDosOk;
+  return true;
+}
+
 }  // namespace
+
+PictureFileLoan::PictureFileLoan(DosFile& file, std::string_view name, uint32_t size) {
+  CurrentLoan() = Loan{&file, name, size};
+}
+
+PictureFileLoan::~PictureFileLoan() {
+  Loan& loan = CurrentLoan();
+  if (loan.file != nullptr && loan.file->handle >= 0) DosClose(*loan.file);
+  loan = Loan{};
+}
 
 uint32_t PictureDataOffset(const PictureFileRule& rule, uint32_t size) {
   return Contains(rule.headerlessSizes, size) ? 0 : kHobetaHeaderSize;
@@ -24,8 +63,8 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
   count = 0;
   size = 0;
   DosFile file;
-  if (DosOpenRead(file, name) != kDosOk) return PictureFileRead::NotOpened;
-  const bool sized = DosFileSize(file, size) == kDosOk;
+  bool sized = false;
+  if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;
   if (!rule.acceptedSizes.empty() && (!sized || !Contains(rule.acceptedSizes, size))) {
     DosClose(file);
     return PictureFileRead::WrongSize;

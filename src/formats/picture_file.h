@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/dos.h"
+
 // Which sizes a reader takes and which of them carry no Hobeta header; every
 // other accepted size starts with the 17-byte header, skipped unread.
 struct PictureFileRule {
@@ -30,6 +32,17 @@ enum class PictureFileRead : uint8_t {
 // files are not failures: `count` says how many bytes arrived.
 PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& rule,
                                 std::span<uint8_t> into, size_t& count, uint32_t& size);
+
+// A file LoadPicture opened to learn its size, lent for as long as this
+// record lives to the reader it then calls, so that a picture is opened once:
+// ReadPictureFile of the same name reads the lent file instead of opening the
+// name again. A file no reader took is closed when the loan ends.
+struct PictureFileLoan {
+  PictureFileLoan(DosFile& file, std::string_view name, uint32_t size);
+  ~PictureFileLoan();
+  PictureFileLoan(const PictureFileLoan&) = delete;
+  PictureFileLoan& operator=(const PictureFileLoan&) = delete;
+};
 
 // Writes `bytes` as the whole file `name`: an empty name fails; the bytes go
 // to a temporary file beside the target that replaces it only when all were

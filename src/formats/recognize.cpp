@@ -4,6 +4,7 @@
 #include <array>
 
 #include "formats/formats.h"
+#include "formats/picture_file.h"
 #include "platform/dos.h"
 
 namespace {
@@ -41,13 +42,16 @@ PictureFormat FormatForSize(uint32_t size) {
 }
 
 bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
-  // The size decides; the reader opens the file again itself.
+  // The size decides; the reader reads the file opened here, not the name
+  // again, and whatever it does not take is closed when the loan ends.
   DosFile file;
   if (DosOpenRead(file, name) != kDosOk) return false;
   uint32_t size = 0;
-  const uint16_t status = DosFileSize(file, size);
-  DosClose(file);
-  if (status != kDosOk) return false;
+  if (DosFileSize(file, size) != kDosOk) {
+    DosClose(file);
+    return false;
+  }
+  const PictureFileLoan loan(file, name, size);
   switch (FormatForSize(size)) {
     case PictureFormat::Scr:
       return LoadScr(x, y, name, scale);

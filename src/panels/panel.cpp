@@ -119,15 +119,24 @@ bool EntryIsPicture(const Panel& panel, uint16_t number) {
 }
 
 uint16_t FindEntry(const Panel& panel, std::string_view name, uint16_t first, uint16_t last) {
-  for (uint16_t i = first; i <= last && i <= panel.count; ++i)
-    if (panel.Entry(i).name == name) return i;
+  // A batch looks for each file it writes among thousands of entries whose
+  // names mostly share their length: characters are compared in place, from
+  // the last (the extension) on, which parts most names at once.
+  if (name.size() > kEntryNameCapacity) return 0;
+  const auto length = static_cast<uint8_t>(name.size());
+  for (uint16_t i = first; i <= last && i <= panel.count; ++i) {
+    const EntryNameText& text = panel.Entry(i).name;
+    if (text.length != length) continue;
+    size_t at = length;
+    while (at > 0 && text.chars[at - 1] == name[at - 1]) --at;
+    if (at == 0) return i;
+  }
   return 0;
 }
 
-void RefreshEntry(std::string_view name, Panel& panel) {
-  const std::string_view wanted = name.substr(0, kEntryNameCapacity);
-  DosSearch item;
-  if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
+namespace {
+
+void RefreshFrom(const DosSearch& item, Panel& panel) {
   // The entry is kept under the name the service reports for the item, which
   // is the name every later call reaches that same item by; the caller's
   // spelling may differ in case, or reach the item through its host name.
@@ -140,6 +149,20 @@ void RefreshEntry(std::string_view name, Panel& panel) {
   SetEntry(panel.Entry(static_cast<uint16_t>(panel.count + 1)), item.name, directory, item.size);
   ++(directory ? panel.dirCount : panel.fileCount);
   ++panel.count;
+}
+
+}  // namespace
+
+void RefreshEntry(std::string_view name, Panel& panel) {
+  RefreshEntry(name, panel, nullptr);
+}
+
+void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
+  const std::string_view wanted = name.substr(0, kEntryNameCapacity);
+  DosSearch item;
+  if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
+  RefreshFrom(item, panel);
+  if (alsoIn != nullptr) RefreshFrom(item, *alsoIn);
 }
 
 void RemoveMarkedEntries(Panel& panel) {

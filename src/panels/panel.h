@@ -91,6 +91,9 @@ bool EntryIsPicture(const Panel& panel, uint16_t number);
 // of the entry listed under that item's name, or appends a new entry (not
 // sorted). Nothing changes when the name is not on disk or the list is full.
 void RefreshEntry(std::string_view name, Panel& panel);
+// The same for `panel` and, when not null, for `alsoIn` (the other panel
+// showing the same directory), from one look at the disk.
+void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn);
 // Removes the file entries whose `marked` is set, keeping the order.
 void RemoveMarkedEntries(Panel& panel);
 // Number of the entry named `name` among entries first..last, or 0.

@@ -62,6 +62,9 @@ struct DosFile {
   std::filesystem::path tempPath;
   std::filesystem::path targetPath;
   long failAfter = -1;  // test hook: bytes this file may still take
+  // A file opened read-only: its host size when it was opened, which
+  // DosFileSize reports as DOS reports the size its open file entry took.
+  int64_t sizeAtOpen = -1;
   bool copyInHostFailed = false;  // DosCopyBlock goes through the buffer
 };
 

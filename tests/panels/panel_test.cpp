@@ -173,6 +173,50 @@ TEST_F(PanelModel, RefreshEntryUpdatesTheFlagOrAppendsUnsorted) {
   EXPECT_TRUE(panel.Entry(2).selected);  // the sort moves whole entries
 }
 
+TEST_F(PanelModel, RefreshEntryOfTwoPanelsUpdatesEachAsItsOwnCallWould) {
+  WriteSized(drive, "A.SCR", 6912);
+  ReadFolder(panel, "C:\\");
+  Panel other;  // full, with A.SCR last: no room for a new entry
+  FillPanel(other, 1, kPanelCapacity - 1);
+  other.Entry(kPanelCapacity).name.Assign("A.SCR");
+  other.Entry(kPanelCapacity).isPicture = 1;
+  WriteSized(drive, "A.SCR", 100);
+  WriteSized(drive, "pic.scrx", 6144);
+  RefreshEntry("A.SCR", panel, &other);
+  RefreshEntry("pic.scrx", panel, &other);  // reached by its host name, listed by its alias
+  RefreshEntry("NOSUCH.SCR", panel, &other);
+  EXPECT_EQ(ListedNames(panel), (Names{"A.SCR", "PIC~1.SCR"}));
+  EXPECT_FALSE(panel.Entry(1).isPicture);
+  EXPECT_TRUE(panel.Entry(2).isPicture);
+  EXPECT_EQ(other.count, kPanelCapacity);
+  EXPECT_FALSE(other.Entry(kPanelCapacity).isPicture);
+  EXPECT_EQ(FindEntry(other, "PIC~1.SCR", 1, other.count), 0);
+  FreePanel(other);
+}
+
+TEST(FindEntry, MatchesWholeNamesOnlyWithinTheRange) {
+  Panel panel;
+  FillPanel(panel, 0, 4, false);
+  const std::array<const char*, 4> names = {"P0500.BMP", "P0500.BM", "ABCDEFGH.XYZ", "P0500.SCR"};
+  for (uint16_t i = 0; i < names.size(); ++i)
+    panel.Entry(static_cast<uint16_t>(i + 1)).name.Assign(names[i]);
+  struct Case {
+    std::string_view name;
+    uint16_t first, last, found;
+  };
+  const Case cases[] = {
+      {"P0500.BMP", 1, 4, 1},     {"P0500.BM", 1, 4, 2},
+      {"P0500.SCR", 1, 4, 4},     {"P0500.SCR", 1, 3, 0},
+      {"P0500.BMP", 2, 4, 0},     {"p0500.bmp", 1, 4, 0},
+      {"P0500.BMPX", 1, 4, 0},    {"ABCDEFGH.XYZ", 1, 4, 3},
+      {"ABCDEFGH.XYZW", 1, 4, 0},  // longer than any entry name
+      {"Q0500.BMP", 1, 4, 0},     {"", 1, 4, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FindEntry(panel, c.name, c.first, c.last), c.found) << c.name << " " << c.first;
+  FreePanel(panel);
+}
+
 TEST_F(PanelModel, RefreshEntryAddsNothingToAFullList) {
   FillPanel(panel, 1, kPanelCapacity - 1);
   WriteSized(drive, "NEW.SCR", 6912);

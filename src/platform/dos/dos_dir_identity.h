@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -24,15 +25,18 @@ struct DirIdHash {
   }
 };
 
-// A directory as reached for one call: its host path and its identity.
+// A directory as reached for one call: its host path, its identity, and its
+// modification time at that moment, which the name table compares with the
+// time it was last brought up to date without asking the host again.
 struct HostDir {
   std::string path;
   DirId id;
+  timespec mtime{};
 };
 
-// The identity of the directory at `path` (links followed). kDosOk, or
-// kDosPathNotFound when nothing is there or it is no directory, or the
-// status of the host error.
-uint16_t DirectoryIdentity(const std::string& path, DirId& id);
+// The identity and modification time of the directory at `path` (links
+// followed), from one call. kDosOk, or kDosPathNotFound when nothing is there
+// or it is no directory, or the status of the host error.
+uint16_t DirectoryIdentity(const std::string& path, DirId& id, timespec& mtime);
 
 }  // namespace dos

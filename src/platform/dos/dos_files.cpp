@@ -24,9 +24,13 @@ uint16_t DosOpenRead(DosFile& file, std::string_view name) {
   if (uint16_t status = ResolveEntry(name, source); status != kDosOk) return status;
   if (!source.found) return kDosFileNotFound;
   int fd = -1;
-  if (uint16_t status = OpenRegular(source.host, O_RDONLY, fd); status != kDosOk) return status;
+  struct stat opened;
+  if (uint16_t status = OpenRegular(source.host, O_RDONLY, fd, &source.seen, &opened);
+      status != kDosOk)
+    return status;
   file = DosFile{};
   file.handle = fd;
+  file.sizeAtOpen = opened.st_size;
   return kDosOk;
 }
 
@@ -36,8 +40,9 @@ uint16_t DosCreate(DosFile& file, std::string_view name) {
   if (uint16_t status = ResolveForWrite(name, target); status != kDosOk) return status;
   int fd = -1;
   if (target.found) {
-    uint16_t status = OpenRegular(target.host, O_RDWR | O_TRUNC, fd);
-    if (status != kDosOk) status = OpenRegular(target.host, O_WRONLY | O_TRUNC, fd);  // write-only
+    uint16_t status = OpenRegular(target.host, O_RDWR | O_TRUNC, fd, &target.seen);
+    if (status != kDosOk)
+      status = OpenRegular(target.host, O_WRONLY | O_TRUNC, fd, &target.seen);  // write-only
     if (status != kDosOk) return status;
   } else {
     if (uint16_t status = CreateNew(target.host, fd); status != kDosOk) return status;
@@ -152,6 +157,10 @@ void DosReserveSpace(DosFile& file, uint32_t size) {
 uint16_t DosFileSize(DosFile& file, uint32_t& size) {
   size = 0;
   if (file.handle < 0) return kDosFileNotOpen;
+  if (file.sizeAtOpen >= 0) {
+    size = DosSizeOf(static_cast<off_t>(file.sizeAtOpen));
+    return kDosOk;
+  }
   struct stat st;
   if (fstat(file.handle, &st) != 0) return StatusFromErrno(errno);
   size = DosSizeOf(st.st_size);
@@ -208,8 +217,8 @@ uint16_t DosGetAttr(std::string_view name, uint8_t& attr) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
   uint32_t size = 0;
-  if (!target.found ||
-      !EntryAttributes(AT_FDCWD, target.host, target.entry.host, geteuid(), attr, size))
+  if (!target.found || !EntryAttributes(AT_FDCWD, target.host, target.entry.host, geteuid(), attr,
+                                        size, &target.seen))
     return kDosFileNotFound;
   return kDosOk;
 }

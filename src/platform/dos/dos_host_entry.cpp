@@ -61,13 +61,19 @@ uint32_t DosSizeOf(off_t hostSize) {
 }
 
 bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uid_t user,
-                     uint8_t& attr, uint32_t& size) {
+                     uint8_t& attr, uint32_t& size, const EntryStat* seen) {
   attr = 0;
   size = 0;
   struct stat st;
-  if (fstatat(dirFd, path.c_str(), &st, 0) != 0) {
-    // A broken link or a link loop is still an entry, of no usable kind.
+  bool usable = true;  // false: a broken link or a link loop, still an entry of no usable kind
+  if (seen != nullptr && seen->known) {
+    st = seen->followed;
+    usable = seen->followedOk;
+  } else if (fstatat(dirFd, path.c_str(), &st, 0) != 0) {
     if (fstatat(dirFd, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    usable = false;
+  }
+  if (!usable) {
     attr = kAttrSystem;
   } else if (S_ISDIR(st.st_mode)) {
     attr = kAttrDirectory;

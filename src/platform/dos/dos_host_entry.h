@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos_entry_stat.h"
+
 namespace dos {
 
 // Sizes are 32-bit: a file of 4 GiB or more reports 0xFFFFFFFF.
@@ -18,8 +20,10 @@ uint32_t DosSizeOf(off_t hostSize);
 // False when the entry is gone. Everything on a read-only mount is read-only.
 // `path` is relative to the directory `dirFd` (AT_FDCWD for a full path).
 // `user` is the effective user id, asked once by a caller that examines many.
+// `seen`, when given, is what a lookup just found there, so that the host is
+// not asked again.
 bool EntryAttributes(int dirFd, const std::string& path, std::string_view hostName, uid_t user,
-                     uint8_t& attr, uint32_t& size);
+                     uint8_t& attr, uint32_t& size, const EntryStat* seen = nullptr);
 
 // True when both paths exist (links followed) and are one host entry.
 bool SameHostEntry(const std::string& a, const std::string& b);

@@ -122,18 +122,12 @@ bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool ModifiedAt(const std::string& dir, timespec& mtime) {
-  struct stat st;
-  if (stat(dir.c_str(), &st) != 0) return false;
-  mtime = st.st_mtim;
-  return true;
-}
-
 // Reads the whole directory: every entry seen is present, every other one
 // is not, and the new ones get their names.
 uint16_t Relist(const HostDir& dir, DirNames& names) {
-  // The time is taken first: a change during the read shows as a later one.
-  ModifiedAt(dir.path, names.mtime);
+  // The time was taken when the directory was reached, before the read: a
+  // change during the read shows as a later one.
+  names.mtime = dir.mtime;
   DIR* stream = opendir(dir.path.c_str());
   if (stream == nullptr) return StatusFromErrno(errno);
   const uint32_t listing = ++names.listing;
@@ -180,6 +174,17 @@ bool HostEntryExists(const HostDir& dir, const std::string& host) {
   return fstatat(AT_FDCWD, HostJoin(dir.path, host).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// The same question, keeping what the host said about the entry and, for a
+// link, about what it leads to: the callers would ask again at once.
+bool HostEntryExists(const HostDir& dir, const std::string& host, EntryStat& seen) {
+  seen = EntryStat{};
+  const std::string path = HostJoin(dir.path, host);
+  if (fstatat(AT_FDCWD, path.c_str(), &seen.followed, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  seen.known = true;
+  seen.followedOk = !S_ISLNK(seen.followed.st_mode) || stat(path.c_str(), &seen.followed) == 0;
+  return true;
+}
+
 bool IsHostName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos && name != "." && name != "..";
@@ -221,9 +226,7 @@ uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out) 
     return kDosOk;
   }
   bool known = KnownName(names, key, out);
-  timespec mtime{};
-  if (!known && listable && ModifiedAt(dir.path, mtime) && !SameTime(mtime, names.mtime) &&
-      Relist(dir, names) == kDosOk) {
+  if (!known && listable && !SameTime(dir.mtime, names.mtime) && Relist(dir, names) == kDosOk) {
     // Changed since the table was made: an entry this name now reaches by
     // its 8.3 name ignoring case may have come meanwhile.
     known = KnownName(names, key, out);
@@ -241,7 +244,7 @@ uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out) 
     out.host = key;
     return kDosOk;
   }
-  out.found = HostEntryExists(dir, out.host);
+  out.found = HostEntryExists(dir, out.host, out.seen);
   if (out.found)
     AddPresent(names, out.host);
   else
@@ -284,19 +287,21 @@ void InheritNames(const DirId& from, const DirId& to) {
 
 void NoteAdded(const std::string& dir, const std::string& host) {
   DirId id;
-  if (DirectoryIdentity(dir, id) != kDosOk) return;
+  timespec mtime{};
+  if (DirectoryIdentity(dir, id, mtime) != kDosOk) return;
   DirNames& names = Tables()[id];
   NameOne(names, host);
-  ModifiedAt(dir, names.mtime);
+  names.mtime = mtime;
 }
 
 void NoteRemoved(const std::string& dir, const std::string& host) {
   DirId id;
-  if (DirectoryIdentity(dir, id) != kDosOk) return;
+  timespec mtime{};
+  if (DirectoryIdentity(dir, id, mtime) != kDosOk) return;
   auto it = Tables().find(id);
   if (it == Tables().end()) return;
   RemovePresent(it->second, host);
-  ModifiedAt(dir, it->second.mtime);
+  it->second.mtime = mtime;
 }
 
 }  // namespace dos

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/dos_dir_identity.h"
+#include "platform/dos/dos_entry_stat.h"
 #include "platform/dos/dos_state.h"
 
 namespace dos {
@@ -21,6 +22,7 @@ struct NameLookup {
   bool found = false;
   std::string host;
   std::string shortName;
+  EntryStat seen;  // what the host said about the entry when it was found
 };
 
 // Looks `name` up in `dir`: as an 8.3 name exactly, then as a host name

@@ -18,8 +18,9 @@ namespace {
 constexpr int kOpenFlags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 // Keeps `fd` only when it is a regular file.
-uint16_t KeepRegular(int& fd) {
-  struct stat st;
+uint16_t KeepRegular(int& fd, struct stat* opened = nullptr) {
+  struct stat own;
+  struct stat& st = opened != nullptr ? *opened : own;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return kDosOk;
   close(fd);
   fd = -1;
@@ -34,15 +35,13 @@ bool IsCreatableName(std::string_view name) {
   });
 }
 
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-uint16_t OpenRegular(const std::string& host, int flags, int& fd) {
+uint16_t OpenRegular(const std::string& host, int flags, int& fd, const EntryStat* seen,
+                     struct stat* opened) {
   struct stat st;
-  if (stat(host.c_str(), &st) == 0) {
+  if (seen != nullptr && seen->known) {
+    if (!seen->followedOk) return kDosAccessDenied;  // a broken link or a loop
+    if (!S_ISREG(seen->followed.st_mode)) return kDosAccessDenied;
+  } else if (stat(host.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return kDosAccessDenied;
   } else if (lstat(host.c_str(), &st) == 0) {
     return kDosAccessDenied;  // a broken link or a loop
@@ -51,7 +50,7 @@ uint16_t OpenRegular(const std::string& host, int flags, int& fd) {
   }
   fd = open(host.c_str(), (flags & ~O_CREAT) | kOpenFlags);
   if (fd < 0) return StatusFromErrno(errno, (flags & O_ACCMODE) != O_RDONLY);
-  return KeepRegular(fd);
+  return KeepRegular(fd, opened);
 }
 
 uint16_t CreateNew(const std::string& host, int& fd) {

@@ -3,6 +3,7 @@
 // name lookup did not see.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -15,12 +16,13 @@ namespace dos {
 
 // Names DOS cannot create: wildcards and control characters.
 bool IsCreatableName(std::string_view name);
-// The mode a new file gets: 0666 less the process's umask.
-mode_t NewFileMode();
 
 // Opens an existing host file that must be regular; a directory or any other
-// kind of entry is refused before it is opened.
-uint16_t OpenRegular(const std::string& host, int flags, int& fd);
+// kind of entry is refused before it is opened. `seen`, when given, is what a
+// lookup just found at `host`, so that the kind is not asked again; `opened`
+// receives the open file's own status.
+uint16_t OpenRegular(const std::string& host, int flags, int& fd, const EntryStat* seen = nullptr,
+                     struct stat* opened = nullptr);
 // Creates a new regular file; kDosAccessDenied when an entry of that name
 // exists, so nothing unseen is ever truncated.
 uint16_t CreateNew(const std::string& host, int& fd);

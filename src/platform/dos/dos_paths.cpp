@@ -36,7 +36,7 @@ std::string DosTextOf(char letter, const std::vector<PathStep>& steps) {
 uint16_t ReachDirectory(const DriveState& drive, const std::vector<PathStep>& steps, bool check,
                         HostDir& dir) {
   dir.path = HostPathOf(drive, steps);
-  if (uint16_t status = DirectoryIdentity(dir.path, dir.id); status != kDosOk)
+  if (uint16_t status = DirectoryIdentity(dir.path, dir.id, dir.mtime); status != kDosOk)
     return kDosPathNotFound;
   if (check) {
     const auto& known = GetState().knownDirs;
@@ -165,6 +165,7 @@ uint16_t ResolveEntry(std::string_view text, ResolvedPath& out) {
   out.found = found.found;
   out.entry = {found.host, found.shortName};
   out.host = HostJoin(out.parent.path, found.host);
+  out.seen = found.seen;
   return kDosOk;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos/dos_dir_identity.h"
+#include "platform/dos/dos_entry_stat.h"
 #include "platform/dos/dos_state.h"
 
 namespace dos {
@@ -40,6 +41,7 @@ struct ResolvedPath {
   bool found = false;
   PathStep entry;    // the existing entry; else `entry.host` is what a create makes
   std::string host;  // host path of the entry (or of the new one)
+  EntryStat seen;    // the existing entry as the lookup found it
 };
 
 // Resolves a path whose every component is a directory, without the check of

@@ -12,6 +12,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <string_view>
 
 #include "platform/dos/dos_errno_status.h"
 #include "platform/dos/dos_name_table.h"
@@ -47,6 +49,28 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str());
 }
 
+// Creates a new hidden file of a random name in `dir`, as mkostemp does, but
+// with `mode` (less the umask) from the start, which saves asking the umask
+// and changing the mode afterwards. -1 with errno on failure.
+int CreateTemporary(const std::string& dir, mode_t mode, std::string& path) {
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr int kAttempts = 100;
+  constexpr size_t kRandomLetters = 6;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    std::string name = ".velonyx-";
+    uint64_t bits = random();
+    for (size_t i = 0; i < kRandomLetters; ++i, bits /= kLetters.size())
+      name += kLetters[bits % kLetters.size()];
+    path = HostJoin(dir, name);
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs) {
@@ -57,11 +81,18 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
   replace.replacing = true;
   replace.targetExisted = target.found;
   std::string targetPath = target.host;
-  mode_t mode = NewFileMode();
+  // A new file takes 0666 less the umask, which the host applies itself.
+  mode_t mode = 0666;
+  bool setMode = false;
   if (target.found) {
     if (!notSameAs.empty() && DosSameFile(name, notSameAs)) return kDosAccessDenied;
     struct stat st;
-    if (stat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+    if (target.seen.known) {
+      if (!target.seen.followedOk) return kDosAccessDenied;  // a broken link or a loop
+      st = target.seen.followed;
+    } else if (stat(target.host.c_str(), &st) != 0) {
+      return StatusFromErrno(errno, true);
+    }
     if (!S_ISREG(st.st_mode)) return kDosAccessDenied;
     // Write beside the file a link leads to, so that the link stays a link.
     char real[PATH_MAX];
@@ -69,6 +100,7 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
     targetPath = real;
     replace.targetMode = st.st_mode & 07777;
     mode = static_cast<mode_t>(replace.targetMode) | S_IWUSR;
+    setMode = true;  // the target's own bits, whatever the umask
     // Read-only is cleared only when it is set: the target must be one the
     // user may make writable, as DOS clears the attribute before replacing.
     if (access(targetPath.c_str(), W_OK) != 0) {
@@ -76,16 +108,16 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
       replace.targetModeChanged = true;
     }
   }
-  std::string pattern = HostJoin(DirectoryOf(targetPath), ".velonyx-XXXXXX");
-  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  std::string tempPath;
+  int fd = CreateTemporary(DirectoryOf(targetPath), setMode ? 0600 : mode, tempPath);
   if (fd < 0) {
     uint16_t status = StatusFromErrno(errno, true);
     if (replace.targetModeChanged) chmod(targetPath.c_str(), replace.targetMode);
     return status;
   }
-  fchmod(fd, mode);
+  if (setMode) fchmod(fd, mode);
   replace.handle = fd;
-  replace.tempPath = pattern;
+  replace.tempPath = tempPath;
   replace.targetPath = targetPath;
   State& state = GetState();
   replace.failAfter = state.injectedWriteFailure;

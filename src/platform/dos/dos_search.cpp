@@ -75,9 +75,10 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
   // Entries are examined relative to the directory, which saves a path walk each.
   const bool wildcard = filePart.find_first_of("*?") != std::string_view::npos;
   const uid_t user = geteuid();
-  auto take = [&](int dirFd, const std::string& host, const std::string& shortName) {
+  auto take = [&](int dirFd, const std::string& host, const std::string& shortName,
+                  const EntryStat* seen = nullptr) {
     DosFoundEntry entry{shortName, 0, 0};
-    if (EntryAttributes(dirFd, host, host, user, entry.attr, entry.size) &&
+    if (EntryAttributes(dirFd, host, host, user, entry.attr, entry.size, seen) &&
         WantedByMask(entry.attr, attrMask))
       search.found.push_back(entry);
   };
@@ -107,7 +108,7 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
     ResolvedPath entry;
     if (uint16_t status = ResolveEntry(pattern, entry); status != kDosOk) return status;
     if (filePart.empty() || !entry.found) return kDosFileNotFound;
-    take(AT_FDCWD, entry.host, entry.entry.shortName);
+    take(AT_FDCWD, entry.host, entry.entry.shortName, &entry.seen);
   }
   if (search.found.empty()) return wildcard ? kDosNoMoreFiles : kDosFileNotFound;
   TakeFound(search);
