@@ -2,6 +2,7 @@
 // batches, reported in order.
 #include "convert/cli_image_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -155,7 +156,7 @@ size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
   FlashSwap();
 
   const std::vector<std::string>& files = request.request.files;
-  const size_t workers = ParallelWorkers();
+  const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(files.size(), 1));
   image.scratch.resize(workers);
   size_t failed = 0;
   std::vector<ImageJob> batch;
