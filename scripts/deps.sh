@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Velonyx needs to build, run and test, skipping
-# those already there. Runs apt-get as root, through sudo otherwise.
+# those already there; with arguments, those packages instead. Runs apt-get as
+# root, through sudo otherwise.
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ $# -gt 0 ] || packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev libgif-dev zlib1g-dev console-setup-linux
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -142,7 +142,19 @@ void RefreshFrom(const DosSearch& item, Panel& panel) {
   // spelling may differ in case, or reach the item through its host name.
   const bool directory = (item.attr & kAttrDirectory) != 0;
   if (uint16_t found = FindEntry(panel, item.name, 1, panel.count)) {
-    panel.Entry(found).isPicture = !directory && IsPictureSize(item.size) ? 1 : 0;
+    PanelEntry& entry = panel.Entry(found);
+    if ((entry.isDirectory != 0) != directory) {
+      // The item changed kind behind the program's back (a file removed and a
+      // directory made under its name): it is listed anew as what it is now,
+      // and the caller's sort moves it among its kind.
+      if (entry.selected) --panel.selectedCount;
+      if (entry.marked) --panel.markedCount;
+      --(entry.isDirectory ? panel.dirCount : panel.fileCount);
+      ++(directory ? panel.dirCount : panel.fileCount);
+      SetEntry(entry, item.name, directory, item.size);
+      return;
+    }
+    entry.isPicture = !directory && IsPictureSize(item.size) ? 1 : 0;
     return;
   }
   if (panel.count >= kPanelCapacity) return;

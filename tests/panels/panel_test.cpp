@@ -173,6 +173,25 @@ TEST_F(PanelModel, RefreshEntryUpdatesTheFlagOrAppendsUnsorted) {
   EXPECT_TRUE(panel.Entry(2).selected);  // the sort moves whole entries
 }
 
+TEST_F(PanelModel, RefreshEntryListsAnItemThatChangedKindAsWhatItIsNow) {
+  WriteSized(drive, "A.SCR", 6912);
+  WriteSized(drive, "X", 10);
+  ReadFolder(panel, "C:\\");
+  panel.Entry(2).selected = 1;  // X
+  panel.selectedCount = 1;
+  // Behind the program's back the file goes and a directory takes its name.
+  std::filesystem::remove(drive.root / "X");
+  std::filesystem::create_directories(drive.root / "X");
+  RefreshEntry("X", panel);
+  SortPanel(panel);
+  EXPECT_EQ(ListedNames(panel), (Names{"X", "A.SCR"}));
+  EXPECT_TRUE(panel.Entry(1).isDirectory);
+  EXPECT_FALSE(panel.Entry(1).selected);  // only files are selected
+  EXPECT_EQ(panel.selectedCount, 0);
+  EXPECT_EQ(panel.dirCount, 1);
+  EXPECT_EQ(panel.fileCount, 1);
+}
+
 TEST_F(PanelModel, RefreshEntryOfTwoPanelsUpdatesEachAsItsOwnCallWould) {
   WriteSized(drive, "A.SCR", 6912);
   ReadFolder(panel, "C:\\");

@@ -261,6 +261,37 @@ TEST_F(DosFilesTest, ReplaceNeverOverwritesAFileThatAppearedMeanwhile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(c_), {}), 1);
 }
 
+// A new file gets 0666 less the umask, as any program's new file does; a
+// replaced one keeps its own bits (made writable by its owner) whatever the
+// umask.
+TEST_F(DosFilesTest, ReplaceGivesNewFilesTheUmaskAndKeepsATargetsBits) {
+  struct Case {
+    mode_t umask, existing;  // existing 0: the target is new
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {022, 0, 0644}, {077, 0, 0600}, {002, 0, 0664}, {077, 0640, 0640}, {022, 0404, 0604},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path target = c_ / "T.SCR";
+    std::filesystem::remove(target);
+    if (c.existing != 0) {
+      Write(target, "old");
+      chmod(target.c_str(), c.existing);
+    }
+    const mode_t previous = umask(c.umask);
+    DosFile file;
+    ASSERT_EQ(DosReplaceFile(file, "T.SCR"), kDosOk);
+    EXPECT_EQ(WriteWhole(file, "new"), kDosOk);
+    EXPECT_EQ(DosClose(file), kDosOk);
+    umask(previous);
+    struct stat st;
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.expected) << std::oct << c.umask << " " << c.existing;
+    EXPECT_EQ(Read(target), "new");
+  }
+}
+
 // A read-only target is made writable only to be replaced: a replace that
 // succeeds leaves it writable by its owner, one that fails puts every mode
 // bit back as it was.
