@@ -13,7 +13,8 @@ constexpr int kFlashPhaseCentiseconds = 60;
 
 // An indexed PNG of frames[0] at the smallest bit depth its colours allow.
 bool EncodePng(const IndexedFrames& frames, std::vector<uint8_t>& out);
-// Gives back the memory the PNG encoder keeps from image to image.
+// Gives back the memory the PNG encoder keeps from image to image on the
+// calling thread (another thread's goes when that thread ends).
 void ReleasePngBlocks();
 // A GIF of the frames: a still for one frame; for more, an endless loop with
 // kFlashPhaseCentiseconds per frame.

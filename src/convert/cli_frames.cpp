@@ -50,12 +50,16 @@ void TransposeBytes8x8(std::array<uint64_t, 8>& m) {
 }  // namespace
 
 void StillScreenCodes(ScreenCodes& codes) {
+  StillScreenCodes(PictureBuffer(), Engine().formatTag == "bmp16c" ? kBmp16Shift : 0, codes);
+}
+
+void StillScreenCodes(std::span<const uint8_t, kPictureBytes> columns, uint8_t shift,
+                      ScreenCodes& codes) {
   static_assert(std::endian::native == std::endian::little, "bytes of a word in memory order");
-  const uint8_t shift = Engine().formatTag == "bmp16c" ? kBmp16Shift : 0;
   // Every byte of the picture is a code of at least 0x70, so the shift can be
   // taken off eight bytes at once without a borrow between them.
   const uint64_t shifts = 0x0101010101010101ull * shift;
-  const uint8_t* picture = PictureBuffer().data();  // column by column
+  const uint8_t* picture = columns.data();  // column by column
   // Eight columns by eight rows at a time: the picture is stored by columns,
   // the codes by rows.
   std::array<uint64_t, 8> block;

@@ -30,6 +30,10 @@ using ScreenCodes = std::array<uint8_t, kPictureWidth * kPictureHeight>;
 // The still picture's codes: the picture buffer, lowered to entries
 // 0x60-0x6F for a 16-colour BMP as its reader draws it.
 void StillScreenCodes(ScreenCodes& codes);
+// The same for any picture (x*192 + y), every code lowered by `shift` (0 or
+// 0x10 for a 16-colour BMP).
+void StillScreenCodes(std::span<const uint8_t, kPictureBytes> picture, uint8_t shift,
+                      ScreenCodes& codes);
 
 // Builds the frames of `codes` seen through each palette in turn (one per
 // phase), scaled by whole blocks. Phases that look alike collapse into one

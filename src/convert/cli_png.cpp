@@ -23,13 +23,17 @@ void NoFlush(png_structp) {}
 // block starts with its size; the cache holds the blocks' own addresses.
 constexpr size_t kBlockHeader = 2 * sizeof(png_alloc_size_t);  // keeps the alignment of malloc
 
+// One cache per thread, so that images encoded side by side share nothing.
 struct BlockCache {
   static constexpr size_t kKept = 16;
   std::vector<png_alloc_size_t*> blocks;
+  ~BlockCache() {
+    for (png_alloc_size_t* block : blocks) std::free(block);
+  }
 };
 
 BlockCache& Cache() {
-  static BlockCache cache;
+  thread_local BlockCache cache;
   return cache;
 }
 
@@ -103,7 +107,7 @@ bool EncodePng(const IndexedFrames& frames, std::vector<uint8_t>& out) {
   const int depth = BitDepthFor(frames.colours.size());
   const int perByte = 8 / depth;
   const size_t rowBytes = (static_cast<size_t>(frames.width) + perByte - 1) / perByte;
-  static std::vector<uint8_t> packed;
+  thread_local std::vector<uint8_t> packed;
   packed.assign(rowBytes * frames.height, 0);
   const std::vector<uint8_t>& pixels = frames.frames[0];
   for (int y = 0; y < frames.height; ++y) {
@@ -124,7 +128,7 @@ bool EncodePng(const IndexedFrames& frames, std::vector<uint8_t>& out) {
       }
     }
   }
-  static std::vector<png_bytep> rows;
+  thread_local std::vector<png_bytep> rows;
   rows.resize(frames.height);
   for (int y = 0; y < frames.height; ++y) rows[y] = packed.data() + y * rowBytes;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -450,6 +451,78 @@ TEST_F(Converter, ProgressLineOnlyOnATerminal) {
   EXPECT_NE(std::string(terminal.begin(), terminal.end()).find("converting 24/24"),
             std::string::npos);
   EXPECT_TRUE(pipe.empty()) << std::string(pipe.begin(), pipe.end());
+}
+
+}  // namespace
+
+namespace {
+
+// The image kinds write by host path: what stands at the target decides.
+TEST_F(Converter, ImageTargetsThatAreNoPlainNewFile) {
+  const Bytes old = {'o', 'l', 'd'};
+  drive.Write("shot.png", TestCardScr());  // a screen that is named like its own target
+  drive.Write("real.png", old);
+  fs::create_symlink("real.png", At("linked.png"));
+  drive.Write("linked.scr", TestCardScr());
+  fs::permissions(At("real.png"), fs::perms::owner_read | fs::perms::group_read);
+  fs::create_directory(At("dir.png"));
+  drive.Write("dir.scr", TestCardScr());
+  ASSERT_EQ(mkfifo(At("pipe.scr").c_str(), 0600), 0);
+
+  EXPECT_EQ(Convert({"png", "--force", "@shot.png", "@linked.scr", "@dir.scr", "@pipe.scr"}), 1);
+  EXPECT_NE(errors.find("shot.png: is the file being converted"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("dir.png: is a directory"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("pipe.scr: cannot be read"), std::string::npos) << errors;
+  EXPECT_EQ(ReadHostFile(At("shot.png")), TestCardScr());
+  // A link stays a link; the file it leads to is replaced and keeps its
+  // mode bits, made writable for the owner.
+  EXPECT_TRUE(fs::is_symlink(At("linked.png")));
+  PngInfo png;
+  EXPECT_TRUE(ReadPng(At("real.png"), png));
+  EXPECT_EQ(fs::status(At("real.png")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  for (const auto& entry : fs::directory_iterator(drive.root))
+    EXPECT_NE(entry.path().filename().string().rfind(".velonyx", 0), 0u) << entry.path();
+}
+
+// Files convert side by side, yet the outcome is that of converting them in
+// turn: complaints in command-line order, a target named twice (in any case)
+// written by the first file that names it.
+TEST_F(Converter, ManyFilesComplainInOrderAndShareNoTarget) {
+  const Bytes mono = ReadHostFile(At("mono.bmp"));
+  drive.Write("twice/GAME.scr", TestCardScr());
+  drive.Write("twice/game.scr", TestCardScr());
+  drive.Write("twice/game.bmp", mono);
+  std::vector<std::string> args = {"png"};
+  std::vector<std::string> complaints;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "many/p" + std::to_string(i) + ".scr";
+    if (i % 37 == 5) {
+      complaints.push_back(At(name).string() + ": no such file");
+    } else {
+      drive.Write(name, TestCardScr());
+    }
+    args.push_back("@" + name);
+    if (i == 200) {  // past the first few batches
+      for (const char* twice : {"twice/game.bmp", "twice/GAME.scr", "twice/game.scr"})
+        args.push_back("@" + std::string(twice));
+      complaints.push_back(At("twice/GAME.png").string() + ": clashes with game.png");
+      complaints.push_back(At("twice/game.png").string() + ": exists; not replaced");
+    }
+  }
+  EXPECT_EQ(Convert(args), 1);
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    lines.push_back(errors.substr(start, end - start));
+  ASSERT_EQ(lines.size(), complaints.size()) << errors;
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_NE(lines[i].find(complaints[i]), std::string::npos) << lines[i];
+  // The 2-colour BMP came first: its picture is the one in game.png.
+  PngInfo png;
+  ASSERT_TRUE(ReadPng(At("twice/game.png"), png));
+  ExpectSameImage(png.image, ViewerColours("MONO.BMP"));
+  EXPECT_TRUE(fs::exists(At("many/p299.png")));
 }
 
 }  // namespace
