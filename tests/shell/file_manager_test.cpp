@@ -15,7 +15,6 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
-#include "platform/test_hooks.h"
 #include "platform/palette.h"
 #include "shell/program.h"
 #include "support/script.h"
@@ -66,23 +65,6 @@ bool TopStripBlack() {
     for (int x = 0; x <= 639; ++x)
       if (GetPixel(x, y) != 0) return false;
   return true;
-}
-
-// RunScript that also keeps what the program wrote to the console.
-size_t RunCapturing(const std::vector<std::string>& args, const std::vector<ScriptStep>& steps,
-                    std::string& output) {
-  size_t next = 0;
-  HeadlessSetIdleHook([&] {
-    if (next >= steps.size()) return;
-    const ScriptStep& step = steps[next++];
-    if (step.check) step.check();
-    HeadlessPushKeys(step.keys);
-  });
-  ConsoleSetCapture(&output);
-  RunProgram(args);
-  ConsoleSetCapture(nullptr);
-  HeadlessSetIdleHook(nullptr);
-  return next;
 }
 
 class FileManager : public ::testing::Test {
@@ -434,7 +416,7 @@ TEST_F(FileManager, EscF10AndAltXEndWithTheBannerAndTheStartDirectory) {
         {[] { ADD_FAILURE() << "still running"; }, ""},
     };
     std::string output;
-    EXPECT_EQ(RunCapturing({"/s1"}, steps, output), 4u);
+    EXPECT_EQ(RunScript({"/s1"}, steps, &output), 4u);
     EXPECT_EQ(output.substr(0, 13), "Velonyx v1.7\n");
     EXPECT_FALSE(GraphicsActive());
     EXPECT_EQ(CurrentDir(), "C:\\SUB");

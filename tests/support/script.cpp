@@ -5,7 +5,8 @@
 #include "platform/test_hooks.h"
 #include "shell/program.h"
 
-size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptStep>& steps) {
+size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptStep>& steps,
+                 std::string* output) {
   size_t next = 0;
   HeadlessSetIdleHook([&] {
     if (next >= steps.size()) return;
@@ -13,8 +14,8 @@ size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptS
     if (step.check) step.check();
     HeadlessPushKeys(step.keys);
   });
-  std::string output;
-  ConsoleSetCapture(&output);
+  std::string discarded;
+  ConsoleSetCapture(output ? output : &discarded);
   RunProgram(args);
   ConsoleSetCapture(nullptr);
   HeadlessSetIdleHook(nullptr);

@@ -14,4 +14,6 @@ struct ScriptStep {
 
 // Runs the program with `args` on the drives already mounted; returns the
 // number of steps that ran.
-size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptStep>& steps);
+// With `output`, what the program wrote to the console is kept there.
+size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptStep>& steps,
+                 std::string* output = nullptr);
