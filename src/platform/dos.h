@@ -59,7 +59,7 @@ struct DosFile {
   bool targetExisted = false;
   bool targetModeChanged = false;  // read-only was cleared to replace it
   uint32_t targetMode = 0;
-  std::filesystem::path tempPath;
+  std::filesystem::path tempPath;  // empty: a temporary without a name, linked in at the end
   std::filesystem::path targetPath;
   long failAfter = -1;  // test hook: bytes this file may still take
   // A file opened read-only: its host size when it was opened, which

@@ -1,7 +1,10 @@
 // The safe replace every writer and the copy go through: the new content goes
 // to a hidden temporary file in the target's directory, which is renamed over
 // the target only once it is complete. Until then, and whenever anything
-// fails, the target keeps its content and its attributes.
+// fails, the target keeps its content and its attributes. A new file is
+// written, where the host allows it, to a temporary file without a name that
+// is linked in under the target's name once complete: nothing is left behind
+// by a failure or a crash, and creating and renaming a named file costs more.
 #include "platform/dos/dos_replace.h"
 
 #include <fcntl.h>
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos/dos_errno_status.h"
 #include "platform/dos/dos_name_table.h"
@@ -71,6 +75,61 @@ int CreateTemporary(const std::string& dir, mode_t mode, std::string& path) {
   return -1;
 }
 
+// A file without a name in `dir`, to be linked in by LinkTemporary; -1 where
+// the host cannot make one (an older kernel, a file system without it, no
+// /proc to link it in through).
+int CreateUnnamedTemporary(const std::string& dir, mode_t mode) {
+  static const bool procFds = access("/proc/self/fd", X_OK) == 0;
+  if (!procFds) return -1;
+  return open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// Gives the unnamed file `fd` the name `to`, only when nothing is called `to`
+// yet (EEXIST otherwise).
+int LinkTemporary(int fd, const std::string& to) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+// The test hook's failure of the step that names the file (a rename or link).
+bool NamingFails() {
+  State& state = GetState();
+  if (!state.injectedRenameFailure) return false;
+  state.injectedRenameFailure = false;
+  errno = EIO;
+  return true;
+}
+
+// Closes the finished temporary and gives it the target's name; false, with
+// `err`, when the target must stay as it was.
+bool PutInPlace(DosFile& file, int& err) {
+  const int fd = std::exchange(file.handle, -1);
+  if (file.tempPath.empty()) {
+    // An unnamed file is linked in through its handle, so before it is closed.
+    bool linked = !NamingFails() && LinkTemporary(fd, file.targetPath.string()) == 0;
+    err = errno;
+    if (close(fd) != 0 && linked) {
+      // The content may not have reached the disk: the new name goes again.
+      err = errno;
+      unlink(file.targetPath.c_str());
+      linked = false;
+    }
+    return linked;
+  }
+  if (close(fd) != 0) {
+    err = errno;
+    return false;
+  }
+  // A target that was not there when the replace began must not have been
+  // created meanwhile by someone else: that file was never asked about.
+  const bool renamed =
+      !NamingFails() && (file.targetExisted
+                             ? rename(file.tempPath.c_str(), file.targetPath.c_str()) == 0
+                             : RenameNoReplace(file.tempPath, file.targetPath) == 0);
+  err = errno;
+  return renamed;
+}
+
 }  // namespace
 
 uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs) {
@@ -109,7 +168,8 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
     }
   }
   std::string tempPath;
-  int fd = CreateTemporary(DirectoryOf(targetPath), setMode ? 0600 : mode, tempPath);
+  int fd = target.found ? -1 : CreateUnnamedTemporary(DirectoryOf(targetPath), mode);
+  if (fd < 0) fd = CreateTemporary(DirectoryOf(targetPath), setMode ? 0600 : mode, tempPath);
   if (fd < 0) {
     uint16_t status = StatusFromErrno(errno, true);
     if (replace.targetModeChanged) chmod(targetPath.c_str(), replace.targetMode);
@@ -133,23 +193,8 @@ uint16_t FinishReplace(DosFile& file) {
     AbandonReplace(file);
     return kDosDiskWriteError;
   }
-  int closed = close(file.handle);
-  file.handle = -1;
-  int err = errno;
-  if (closed == 0) {
-    // A target that was not there when the replace began must not have been
-    // created meanwhile by someone else: that file was never asked about.
-    if (GetState().injectedRenameFailure) {
-      GetState().injectedRenameFailure = false;
-      closed = -1;
-      err = EIO;
-    } else {
-      closed = file.targetExisted ? rename(file.tempPath.c_str(), file.targetPath.c_str())
-                                  : RenameNoReplace(file.tempPath, file.targetPath);
-      err = errno;
-    }
-  }
-  if (closed != 0) {
+  int err = 0;
+  if (!PutInPlace(file, err)) {
     AbandonReplace(file);
     return StatusFromErrno(err, true);
   }
@@ -160,7 +205,7 @@ uint16_t FinishReplace(DosFile& file) {
 
 void AbandonReplace(DosFile& file) {
   if (file.handle >= 0) close(file.handle);
-  unlink(file.tempPath.c_str());
+  if (!file.tempPath.empty()) unlink(file.tempPath.c_str());
   if (file.targetModeChanged) chmod(file.targetPath.c_str(), file.targetMode);
   file = DosFile{};
 }
