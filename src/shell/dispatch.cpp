@@ -99,16 +99,21 @@ void Flash(Panel&) {
   DrawInfoPanel(false);
 }
 
+void About(Panel&) { ShowAbout(); }
+void Convert(Panel& panel) { ConvertDialog(panel, Preview); }
+void Copy(Panel& panel) { CopySelected(panel, false); }
+void Move(Panel& panel) { CopySelected(panel, true); }
+
 // clang-format off
 constexpr std::array kExtendedKeys = {
     //         scan code   action               preview after
     KeyBinding{kScanAltR,  ReRead,              false},
     KeyBinding{kScanAltD,  DriveOfActivePanel,  false},
-    KeyBinding{kScanF1,    [](Panel&) { ShowAbout(); },                false},
+    KeyBinding{kScanF1,    About,               false},
     KeyBinding{kScanF2,    ReRead,              false},
-    KeyBinding{kScanF4,    [](Panel& p) { ConvertDialog(p, Preview); }, false},
-    KeyBinding{kScanF5,    [](Panel& p) { CopySelected(p, false); }, false},  // copy the selected files
-    KeyBinding{kScanF6,    [](Panel& p) { CopySelected(p, true); },  false},  // move the selected files
+    KeyBinding{kScanF4,    Convert,             false},
+    KeyBinding{kScanF5,    Copy,                false},  // the selected files
+    KeyBinding{kScanF6,    Move,                false},
     KeyBinding{kScanF7,    MakeDirectory,       false},
     KeyBinding{kScanF8,    DeleteSelected,      false},
     KeyBinding{kScanF9,    RunSlideshow,        false},  // ends with its own preview
