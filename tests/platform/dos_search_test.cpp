@@ -58,6 +58,9 @@ TEST_F(DosSearchTest, EveryKindOfEntryGetsItsAttributes) {
   };
   // clang-format on
   EXPECT_EQ(FindAll("*.*", kAttrAnyFile), all);
+  // Each found by its own name gets the attributes the listing gives it.
+  for (const auto& [name, found] : all)
+    EXPECT_EQ(FindAll(name, kAttrAnyFile), (std::map<std::string, Found>{{name, found}})) << name;
 
   // Without their bits in the mask, directories, hidden and system entries stay out.
   std::map<std::string, Found> plain;

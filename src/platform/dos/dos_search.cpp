@@ -75,10 +75,12 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
   // Entries are examined relative to the directory, which saves a path walk each.
   const bool wildcard = filePart.find_first_of("*?") != std::string_view::npos;
   const uid_t user = geteuid();
-  auto take = [&](int dirFd, const std::string& host, const std::string& shortName,
-                  const EntryStat* seen = nullptr) {
+  // `path` reaches the entry from `dirFd`; `hostName` is its own name, which
+  // says whether it is hidden.
+  auto take = [&](int dirFd, const std::string& path, std::string_view hostName,
+                  const std::string& shortName, const EntryStat* seen = nullptr) {
     DosFoundEntry entry{shortName, 0, 0};
-    if (EntryAttributes(dirFd, host, host, user, entry.attr, entry.size, seen) &&
+    if (EntryAttributes(dirFd, path, hostName, user, entry.attr, entry.size, seen) &&
         WantedByMask(entry.attr, attrMask))
       search.found.push_back(entry);
   };
@@ -101,14 +103,14 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
     search.found.reserve(listed.size());
     for (const ListedName& name : listed)
       if (everything || MatchesPattern(pattern11, *name.shortName))
-        take(dirFd, *name.host, *name.shortName);
+        take(dirFd, *name.host, *name.host, *name.shortName);
     close(dirFd);
   } else {
     // One name: reached as every file call reaches it.
     ResolvedPath entry;
     if (uint16_t status = ResolveEntry(pattern, entry); status != kDosOk) return status;
     if (filePart.empty() || !entry.found) return kDosFileNotFound;
-    take(AT_FDCWD, entry.host, entry.entry.shortName, &entry.seen);
+    take(AT_FDCWD, entry.host, entry.entry.host, entry.entry.shortName, &entry.seen);
   }
   if (search.found.empty()) return wildcard ? kDosNoMoreFiles : kDosFileNotFound;
   TakeFound(search);
