@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 
 #include "convert/cli_encode.h"
 #include "convert/cli_image_run.h"
@@ -21,6 +22,8 @@
 #include "picture/options.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/host_links.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +79,8 @@ struct Run {
   std::string outDos;
   Folder folder;
   CliReport report;
+  // The targets this call wrote (host paths) and the input each came from.
+  std::unordered_map<std::string, size_t> written;
 };
 
 // A host name the DOS layer takes as one bare component of the current
@@ -107,7 +112,8 @@ void TakePicModeFromHostName(const fs::path& source) {
   if (ext == ".xpv") Options().picMode = 0;
 }
 
-bool ConvertOne(Run& run, const std::string& arg) {
+bool ConvertOne(Run& run, size_t input) {
+  const std::string& arg = run.request.files[input];
   if (arg == "-") {
     Complain(run.report, arg, "standard input is not accepted; name the files to convert");
     return false;
@@ -138,7 +144,9 @@ bool ConvertOne(Run& run, const std::string& arg) {
   const CliConversion& c = run.conversion;
   const Conversion& dialog = ConversionFor(c.dialogKind);
   if (!dialog.reader(-1, 47, sourceDos, 1) || !dialog.accepts()) {
-    Complain(run.report, arg, FileExists(sourceDos) ? c.refusal : "cannot be read");
+    Complain(run.report, arg,
+             FileExists(sourceDos) ? RefusalFor(c.refusal, fs::file_size(sourceHost, error))
+                                   : "cannot be read");
     return false;
   }
 
@@ -162,18 +170,30 @@ bool ConvertOne(Run& run, const std::string& arg) {
     return false;
   }
   if (fs::exists(fs::symlink_status(reached, error))) {
+    const auto before = run.written.find(reached.string());
+    if (before != run.written.end()) {
+      Complain(run.report, shownTarget.string(),
+               "exists; not replaced (just written from " + run.request.files[before->second] +
+                   ")");
+      return false;
+    }
     if (!run.request.force) {
       Complain(run.report, shownTarget.string(), "exists; not replaced (--force replaces it)");
       return false;
     }
-    if (fs::is_directory(reached, error)) {
-      Complain(run.report, shownTarget.string(), "is a directory");
+    if (!fs::is_regular_file(reached, error)) {
+      Complain(run.report, shownTarget.string(), NotAFileComplaint(reached));
+      return false;
+    }
+    if (!HostLinkMayBeFollowed(reached.string())) {
+      Complain(run.report, shownTarget.string(), kPlantedLinkRefusal);
       return false;
     }
   }
 
   const bool written = dialog.writer(targetDos);
   if (!written) Complain(run.report, shownTarget.string(), "cannot be written");
+  if (written) run.written.emplace(reached.string(), input);
   return written;
 }
 
@@ -199,20 +219,24 @@ int RunConvertCommand(const std::vector<std::string>& args) {
     PrintUsage(stdout);
     return 0;
   }
-  Run run{request, ConversionOf(request.kind), {}, {}, {}, {}};
+  Run run{request, ConversionOf(request.kind), {}, {}, {}, {}, {}};
   if (!request.outDir.empty()) {
     std::error_code error;
-    if (!fs::is_directory(request.outDir, error)) {
-      std::fprintf(stderr, "velonyx: %s: not a directory\n", request.outDir.c_str());
+    const fs::file_status out = fs::status(request.outDir, error);
+    if (!fs::is_directory(out)) {
+      Complain(run.report, request.outDir,
+               fs::exists(out) ? "not a directory" : "no such directory");
       return 1;
     }
     run.outHost = fs::canonical(request.outDir, error);
     if (error || !HostToDosPath(run.outHost / ".", run.outDos)) {
-      std::fprintf(stderr, "velonyx: %s: cannot be reached\n", request.outDir.c_str());
+      Complain(run.report, request.outDir, "cannot be reached");
       return 1;
     }
   }
   run.report.progress = request.files.size() >= kProgressFromFiles && StderrIsTerminal();
+  // Ctrl-C and SIGTERM end the run after the file in hand.
+  CatchStopSignals();
 
   // The engine's buffers and palette without a screen: the readers' drawing
   // falls outside the (absent) screen and is clipped away.
@@ -221,9 +245,9 @@ int RunConvertCommand(const std::vector<std::string>& args) {
   DosGetCurDir(0, startDir);
   size_t failed = 0;
   if (run.conversion.output == Output::Writer) {
-    for (size_t i = 0; i < request.files.size(); ++i) {
+    for (size_t i = 0; i < request.files.size() && StopRequested() == StopSignal::None; ++i) {
       if (run.report.progress) ShowProgress(run.report, i + 1, request.files.size());
-      if (!ConvertOne(run, request.files[i])) ++failed;
+      if (!ConvertOne(run, i)) ++failed;
     }
   } else {
     ResetDisplayOptions();
@@ -236,5 +260,6 @@ int RunConvertCommand(const std::vector<std::string>& args) {
   DosChDir(startDir);
   ReleasePngBlocks();
   StopPictureEngine();
+  if (const StopSignal stop = StopRequested(); stop != StopSignal::None) return StopExitCode(stop);
   return failed == 0 ? 0 : 1;
 }

@@ -1,59 +1,77 @@
-// The PNG and GIF kinds: files prepared in order, run side by side in
-// batches, reported in order.
+// The PNG and GIF kinds: the files are read and made into images on worker
+// threads, while this thread takes the images in command-line order, decides
+// what becomes of each target and creates the files. One thread alone works
+// in the target folders, so the workers never wait for a folder's lock.
 #include "convert/cli_image_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "picture/flash.h"
 #include "picture/options.h"
 #include "platform/host_files.h"
+#include "platform/host_links.h"
+#include "platform/host_new_files.h"
 #include "platform/parallel.h"
+#include "platform/stop_signals.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a target folder, to find one differing only in case: the DOS
-// layer, through which the program sees these folders again, could not tell
-// such names apart.
-struct FolderNames {
-  std::unordered_set<std::string> exact;
-  std::unordered_map<std::string, std::string> byLowerCase;
-  void Add(const std::string& name) {
-    exact.insert(name);
-    byLowerCase.emplace(LowerCase(name), name);
+struct CaseBlindHash {
+  size_t operator()(const std::string& text) const {
+    size_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ static_cast<size_t>(std::tolower(c))) * 1099511628211ull;
+    return hash;
+  }
+};
+struct CaseBlindEqual {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+             return std::tolower(x) == std::tolower(y);
+           });
   }
 };
 
+// The names in a target folder, each kept once, found ignoring case: the DOS
+// layer, through which the program sees these folders again, could not tell
+// names apart that differ only in case. A name this call wrote keeps the
+// number of the input it was written from (plus one; 0: it was there).
+using FolderNames = std::unordered_multimap<std::string, size_t, CaseBlindHash, CaseBlindEqual>;
+
+// One file on its way: what the worker made of it.
 struct ImageJob {
-  const std::string* arg = nullptr;
-  std::string target;      // host path
-  std::string shown;       // the target as complaints name it
-  std::string extension;   // the source's, lower case
-  std::string clash;       // a name in the folder differing only in case
-  std::string about, why;  // the complaint, when there is one
-  bool run = false;        // prepared and to be converted
-  bool written = false;
-  std::string folder, name;  // of the target, for FolderNames
+  std::string name;       // the target's name in its folder
+  std::string folder;     // the target's folder ("" for the current one)
+  const char* why = nullptr;  // why the file is not converted, when it is not
+  bool aboutTarget = false;   // the complaint names the target, not the input
+  uint64_t size = 0;          // of the input
+  HostFileId id;
+  std::vector<uint8_t> image;
+  int file = -1;  // the image written to a file without a name in the folder
 };
 
-// A batch runs side by side up to this many files; then complaints and
-// progress are brought up to date.
-constexpr size_t kImageBatch = 128;
+// Images made ahead of the one being written, at most.
+constexpr size_t kImagesAhead = 64;
+// The progress line is brought up to date this often (in files).
+constexpr size_t kProgressEvery = 64;
 
 struct ImageRun {
   const ImageRequest& request;
   CliReport& report;
   ImageStart start;
-  ImageKind kind;
   std::vector<ImageScratch> scratch;  // one per worker
+  std::vector<ImageJob> jobs;         // kImagesAhead slots
   std::map<std::string, FolderNames> folders;
+  HostFolder open;                    // the folder files were last created in
+  size_t failed = 0;
 };
 
 FolderNames& NamesIn(ImageRun& image, const std::string& folder) {
@@ -62,89 +80,143 @@ FolderNames& NamesIn(ImageRun& image, const std::string& folder) {
     std::error_code error;
     for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
          !error && entry != end; entry.increment(error))
-      it->second.Add(entry->path().filename().string());
+      it->second.emplace(entry->path().filename().string(), 0);
   }
   return it->second;
 }
 
-// The target of `arg` and what can be told before its file is read.
-ImageJob PrepareImageJob(ImageRun& image, const std::string& arg) {
-  ImageJob job;
-  job.arg = &arg;
+// On a worker: the file read and made into an image, or why not.
+void MakeJob(ImageRun& image, const std::string& arg, ImageJob& job, ImageScratch& scratch) {
+  job.why = nullptr;
+  job.aboutTarget = false;
+  job.image.clear();
   if (arg == "-") {
-    job.about = arg;
     job.why = "standard input is not accepted; name the files to convert";
-    return job;
+    return;
   }
   const fs::path source(arg);
   const CliRequest& request = image.request.request;
-  job.extension = LowerCase(source.extension().string());
   job.name = source.stem().string() + "." + ExtensionLike(source, image.request.extension);
-  const fs::path folder = request.outDir.empty() ? source.parent_path() : fs::path(request.outDir);
-  job.folder = folder.string();
-  job.shown = (folder / job.name).string();
-  job.target = job.shown;
-  const FolderNames& names = NamesIn(image, job.folder);
-  if (!names.exact.contains(job.name)) {
-    auto it = names.byLowerCase.find(LowerCase(job.name));
-    if (it != names.byLowerCase.end()) job.clash = it->second;
-  }
-  job.run = true;
-  return job;
-}
-
-void RunImageJob(ImageRun& image, ImageJob& job, ImageScratch& scratch) {
+  job.folder = (request.outDir.empty() ? source.parent_path() : fs::path(request.outDir)).string();
   size_t count = 0;
   uint64_t size = 0;
-  HostFileId id;
-  const auto fail = [&job](const std::string& about, const char* why) {
-    job.about = about;
-    job.why = why;
-  };
-  switch (HostReadFile(*job.arg, scratch.file, count, size, id)) {
+  switch (HostReadFile(arg, scratch.file, count, size, job.id)) {
     case HostRead::Read:
       break;
     case HostRead::Missing:
-      return fail(*job.arg, "no such file");
+      job.why = "no such file";
+      return;
     case HostRead::Directory:
-      return fail(*job.arg, "is a directory");
+      job.why = "is a directory";
+      return;
     case HostRead::NotRegular:
     case HostRead::Failed:
-      return fail(*job.arg, "cannot be read");
-  }
-  switch (MakeImage(image.start, image.kind, image.request.request.scale, count, size,
-                    job.extension, scratch)) {
-    case ImageMade::Made:
-      break;
-    case ImageMade::NotAPicture:
-      return fail(*job.arg, image.request.refusal);
-    case ImageMade::EncoderFailed:
-      return fail(job.shown, "cannot be written");
-  }
-  if (!job.clash.empty()) {
-    job.about = job.shown;
-    job.why = "clashes with " + job.clash + " (names differing only in case)";
-    return;
-  }
-  switch (HostReplaceFile(job.target, scratch.image, image.request.request.force, id)) {
-    case HostWrite::Written:
-      job.written = true;
+      job.why = "cannot be read";
       return;
-    case HostWrite::Exists:
-      return fail(job.shown, "exists; not replaced (--force replaces it)");
-    case HostWrite::Directory:
-      return fail(job.shown, "is a directory");
-    case HostWrite::SameAsRead:
-      return fail(job.shown, "is the file being converted; not replaced");
-    case HostWrite::Failed:
-      return fail(job.shown, "cannot be written");
   }
+  const std::string extension = LowerCase(source.extension().string());
+  switch (MakeImage(image.start, image.request.kind, request.scale, count, size, extension, scratch)) {
+    case ImageMade::Made:
+      job.image.swap(scratch.image);  // the scratch takes the slot's old buffer
+      // Written here, side by side with the other workers: a file without a
+      // name locks no folder. Only naming it does, on the one thread.
+      job.file = HostUnnamedFile(job.folder, job.image);
+      return;
+    case ImageMade::NotAPicture:
+      job.why = image.request.refusal;
+      job.size = size;
+      return;
+    case ImageMade::EncoderFailed:
+      job.why = "cannot be written";
+      job.aboutTarget = true;
+      return;
+  }
+}
+
+std::string ShownTarget(const ImageJob& job) {
+  return job.folder.empty() ? job.name : (fs::path(job.folder) / job.name).string();
+}
+
+// Replaces the target that exists, when asked to; the complaint otherwise.
+std::string ReplaceTarget(ImageRun& image, const ImageJob& job, const std::string& target) {
+  if (!image.request.request.force) return "exists; not replaced (--force replaces it)";
+  if (!HostLinkMayBeFollowed(target)) return kPlantedLinkRefusal;
+  switch (HostReplaceFile(target, job.image, true, job.id)) {
+    case HostWrite::Written:
+      return {};
+    case HostWrite::Exists:
+      return "exists; not replaced (--force replaces it)";
+    case HostWrite::Directory:
+      return NotAFileComplaint(target);
+    case HostWrite::SameAsRead:
+      return "is the file being converted; not replaced";
+    case HostWrite::Failed:
+      break;
+  }
+  return "cannot be written";
+}
+
+// Creates the new target in its folder; the complaint when that fails.
+std::string CreateTarget(ImageRun& image, ImageJob& job, const std::string& target,
+                         bool& existed) {
+  existed = false;
+  if (image.open.fd < 0 || image.open.path != job.folder)
+    if (!HostOpenFolder(job.folder, image.open)) {
+      HostDropFile(std::exchange(job.file, -1));
+      return "cannot be written";
+    }
+  const int file = std::exchange(job.file, -1);
+  switch (file >= 0 ? HostLinkFile(image.open, file, job.name)
+                    : HostCreateFile(image.open, job.name, job.image)) {
+    case HostCreate::Created:
+      return {};
+    case HostCreate::Exists:
+      // Made by someone else since the folder was read.
+      existed = true;
+      return ReplaceTarget(image, job, target);
+    case HostCreate::Failed:
+      break;
+  }
+  return "cannot be written";
+}
+
+// On this thread, in command-line order: what becomes of the target.
+void FinishJob(ImageRun& image, size_t input, ImageJob& job) {
+  const std::vector<std::string>& files = image.request.request.files;
+  const auto complain = [&](const std::string& about, const std::string& why) {
+    Complain(image.report, about, why);
+    ++image.failed;
+  };
+  if (job.why) {
+    const bool refused = job.why == image.request.refusal;
+    return complain(job.aboutTarget ? ShownTarget(job) : files[input],
+                    refused ? RefusalFor(job.why, job.size) : job.why);
+  }
+  const std::string target = ShownTarget(job);
+  FolderNames& names = NamesIn(image, job.folder);
+  const auto [from, to] = names.equal_range(job.name);
+  auto exact = std::find_if(from, to, [&](const auto& entry) { return entry.first == job.name; });
+  if (exact == to && from != to)
+    return complain(target, "clashes with " + from->first + " (names differing only in case)");
+  std::string why;
+  bool existed = exact != to;
+  if (existed && exact->second != 0)
+    why = "exists; not replaced (just written from " + files[exact->second - 1] + ")";
+  else if (existed)
+    why = ReplaceTarget(image, job, target);
+  else
+    why = CreateTarget(image, job, target, existed);
+  if (!why.empty()) return complain(target, why);
+  if (existed)
+    exact->second = input + 1;
+  else
+    names.emplace(job.name, input + 1);
 }
 
 }  // namespace
 
 size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
-  ImageRun image{request, report, {}, request.kind, {}, {}};
+  ImageRun image{request, report, {}, {}, {}, {}, {}, 0};
   const DisplayOptions& o = Options();
   image.start.attr = o.attr != 0;
   image.start.inverse = o.inverse != 0;
@@ -158,30 +230,23 @@ size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
   const std::vector<std::string>& files = request.request.files;
   const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(files.size(), 1));
   image.scratch.resize(workers);
-  size_t failed = 0;
-  std::vector<ImageJob> batch;
-  std::unordered_set<std::string> targets;  // of the batch, lower case
-  for (size_t next = 0; next < files.size();) {
-    // Files with the same target (in any case) go in separate batches, one
-    // after the other, as if converted in turn.
-    batch.clear();
-    targets.clear();
-    for (; next < files.size() && batch.size() < kImageBatch; ++next) {
-      ImageJob job = PrepareImageJob(image, files[next]);
-      if (job.run && !targets.insert(LowerCase(job.target)).second) break;
-      batch.push_back(std::move(job));
-    }
-    RunInParallel(batch.size(), workers, [&](size_t i, size_t worker) {
-      if (batch[i].run) RunImageJob(image, batch[i], image.scratch[worker]);
-    });
-    for (ImageJob& job : batch) {
-      if (job.written) NamesIn(image, job.folder).Add(job.name);
-      if (!job.why.empty()) {
-        Complain(report, job.about, job.why);
-        ++failed;
-      }
-    }
-    if (report.progress) ShowProgress(report, next, files.size());
-  }
-  return failed;
+  image.jobs.resize(std::min(kImagesAhead, std::max<size_t>(files.size(), 1)));
+  const size_t slots = image.jobs.size();
+  RunInOrder(
+      files.size(), workers, slots,
+      [&](size_t i, size_t worker) { MakeJob(image, files[i], image.jobs[i % slots], image.scratch[worker]); },
+      [&](size_t i) {
+        // A stop asked for before this file leaves it alone; one asked for
+        // while it was written lets it be finished first.
+        if (StopRequested() != StopSignal::None) return false;
+        FinishJob(image, i, image.jobs[i % slots]);
+        HostDropFile(std::exchange(image.jobs[i % slots].file, -1));  // when not named
+        if (report.progress && ((i + 1) % kProgressEvery == 0 || i + 1 == files.size()))
+          ShowProgress(report, i + 1, files.size());
+        return StopRequested() == StopSignal::None;
+      });
+  HostCloseFolder(image.open);
+  // A stop leaves images made ahead unnamed: they vanish with their handles.
+  for (ImageJob& job : image.jobs) HostDropFile(std::exchange(job.file, -1));
+  return image.failed;
 }
