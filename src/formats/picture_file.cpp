@@ -78,8 +78,25 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
 
 // The one place where the writers touch a file: the DOS layer's safe replace
 // writes a temporary file and renames it over the target only when complete.
+namespace {
+
+std::vector<uint8_t>*& Capture() {
+  static std::vector<uint8_t>* into = nullptr;
+  return into;
+}
+
+}  // namespace
+
+void CapturePictureFile(std::vector<uint8_t>* into) {
+  Capture() = into;
+}
+
 bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes) {
   if (name.empty()) return false;
+  if (std::vector<uint8_t>* into = Capture()) {
+    into->assign(bytes.begin(), bytes.end());
+    return true;
+  }
   DosFile file;
   if (DosReplaceFile(file, name) != kDosOk) return false;
   size_t count = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -50,3 +51,8 @@ struct PictureFileLoan {
 // read-only, hidden or system target is replaced. On failure the target
 // keeps its content and its attributes.
 bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes);
+
+// While `into` is set, WritePictureFile makes no file: it hands the bytes it
+// was given to `into`, for a caller that writes them where it chooses (the
+// converter, by host path). Null ends it.
+void CapturePictureFile(std::vector<uint8_t>* into);

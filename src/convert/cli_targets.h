@@ -1,0 +1,57 @@
+// Where the converter's outputs go, for every kind alike: each output is
+// named by host path after its input (the input's stem, the kind's extension
+// in the case of the input's), created as a new file when nothing has its
+// name, and an existing file is replaced only with --force, only when it is
+// no output of the same call, never through a link another user planted in
+// a shared folder, and never when a name differing only in case stands there.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "convert/cli_options.h"
+#include "platform/host_files.h"
+#include "platform/host_new_files.h"
+
+struct CaseBlindHash {
+  size_t operator()(const std::string& text) const;
+};
+struct CaseBlindEqual {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
+// The names in a target folder, each kept once, found ignoring case: the DOS
+// layer, through which the program sees these folders again, could not tell
+// names apart that differ only in case. A name this call wrote keeps the
+// number of the input it was written from, plus one (0: it was there).
+using FolderNames = std::unordered_multimap<std::string, size_t, CaseBlindHash, CaseBlindEqual>;
+
+// What one call knows of the folders it writes to.
+struct CliTargets {
+  const CliRequest& request;
+  std::map<std::string, FolderNames> folders;
+  HostFolder open;  // the folder files were last created in
+};
+
+// One output on its way to its target.
+struct CliOutput {
+  std::string folder;  // of the target, as the command line gives it ("" for the current one)
+  std::string name;    // the target's name in it
+  std::span<const uint8_t> bytes;
+  int unnamed = -1;  // the bytes already in a file without a name in the folder (taken)
+  // The input's file, which the output may not replace (image kinds).
+  const HostFileId* notSameAs = nullptr;
+};
+
+// The target of `input` (a path) for a kind writing `extension` (lower case).
+void NameOutput(const CliRequest& request, const std::string& input, const std::string& extension,
+                CliOutput& output);
+// The target as complaints name it.
+std::string ShownTarget(const CliOutput& output);
+// Puts the output of input number `input` in place; empty, or why not.
+std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output);
+void CloseTargets(CliTargets& targets);
