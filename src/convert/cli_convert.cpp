@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "convert/cli_encode.h"
 #include "convert/cli_image_run.h"
@@ -168,10 +169,10 @@ void WriteConvertUsage() {
   for (const std::string& line : CliUsageLines()) ConsoleWriteLine(line);
 }
 
-int RunConvertCommand(const std::vector<std::string>& args) {
+int RunConvertCommand(std::vector<std::string> args) {
   CliRequest request;
   std::string problem;
-  if (!ParseCliArgs(args, request, problem)) {
+  if (!ParseCliArgs(std::move(args), request, problem)) {
     std::fprintf(stderr, "velonyx: %s\n", problem.c_str());
     PrintUsage(stderr);
     return 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <utility>
 
 #include "convert/cli_report.h"
@@ -32,7 +33,7 @@ FolderNames& NamesIn(CliTargets& targets, const std::string& folder) {
     std::error_code error;
     for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
          !error && entry != end; entry.increment(error))
-      it->second.emplace(entry->path().filename().string(), 0);
+      it->second.found.insert(entry->path().filename().string());
   }
   return it->second;
 }
@@ -85,6 +86,7 @@ std::string CreateTarget(CliTargets& targets, CliOutput& output, const std::stri
 void NameOutput(const CliRequest& request, const std::string& input, const std::string& extension,
                 CliOutput& output) {
   const fs::path source(input);
+  output.extension = extension;
   output.name = source.stem().string() + "." + ExtensionLike(source, extension);
   output.folder =
       (request.outDir.empty() ? source.parent_path() : fs::path(request.outDir)).string();
@@ -94,27 +96,60 @@ std::string ShownTarget(const CliOutput& output) {
   return output.folder.empty() ? output.name : (fs::path(output.folder) / output.name).string();
 }
 
+namespace {
+
+// What the folder holds under the output's name, ignoring case.
+struct NameSeen {
+  std::string other;          // a name differing only in case, when that is all there is
+  bool found = false;         // the name itself was in the folder
+  size_t writtenFrom = SIZE_MAX;  // the input this call wrote the name from
+};
+
+NameSeen LookUp(const CliTargets& targets, const FolderNames& names, const std::string& name) {
+  NameSeen seen;
+  for (auto [it, end] = names.written.equal_range(CaseBlindHash{}(name)); it != end; ++it) {
+    CliOutput earlier;
+    const size_t input = it->second >> 8;
+    NameOutput(targets.request, targets.request.files[input], targets.extensions[it->second & 0xFF],
+               earlier);
+    if (earlier.name == name) {
+      seen.writtenFrom = input;
+      return seen;
+    }
+    if (CaseBlindEqual{}(earlier.name, name)) seen.other = earlier.name;
+  }
+  const auto [from, to] = names.found.equal_range(name);
+  seen.found = std::find(from, to, name) != to;
+  if (!seen.found && from != to) seen.other = *from;
+  return seen;
+}
+
+void NoteWritten(CliTargets& targets, FolderNames& names, size_t input, const CliOutput& output) {
+  auto ext = std::find(targets.extensions.begin(), targets.extensions.end(), output.extension);
+  if (ext == targets.extensions.end()) ext = targets.extensions.insert(ext, output.extension);
+  const uint64_t code = static_cast<uint64_t>(input) << 8 |
+                        static_cast<uint64_t>(ext - targets.extensions.begin());
+  names.written.emplace(CaseBlindHash{}(output.name), code);
+}
+
+}  // namespace
+
 std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output) {
   const std::string target = ShownTarget(output);
   FolderNames& names = NamesIn(targets, output.folder);
-  const auto [from, to] = names.equal_range(output.name);
-  const auto exact =
-      std::find_if(from, to, [&](const auto& entry) { return entry.first == output.name; });
+  const NameSeen seen = LookUp(targets, names, output.name);
   std::string why;
-  if (exact == to && from != to)
-    why = "clashes with " + from->first + " (names differing only in case)";
-  else if (exact != to && exact->second != 0)
-    why = "exists; not replaced (just written from " + targets.request.files[exact->second - 1] + ")";
-  else if (exact != to)
+  if (seen.writtenFrom != SIZE_MAX)
+    why = "exists; not replaced (just written from " + targets.request.files[seen.writtenFrom] + ")";
+  else if (!seen.found && !seen.other.empty())
+    why = "clashes with " + seen.other + " (names differing only in case)";
+  else if (seen.found)
     why = ReplaceTarget(targets, output, target);
   else
     why = CreateTarget(targets, output, target);
   HostDropFile(std::exchange(output.unnamed, -1));  // when it was not named
   if (!why.empty()) return why;
-  if (exact != to)
-    exact->second = input + 1;
-  else
-    names.emplace(output.name, input + 1);
+  NoteWritten(targets, names, input, output);
   return {};
 }
 

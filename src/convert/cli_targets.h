@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "convert/cli_options.h"
 #include "platform/host_files.h"
@@ -24,23 +26,30 @@ struct CaseBlindEqual {
   bool operator()(const std::string& a, const std::string& b) const;
 };
 
-// The names in a target folder, each kept once, found ignoring case: the DOS
-// layer, through which the program sees these folders again, could not tell
-// names apart that differ only in case. A name this call wrote keeps the
-// number of the input it was written from, plus one (0: it was there).
-using FolderNames = std::unordered_multimap<std::string, size_t, CaseBlindHash, CaseBlindEqual>;
+// The names in a target folder, found ignoring case: the DOS layer, through
+// which the program sees these folders again, could not tell names apart
+// that differ only in case. A name the folder held when it was first read is
+// kept as text; a name this call wrote only as its case-blind hash and the
+// input it came from, since the input's name gives it again (a call may
+// write 100,000 files).
+struct FolderNames {
+  std::unordered_multiset<std::string, CaseBlindHash, CaseBlindEqual> found;
+  std::unordered_multimap<size_t, uint64_t> written;  // hash -> input << 8 | extension
+};
 
 // What one call knows of the folders it writes to.
 struct CliTargets {
   const CliRequest& request;
   std::map<std::string, FolderNames> folders;
-  HostFolder open;  // the folder files were last created in
+  std::vector<std::string> extensions;  // of the outputs written, each once
+  HostFolder open;                      // the folder files were last created in
 };
 
 // One output on its way to its target.
 struct CliOutput {
   std::string folder;  // of the target, as the command line gives it ("" for the current one)
   std::string name;    // the target's name in it
+  std::string extension;  // the kind's, lower case, as NameOutput was given it
   std::span<const uint8_t> bytes;
   int unnamed = -1;  // the bytes already in a file without a name in the folder (taken)
   // The input's file, which the output may not replace (image kinds).
