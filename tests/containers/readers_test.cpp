@@ -3,7 +3,7 @@
 // damaged or cut file still gives.
 #include <gtest/gtest.h>
 
-#include "containers/container_fixture.h"
+#include "sample_containers.h"
 #include "containers/containers.h"
 
 namespace {

@@ -1,9 +1,11 @@
-#include "containers/container_fixture.h"
+#include "sample_containers.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "sample_pictures.h"
 
 namespace {
 
@@ -355,4 +357,23 @@ Bytes Hobeta(const TrdosFile& file, bool goodChecksum) {
 
 Bytes Slice(const Bytes& bytes, size_t at) {
   return Bytes(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 6912));
+}
+
+std::vector<SampleContainer> ContainerSamples() {
+  const Bytes card = TestCardScr();
+  std::vector<Bytes> banks = Banks128();
+  std::copy(card.begin(), card.end(), banks[7].begin());
+  std::vector<std::pair<uint8_t, Bytes>> pages;
+  for (int b = 0; b < 8; ++b) pages.push_back({static_cast<uint8_t>(b), banks[b]});
+  return {
+      {"tape.tap", Tap({CodeHeader("card", 6912, 16384), TapeBlock(0xFF, card),
+                        CodeHeader("noise", 6912, 32768), TapeBlock(0xFF, ScreenOf(5))})},
+      {"tape.tzx", Tzx({TzxText("samples"), TzxStandard(CodeHeader("card", 6912, 16384)),
+                        TzxStandard(TapeBlock(0xFF, card)), TzxTurbo(TapeBlock(0xFF, ScreenOf(6)))})},
+      {"snap48.sna", Sna48(Ram48(card))},
+      {"snap48.z80", Z80v1(Ram48(card), true)},
+      {"snap128.szx", Szx(2, 0x08, pages, true)},
+      {"disk.trd", Trd({{"card", 'C', 16384, card}, {"noise", 'C', 16384, ScreenOf(7)}}, 80)},
+      {"disk.scl", Scl({{"card", 'C', 16384, card}})},
+  };
 }

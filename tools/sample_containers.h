@@ -1,6 +1,6 @@
-// Tapes, snapshots and disk images built in code for the container tests:
-// each writer lays its format out field by field, so a reader taking a field
-// from the wrong place finds the wrong screen.
+// Tapes, snapshots and disk images built in code, for the container tests and
+// as sample files: each writer lays its format out field by field, so a
+// reader taking a field from the wrong place finds the wrong screen.
 #pragma once
 
 #include <cstdint>
@@ -64,3 +64,10 @@ Bytes Hobeta(const TrdosFile& file, bool goodChecksum = true);
 
 // The bytes from `at` to `at` + 6912.
 Bytes Slice(const Bytes& bytes, size_t at);
+
+// A sample of each container, holding screens made from the test card.
+struct SampleContainer {
+  std::string name;
+  Bytes data;
+};
+std::vector<SampleContainer> ContainerSamples();
