@@ -391,7 +391,8 @@ void TakeScreenChanges(ShownPalette& shown, ScreenChanges& changes) {
   PaletteBytes now;
   DacReadAll(now);
   if (!shown.valid) MarkWholeScreenChanged(g.changes);
-  else MarkRecolouredTiles(g.changes, g.pixels.data(), ChangedEntries(shown.dac, now));
+  DropUnchangedTiles(g.changes, g.pixels.data());
+  if (shown.valid) MarkRecolouredTiles(g.changes, g.pixels.data(), ChangedEntries(shown.dac, now));
   shown.dac = now;
   shown.valid = true;
   changes.whole = TakeChangedAreas(g.changes, changes.areas);

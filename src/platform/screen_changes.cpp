@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -76,6 +77,7 @@ void ResetChangeMap(ChangeMap& map, int width, int height) {
   map.tilesHigh = (map.height + kChangeTileSize - 1) >> kChangeTileShift;
   map.tiles.assign(static_cast<size_t>(map.tilesWide) * map.tilesHigh, 0);
   map.whole = true;
+  map.taken.assign(static_cast<size_t>(map.width) * map.height, 0);
 }
 
 void MarkChangedRect(ChangeMap& map, int left, int top, int right, int bottom) {
@@ -83,6 +85,32 @@ void MarkChangedRect(ChangeMap& map, int left, int top, int right, int bottom) {
   for (int ty = top >> kChangeTileShift; ty <= bottom >> kChangeTileShift; ++ty) {
     uint8_t* row = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
     std::fill(row + first, row + last + 1, 1);
+  }
+}
+
+void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels) {
+  if (!pixels || map.taken.size() != static_cast<size_t>(map.width) * map.height) return;
+  if (map.whole) {
+    std::copy(pixels, pixels + map.taken.size(), map.taken.begin());
+    return;
+  }
+  for (int ty = 0; ty < map.tilesHigh; ++ty) {
+    const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
+    uint8_t* tileRow = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
+    for (int tx = 0; tx < map.tilesWide; ++tx) {
+      if (!tileRow[tx]) continue;
+      const int left = tx * kChangeTileSize;
+      const size_t count = static_cast<size_t>(std::min(kChangeTileSize, map.width - left));
+      bool same = true;
+      for (int y = top; y < bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * map.width + left;
+        if (std::memcmp(pixels + at, map.taken.data() + at, count) != 0) {
+          same = false;
+          std::memcpy(map.taken.data() + at, pixels + at, count);
+        }
+      }
+      tileRow[tx] = !same;
+    }
   }
 }
 

@@ -26,7 +26,9 @@ using PaletteEntries = std::bitset<kPaletteEntries>;
 constexpr int kChangeTileShift = 3;
 constexpr int kChangeTileSize = 1 << kChangeTileShift;
 
-// The tiles written since they were last taken.
+// The tiles written since they were last taken, and the screen as it was
+// then, so that a redraw of the same pixels (the preview of a picture drawn
+// again, an unchanged line of text) sends nothing.
 struct ChangeMap {
   int width = 0;  // the screen's size in pixels
   int height = 0;
@@ -34,6 +36,7 @@ struct ChangeMap {
   int tilesHigh = 0;
   std::vector<uint8_t> tiles;  // row by row; nonzero: written
   bool whole = false;          // the whole screen (a new mode, a clear)
+  std::vector<uint8_t> taken;  // the pixels as they were when last taken
 };
 
 // Sizes the map for a width x height screen, all of it changed.
@@ -51,6 +54,10 @@ void MarkChangedRect(ChangeMap& map, int left, int top, int right, int bottom);
 inline void MarkWholeScreenChanged(ChangeMap& map) {
   map.whole = true;
 }
+
+// Unmarks the written tiles whose pixels are what they were when last taken,
+// and keeps the pixels of the others for the next time.
+void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels);
 
 // Marks every tile in which a pixel shows one of the `recoloured` entries.
 void MarkRecolouredTiles(ChangeMap& map, const uint8_t* pixels, const PaletteEntries& recoloured);

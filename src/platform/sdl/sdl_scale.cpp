@@ -32,6 +32,32 @@ void OutputRange(int first, int count, int screen, int placed, int& begin, int& 
   end = std::clamp(OutputIndex(static_cast<long long>(first) + count, screen, placed), 0, placed);
 }
 
+// `count` source pixels, each repeated `Factor` times; a factor known to the
+// compiler lets it write whole blocks at once.
+template <int Factor>
+void RepeatColours(const uint8_t* from, int count, const std::array<uint32_t, 256>& colours,
+                   uint32_t* to) {
+  for (int i = 0; i < count; ++i, to += Factor) {
+    const uint32_t colour = colours[from[i]];
+    for (int k = 0; k < Factor; ++k) to[k] = colour;
+  }
+}
+
+void RepeatColours(const uint8_t* from, int count, int factor,
+                   const std::array<uint32_t, 256>& colours, uint32_t* to) {
+  // clang-format off
+  switch (factor) {
+    case 1: RepeatColours<1>(from, count, colours, to); return;
+    case 2: RepeatColours<2>(from, count, colours, to); return;
+    case 3: RepeatColours<3>(from, count, colours, to); return;
+    case 4: RepeatColours<4>(from, count, colours, to); return;
+    default: break;
+  }
+  // clang-format on
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < factor; ++k) *to++ = colours[from[i]];
+}
+
 }  // namespace
 
 ScreenRect ScaledArea(int screenWidth, int screenHeight, const ScreenRect& place,
@@ -76,15 +102,9 @@ void DrawScaledArea(const uint8_t* screen, int screenWidth, int screenHeight,
       continue;
     }
     const uint8_t* from = screen + static_cast<size_t>(source) * screenWidth;
-    if (factor == 1 && wholeFactor) {
-      for (int x = 0; x < out.width; ++x) to[x] = colours[from[firstColumn + x]];
-    } else if (wholeFactor) {
-      // The area's columns start on a block's edge.
-      uint32_t* p = to;
-      for (int sx = firstColumn / factor; p < to + out.width; ++sx) {
-        const uint32_t colour = colours[from[sx]];
-        for (int k = 0; k < factor; ++k) *p++ = colour;
-      }
+    if (wholeFactor) {
+      // The area's columns start and end on a block's edge.
+      RepeatColours(from + firstColumn / factor, out.width / factor, factor, colours, to);
     } else {
       for (int x = 0; x < out.width; ++x)
         to[x] = colours[from[scratch.sourceColumn[firstColumn + x]]];
