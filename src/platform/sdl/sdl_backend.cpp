@@ -165,7 +165,6 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       X11WindowDestroyedBy(event);  // requests the close itself
       break;
     case SDL_WINDOWEVENT:
-      if (getenv("VDEBUG")) fprintf(stderr, "window event %d\n", event.window.event);
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           RequestClose();
@@ -350,7 +349,6 @@ void PresentNow(SdlState& s) {
   s.frameStale = false;
   // A palette change that no pixel on the screen shows: nothing to send.
   if (!whole && s.changes.areas.empty()) return;
-  if (getenv("VDEBUG")) { long px = 0; for (auto& a : s.changes.areas) px += long{a.width} * a.height; fprintf(stderr, "present whole=%d changes.whole=%d stale=%d areas=%zu px=%ld\n", whole, s.changes.whole, 0, s.changes.areas.size(), px); }
   UpdateColours(s);
   if (s.path == PresentPath::Surface)
     PresentSurface(s, view, whole);
