@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "convert/cli_containers.h"
 #include "convert/cli_encode.h"
 #include "convert/cli_image_run.h"
 #include "convert/cli_options.h"
@@ -198,20 +199,26 @@ int RunConvertCommand(std::vector<std::string> args) {
   // The engine's buffers and palette without a screen: the readers' drawing
   // falls outside the (absent) screen and is clipped away.
   StartPictureEngine();
-  size_t failed = 0;
-  if (run.conversion.output == Output::Writer) {
-    for (size_t i = 0; i < request.files.size() && StopRequested() == StopSignal::None; ++i) {
-      if (run.report.progress) ShowProgress(run.report, i + 1, request.files.size());
-      if (!ConvertOne(run, i)) ++failed;
+  // Tapes, snapshots and disk images give their screens; the runs of
+  // pictures between them go here.
+  ResetDisplayOptions();
+  const auto convertPictures = [&run](size_t first, size_t end) {
+    size_t failed = 0;
+    if (run.conversion.output == Output::Writer) {
+      for (size_t i = first; i < end && StopRequested() == StopSignal::None; ++i) {
+        if (run.report.progress) ShowProgress(run.report, i + 1, run.request.files.size());
+        if (!ConvertOne(run, i)) ++failed;
+      }
+    } else {
+      ResetDisplayOptions();
+      const ImageRequest image = {
+          run.request, run.conversion.output == Output::Gif ? ImageKind::Gif : ImageKind::Png,
+          run.conversion.imageExtension, run.conversion.refusal};
+      failed = RunImageConversions(image, run.report, run.targets, first, end);
     }
-  } else {
-    ResetDisplayOptions();
-    const ImageRequest image = {
-        request, run.conversion.output == Output::Gif ? ImageKind::Gif : ImageKind::Png,
-        run.conversion.imageExtension, run.conversion.refusal};
-    failed = RunImageConversions(image, run.report);
-  }
-  CloseTargets(run.targets);
+    return failed;
+  };
+  const size_t failed = ConvertWithContainers(request, run.report, run.targets, convertPictures);
   ClearProgress(run.report);
   ReleasePngBlocks();
   StopPictureEngine();

@@ -42,7 +42,7 @@ struct ImageRun {
   ImageStart start;
   std::vector<ImageScratch> scratch;  // one per worker
   std::vector<ImageJob> jobs;         // kImagesAhead slots
-  CliTargets targets;
+  CliTargets& targets;
   size_t failed = 0;
 };
 
@@ -83,7 +83,7 @@ void MakeJob(ImageRun& image, const std::string& arg, ImageJob& job, ImageScratc
       job.output.notSameAs = &job.id;
       // Written here, side by side with the other workers: a file without a
       // name locks no folder. Only naming it does, on the one thread.
-      job.output.unnamed = HostUnnamedFile(job.output.folder, job.image);
+      StageOutput(image.request.request, job.output, true);
       return;
     case ImageMade::NotAPicture:
       job.why = image.request.refusal;
@@ -115,37 +115,44 @@ void FinishJob(ImageRun& image, size_t input, ImageJob& job) {
 
 }  // namespace
 
-size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
-  ImageRun image{request, report, {}, {}, {}, {request.request, {}, {}}, 0};
+ImageStart ImageStartNow() {
+  ImageStart start;
   const DisplayOptions& o = Options();
-  image.start.attr = o.attr != 0;
-  image.start.inverse = o.inverse != 0;
-  image.start.flashMode = o.flash.load();
-  image.start.picMode = o.picMode;
-  ReadPalette(image.start.still);
+  start.attr = o.attr != 0;
+  start.inverse = o.inverse != 0;
+  start.flashMode = o.flash.load();
+  start.picMode = o.picMode;
+  ReadPalette(start.still);
   FlashSwap();
-  ReadPalette(image.start.swapped);
+  ReadPalette(start.swapped);
   FlashSwap();
+  return start;
+}
 
+size_t RunImageConversions(const ImageRequest& request, CliReport& report, CliTargets& targets,
+                           size_t first, size_t end) {
+  ImageRun image{request, report, ImageStartNow(), {}, {}, targets, 0};
   const std::vector<std::string>& files = request.request.files;
-  const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(files.size(), 1));
+  const size_t count = end - first;
+  const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(count, 1));
   image.scratch.resize(workers);
-  image.jobs.resize(std::min(kImagesAhead, std::max<size_t>(files.size(), 1)));
+  image.jobs.resize(std::min(kImagesAhead, std::max<size_t>(count, 1)));
   const size_t slots = image.jobs.size();
   RunInOrder(
-      files.size(), workers, slots,
-      [&](size_t i, size_t worker) { MakeJob(image, files[i], image.jobs[i % slots], image.scratch[worker]); },
+      count, workers, slots,
+      [&](size_t i, size_t worker) {
+        MakeJob(image, files[first + i], image.jobs[i % slots], image.scratch[worker]);
+      },
       [&](size_t i) {
         // A stop asked for before this file leaves it alone; one asked for
         // while it was written lets it be finished first.
         if (StopRequested() != StopSignal::None) return false;
-        FinishJob(image, i, image.jobs[i % slots]);
-        if (report.progress && ((i + 1) % kProgressEvery == 0 || i + 1 == files.size()))
-          ShowProgress(report, i + 1, files.size());
+        FinishJob(image, first + i, image.jobs[i % slots]);
+        if (report.progress && ((i + 1) % kProgressEvery == 0 || i + 1 == count))
+          ShowProgress(report, first + i + 1, files.size());
         return StopRequested() == StopSignal::None;
       });
-  CloseTargets(image.targets);
   // A stop leaves images made ahead unnamed: they vanish with their handles.
-  for (ImageJob& job : image.jobs) HostDropFile(std::exchange(job.output.unnamed, -1));
+  for (ImageJob& job : image.jobs) DropStagedFile(job.output.staged);
   return image.failed;
 }

@@ -30,4 +30,4 @@ std::string RefusalFor(const char* refusal, uint64_t size);
 std::string NotAFileComplaint(const std::filesystem::path& target);
 // A link at the target that the kernel would not follow there either.
 constexpr const char* kPlantedLinkRefusal =
-    "is a link of another user in a shared folder; not followed";
+    "is a link another user made in a shared folder; not followed";

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "convert/cli_report.h"
-#include "platform/host_links.h"
 
 namespace fs = std::filesystem;
 
@@ -40,42 +39,26 @@ FolderNames& NamesIn(CliTargets& targets, const std::string& folder) {
 
 constexpr const char* kExists = "exists; not replaced (--force replaces it)";
 
-// Replaces the target that exists, when asked to; the complaint otherwise.
-std::string ReplaceTarget(CliTargets& targets, const CliOutput& output, const std::string& target) {
-  if (!targets.request.force) return kExists;
-  if (!HostLinkMayBeFollowed(target)) return kPlantedLinkRefusal;
-  const HostFileId none{~0ull, ~0ull};
-  switch (HostReplaceFile(target, output.bytes, true, output.notSameAs ? *output.notSameAs : none)) {
-    case HostWrite::Written:
-      return {};
-    case HostWrite::Exists:
-      return kExists;
-    case HostWrite::Directory:
-      return NotAFileComplaint(target);
-    case HostWrite::SameAsRead:
-      return "is the file being converted; not replaced";
-    case HostWrite::Failed:
-      break;
-  }
-  return "cannot be written";
+ReplaceRequest RequestFor(const CliRequest& request, const CliOutput& output) {
+  ReplaceRequest replace;
+  replace.mayReplace = request.force;
+  replace.notSameAs = output.notSameAs;
+  return replace;
 }
 
-// Creates the new target in its folder; the complaint when that fails.
-std::string CreateTarget(CliTargets& targets, CliOutput& output, const std::string& target) {
-  const int unnamed = std::exchange(output.unnamed, -1);
-  if (targets.open.fd < 0 || targets.open.path != output.folder)
-    if (!HostOpenFolder(output.folder, targets.open)) {
-      HostDropFile(unnamed);
-      return "cannot be written";
-    }
-  switch (unnamed >= 0 ? HostLinkFile(targets.open, unnamed, output.name)
-                       : HostCreateFile(targets.open, output.name, output.bytes)) {
-    case HostCreate::Created:
+std::string WhyNot(ReplaceResult result, const std::string& target) {
+  switch (result) {
+    case ReplaceResult::kOk:
       return {};
-    case HostCreate::Exists:
-      // Made by someone else since the folder was read.
-      return ReplaceTarget(targets, output, target);
-    case HostCreate::Failed:
+    case ReplaceResult::kExists:
+      return kExists;
+    case ReplaceResult::kNotFile:
+      return NotAFileComplaint(target);
+    case ReplaceResult::kSameFile:
+      return "is the file being converted; not replaced";
+    case ReplaceResult::kLinkRefused:
+      return kPlantedLinkRefusal;
+    case ReplaceResult::kFailed:
       break;
   }
   return "cannot be written";
@@ -107,6 +90,13 @@ struct NameSeen {
 
 NameSeen LookUp(const CliTargets& targets, const FolderNames& names, const std::string& name) {
   NameSeen seen;
+  for (auto [it, end] = names.writtenNamed.equal_range(name); it != end; ++it) {
+    if (it->first == name) {
+      seen.writtenFrom = it->second;
+      return seen;
+    }
+    seen.other = it->first;
+  }
   for (auto [it, end] = names.written.equal_range(CaseBlindHash{}(name)); it != end; ++it) {
     CliOutput earlier;
     const size_t input = it->second >> 8;
@@ -125,6 +115,10 @@ NameSeen LookUp(const CliTargets& targets, const FolderNames& names, const std::
 }
 
 void NoteWritten(CliTargets& targets, FolderNames& names, size_t input, const CliOutput& output) {
+  if (output.extension.empty()) {
+    names.writtenNamed.emplace(output.name, input);
+    return;
+  }
   auto ext = std::find(targets.extensions.begin(), targets.extensions.end(), output.extension);
   if (ext == targets.extensions.end()) ext = targets.extensions.insert(ext, output.extension);
   const uint64_t code = static_cast<uint64_t>(input) << 8 |
@@ -134,25 +128,39 @@ void NoteWritten(CliTargets& targets, FolderNames& names, size_t input, const Cl
 
 }  // namespace
 
+void StageOutput(const CliRequest& request, CliOutput& output, bool expectNew) {
+  ReplaceRequest replace = RequestFor(request, output);
+  replace.expectNew = expectNew;
+  StageFile(ShownTarget(output), replace, output.bytes, output.staged);
+}
+
 std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output) {
   const std::string target = ShownTarget(output);
   FolderNames& names = NamesIn(targets, output.folder);
   const NameSeen seen = LookUp(targets, names, output.name);
   std::string why;
-  if (seen.writtenFrom != SIZE_MAX)
+  if (seen.writtenFrom != SIZE_MAX) {
     why = "exists; not replaced (just written from " + targets.request.files[seen.writtenFrom] + ")";
-  else if (!seen.found && !seen.other.empty())
+  } else if (!seen.found && !seen.other.empty()) {
     why = "clashes with " + seen.other + " (names differing only in case)";
-  else if (seen.found)
-    why = ReplaceTarget(targets, output, target);
-  else
-    why = CreateTarget(targets, output, target);
-  HostDropFile(std::exchange(output.unnamed, -1));  // when it was not named
+  } else if (seen.found && !targets.request.force) {
+    why = kExists;
+  } else {
+    // What was staged stands only when the target is as the folder showed
+    // it; otherwise the file is written again here, from what stands now.
+    const bool asListed = output.staged.begun == ReplaceResult::kOk &&
+                          output.staged.pending.existed == seen.found;
+    if (!asListed) StageOutput(targets.request, output, false);
+    ReplaceResult result = CommitStagedFile(output.staged);
+    if (result == ReplaceResult::kExists && targets.request.force) {
+      // Made by someone else since it was staged: --force replaces it.
+      StageOutput(targets.request, output, false);
+      result = CommitStagedFile(output.staged);
+    }
+    why = WhyNot(result, target);
+  }
+  DropStagedFile(output.staged);  // when it was not named
   if (!why.empty()) return why;
   NoteWritten(targets, names, input, output);
   return {};
-}
-
-void CloseTargets(CliTargets& targets) {
-  HostCloseFolder(targets.open);
 }

@@ -681,7 +681,7 @@ TEST_F(Converter, APlantedLinkInASharedFolderIsNotFollowed) {
       EXPECT_NE(ReadHostFile(At("victim")), old);
     } else {
       EXPECT_EQ(code, 1);
-      EXPECT_NE(errors.find(std::string(c.target) + ": is a link of another user in a shared folder"),
+      EXPECT_NE(errors.find(std::string(c.target) + ": is a link another user made in a shared folder"),
                 std::string::npos)
           << errors;
       EXPECT_EQ(ReadHostFile(At("victim")), old);
