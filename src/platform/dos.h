@@ -162,6 +162,20 @@ uint16_t DosFindNext(DosSearch& search);
 
 // ---- Host paths --------------------------------------------------------------
 
+// A DOS path, taken by every file call, that names the entry of host name
+// `host` in the folder `dir` (a DOS path): the entry of exactly that host
+// name, else the first whose host name equals it ignoring case (DOS could not
+// tell them apart), else a new file created under exactly that name. A copy,
+// a move and a conversion name their targets so, because a generated 8.3 name
+// is numbered per folder and may mean another file in the target folder.
+std::string DosHostTarget(std::string_view dir, std::string_view host);
+// The host name of the existing entry `name` reaches.
+uint16_t DosHostNameOf(std::string_view name, std::string& host);
+// The existing entry `name` reaches as the panels show it: its 8.3 name for
+// a bare name, else its DOS path (drive, folders, entry); false when it
+// reaches none.
+bool DosShownPath(std::string_view name, std::string& shown);
+
 // The host path a DOS name reaches (for the same-file test, tests and messages).
 bool DosToHostPath(std::string_view name, std::filesystem::path& host);
 // The DOS path of an existing host file or directory; false when no drive holds
