@@ -87,6 +87,8 @@ bool CopyOneFile(std::string_view source, std::string_view target, std::string_v
 }
 
 bool EraseFile(std::string_view path) {
-  DosSetAttr(path, kAttrArchive);
-  return DosErase(path) == kDosOk;
+  // Erased as if its attributes were cleared first, without changing them: a
+  // failed erase leaves a read-only file read-only, and the erase of a link
+  // never touches the file it leads to.
+  return DosErase(path, true) == kDosOk;
 }

@@ -20,6 +20,6 @@ constexpr size_t kCopyBlockBytes = 65535;
 bool CopyOneFile(std::string_view source, std::string_view target, std::string_view shown,
                  bool forMove);
 
-// Clears read-only, hidden and system (attributes become archive only) and
-// erases the file; true when the erase succeeded.
+// Erases the file as DOS does once its attributes are cleared (a read-only
+// file too), without changing any file's mode; true when the erase succeeded.
 bool EraseFile(std::string_view path);

@@ -105,8 +105,14 @@ uint16_t DosClose(DosFile& file);
 // Any other file is simply closed.
 void DosDiscard(DosFile& file);
 
-uint16_t DosErase(std::string_view name);
-uint16_t DosSetAttr(std::string_view name, uint8_t attr);  // 0x20: writable by the owner
+// Erases a file or link (a link only, never the file it leads to). A
+// read-only file is refused, as DOS refuses it, unless `evenReadOnly` and the
+// user could clear its attribute: then it goes with its mode unchanged, so a
+// failed erase never leaves it writable.
+uint16_t DosErase(std::string_view name, bool evenReadOnly = false);
+// 0x20: writable by the owner; 0x01: read-only. A link is left as it is and
+// the file it leads to is never changed.
+uint16_t DosSetAttr(std::string_view name, uint8_t attr);
 uint16_t DosGetAttr(std::string_view name, uint8_t& attr);
 
 // True when the name is not empty and the file opens read-only and closes again.
