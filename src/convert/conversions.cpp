@@ -1,9 +1,18 @@
 #include "convert/conversions.h"
 
+#include <algorithm>
+
 #include "picture/engine.h"
 #include "picture/options.h"
 
+#include <algorithm>
+
 namespace {
+
+bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+char AsciiUpper(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiLower(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool AnyPicture() { return true; }
 // Only a black-and-white picture becomes a bitmap-only SCR.
@@ -44,4 +53,25 @@ std::string_view TargetExtension(const Conversion& conversion) {
 std::string TargetName(std::string_view entryName, std::string_view extension) {
   const std::string_view base = entryName.substr(0, entryName.find('.'));
   return std::string(base) + "." + std::string(extension);
+}
+
+std::string HostTargetName(std::string_view hostName, std::string_view extension) {
+  const size_t dot = hostName.rfind('.');
+  const bool hasExtension = dot != std::string_view::npos && dot != 0;
+  const std::string_view stem = hasExtension ? hostName.substr(0, dot) : hostName;
+  // The case of the source's extension, or of the whole name where the
+  // extension has no letter (PICTURE becomes PICTURE.BMP).
+  std::string_view cased = hasExtension ? hostName.substr(dot + 1) : std::string_view();
+  auto hasLetter = [](std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsAsciiUpper) ||
+           std::any_of(text.begin(), text.end(), IsAsciiLower);
+  };
+  if (!hasLetter(cased)) cased = hostName;
+  const bool upper = std::any_of(cased.begin(), cased.end(), IsAsciiUpper) &&
+                     std::none_of(cased.begin(), cased.end(), IsAsciiLower);
+  std::string name(stem);
+  name += '.';
+  for (char c : extension)
+    name += upper ? AsciiUpper(c) : AsciiLower(c);
+  return name;
 }

@@ -177,7 +177,9 @@ void RefreshEntry(std::string_view name, Panel& panel) {
 }
 
 void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
-  const std::string_view wanted = name.substr(0, kEntryNameCapacity);
+  // A bare name is cut to what an entry holds; a path is looked up as given.
+  const std::string_view wanted =
+      name.find('\\') == std::string_view::npos ? name.substr(0, kEntryNameCapacity) : name;
   DosSearch item;
   if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
   // A container's list holds its screens, never the files beside it.
