@@ -150,6 +150,7 @@ size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
   image.start.inverse = o.inverse != 0;
   image.start.flashMode = o.flash.load();
   image.start.picMode = o.picMode;
+  image.start.color = o.color != 0;
   ReadPalette(image.start.still);
   FlashSwap();
   ReadPalette(image.start.swapped);

@@ -35,6 +35,7 @@ bool LoadScr(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   if (ReadPictureFile(name, kScrFileRule, bytes, count, size) != PictureFileRead::Read)
     return false;
   Engine().formatTag = "scr";
+  UseSpectrumPicture();
 
   // Short files are not failures: what was not read stays an empty bitmap,
   // black on white. The bitmap stays in WorkPlanes as read.

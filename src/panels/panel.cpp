@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "formats/formats.h"
 #include "platform/dos.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool Listable(const DosSearch& item) {
 void SetEntry(PanelEntry& entry, std::string_view name, bool directory, uint32_t size) {
   entry.name.Assign(name);
   entry.isDirectory = directory ? 1 : 0;
-  entry.isPicture = !directory && IsPictureSize(size) ? 1 : 0;
+  entry.isPicture = !directory && MayBePicture(name, size) ? 1 : 0;
   entry.selected = 0;
   entry.marked = 0;
 }
@@ -154,7 +155,7 @@ void RefreshFrom(const DosSearch& item, Panel& panel) {
       SetEntry(entry, item.name, directory, item.size);
       return;
     }
-    entry.isPicture = !directory && IsPictureSize(item.size) ? 1 : 0;
+    entry.isPicture = !directory && MayBePicture(item.name, item.size) ? 1 : 0;
     return;
   }
   if (panel.count >= kPanelCapacity) return;

@@ -81,7 +81,9 @@ void ReadPanel(Panel& panel);
 // "..", then directories, then files, each by name in byte order. Entry 1
 // stays in place when it is "..". Does not move the cursor.
 void SortPanel(Panel& panel);
-// True for the eight sizes a picture file can have.
+// True for the eight sizes a picture file of any name can have; entries are
+// pictures when MayBePicture says so, which adds the further formats named
+// by their extension.
 bool IsPictureSize(uint32_t size);
 // The name and picture flag of entry `number` (1..count; not checked).
 std::string EntryName(const Panel& panel, uint16_t number);
