@@ -329,8 +329,9 @@ TEST_F(FurtherFormatsScreen, EverySampleLoadsWithItsTag) {
   const std::vector<SampleFile> all = AllSamples();
   for (const auto& [name, tag] : samples) {
     SCOPED_TRACE(name);
+    const std::string wanted = name;
     const auto it = std::find_if(all.begin(), all.end(),
-                                 [&](const SampleFile& s) { return s.name == name; });
+                                 [&](const SampleFile& s) { return s.name == wanted; });
     ASSERT_NE(it, all.end());
     drive->Write(name, it->data);
     Engine().formatTag.clear();
