@@ -165,6 +165,27 @@ TEST_F(Converter, GifHasBothFlashPhasesWhenFlashShows) {
   EXPECT_NE(gif.frames[0].image.pixels, gif.frames[1].image.pixels);
 }
 
+TEST_F(Converter, FurtherFormatsBlinkWhereTheyHaveFlashAndNowhereElse) {
+  // Multicolour and border screens blink; ULA+ and blends never do.
+  for (const char* name : {"multi.mlt", "border.bsc"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Convert({"gif", "@" + std::string(name)}), 0) << errors;
+    GifInfo gif;
+    ASSERT_TRUE(ReadGif(At(fs::path(name).stem().string() + ".gif"), gif));
+    ASSERT_EQ(gif.frames.size(), 2u);
+    ExpectSameImage(gif.frames[0].image, ViewerColours(name));
+    ExpectSameImage(gif.frames[1].image, ViewerColours(name, 11));
+  }
+  for (const char* name : {"ulaplus.scr", "giga.img", "multi1.mg1"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Convert({"gif", "@" + std::string(name)}), 0) << errors;
+    GifInfo gif;
+    ASSERT_TRUE(ReadGif(At(fs::path(name).stem().string() + ".gif"), gif));
+    ASSERT_EQ(gif.frames.size(), 1u);
+    ExpectSameImage(gif.frames[0].image, ViewerColours(name, 11));
+  }
+}
+
 TEST_F(Converter, GifIsStillWithoutVisibleFlash) {
   // FLASH cells whose ink equals their paper look the same in both phases.
   drive.Write("sameink.scr", MakeScr(InkPattern, [](int, int) -> uint8_t { return 0x80 | 0x12; }));
