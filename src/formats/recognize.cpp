@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/container_picture.h"
 #include "formats/formats.h"
 #include "formats/picture_file.h"
 #include "platform/dos.h"
@@ -61,6 +62,13 @@ bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
     DosRead(file, head, count);
     DosSeek(file, 0);
     if (HasPlus3Header(std::span(head).first(count))) kind = RecognizePicture(name, size, true);
+  }
+  // A tape, snapshot or disk image shows its first screen; a picture is
+  // read as it always was, whatever the extension.
+  if (kind.format == PictureFormat::None && MayHoldScreens(name, size)) {
+    DosClose(file);
+    size_t count = 0;
+    return LoadContainerPicture(x, y, name, scale, 0, count);
   }
   const PictureFileLoan loan(file, name, size);
   switch (kind.format) {
