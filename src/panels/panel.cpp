@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "formats/container_picture.h"
+#include "formats/formats.h"
 #include "platform/dos.h"
 
 namespace {
@@ -118,7 +119,7 @@ std::string EntryName(const Panel& panel, uint16_t number) {
 }
 
 bool IsPictureEntry(std::string_view name, uint32_t size) {
-  return IsPictureSize(size) || MayHoldScreens(name, size);
+  return MayBePicture(name, size) || MayHoldScreens(name, size);
 }
 
 bool EntryIsPicture(const Panel& panel, uint16_t number) {
