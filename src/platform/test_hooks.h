@@ -11,3 +11,5 @@
 std::string ConsoleTakeText();
 // While a sink is set, flushes append to it instead of standard output.
 void ConsoleSetCapture(std::string* sink);
+// The same for what goes to the error output.
+void ConsoleSetErrorCapture(std::string* sink);

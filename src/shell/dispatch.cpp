@@ -17,6 +17,7 @@
 #include "panels/panel_draw.h"
 #include "panels/view_state.h"
 #include "picture/options.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "shell/mode_change.h"
@@ -25,6 +26,7 @@
 #include "shell/slideshow.h"
 #include "ui/about.h"
 #include "ui/main_screen.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -101,8 +103,23 @@ void Flash(Panel&) {
 
 void About(Panel&) { ShowAbout(); }
 void Convert(Panel& panel) { ConvertDialog(panel, Preview); }
-void Copy(Panel& panel) { CopySelected(panel, false); }
-void Move(Panel& panel) { CopySelected(panel, true); }
+// F5/F6 with the other panel on the same directory would write nothing; the
+// error box says so rather than nothing happening.
+bool TargetIsSource(const Panel& panel) {
+  const Panel& other = Panels()[1 - View().activePanel];
+  return panel.selectedCount > 0 && OtherPanelOnScreen() &&
+         (panel.path.View() == other.path.View() ||
+          DosSameFile(panel.path.View(), other.path.View()));
+}
+void CopyOrMove(Panel& panel, bool move) {
+  if (TargetIsSource(panel)) {
+    ShowError(static_cast<int16_t>(GetMaxY() / 3), "Target is the source directory");
+    return;
+  }
+  CopySelected(panel, move);
+}
+void Copy(Panel& panel) { CopyOrMove(panel, false); }
+void Move(Panel& panel) { CopyOrMove(panel, true); }
 
 // clang-format off
 constexpr std::array kExtendedKeys = {

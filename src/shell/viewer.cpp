@@ -9,14 +9,24 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "shell/mode_change.h"
 #include "shell/settings.h"
+#include "shell/title.h"
 
 namespace {
 
 // The file name is read again for every load.
-bool LoadViewedPicture() {
-  return LoadPicture(-1, -1, ParamStr(1), static_cast<uint8_t>(View().screenSize + 1));
+bool LoadViewedPicture(const std::string& name) {
+  return LoadPicture(-1, -1, name, static_cast<uint8_t>(View().screenSize + 1));
+}
+
+// The wheel changes the scale as "*" and "/" do; nothing else of the mouse
+// has a meaning here.
+char KeyOfPointer(const PointerEvent& event) {
+  if (event.kind == PointerKind::WheelUp) return '*';
+  if (event.kind == PointerKind::WheelDown) return '/';
+  return 0;
 }
 
 void ActOnKey(char key) {
@@ -66,10 +76,18 @@ void ActOnKey(char key) {
 
 }  // namespace
 
-void RunViewer() {
-  if (!LoadViewedPicture()) return;
+void RunViewer() { RunViewerOn(ParamStr(1)); }
+
+void RunViewerOn(const std::string& name) {
+  ShowPictureTitle(name);
+  if (!LoadViewedPicture(name)) return;
   for (;;) {
-    ReadKeyPress();
+    PointerEvent event;
+    if (ReadKeyPressOrPointer(event)) {
+      const char key = KeyOfPointer(event);
+      if (key == 0) continue;
+      KeyString().assign(1, key);
+    }
     const std::string& keys = KeyString();
     // Several codes in one press (typed ahead, or an extended key) take no
     // action of the table; only the reload below follows.
@@ -79,6 +97,6 @@ void RunViewer() {
     }
     // Bright and Color act through the palette alone; every other key reloads.
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(keys[0])));
-    if (first != 'B' && first != 'C') LoadViewedPicture();
+    if (first != 'B' && first != 'C') LoadViewedPicture(name);
   }
 }
