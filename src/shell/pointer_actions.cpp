@@ -105,6 +105,7 @@ void DispatchPointer(const PointerEvent& event, std::string& keys) {
   switch (event.kind) {
     case PointerKind::Drop:
       OpenDropped(event.path);
+      keys.clear();  // the Esc that left the viewer does not end the file manager
       return;
     case PointerKind::WheelUp:
       Press(kPressUp, keys);
