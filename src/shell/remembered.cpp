@@ -25,6 +25,9 @@ constexpr std::string_view kFileName = "settings";
 struct State {
   std::string file;
   std::array<std::string, 2> folders;
+  // The file was there but could not be used: it is left for the user to
+  // mend or remove, not replaced.
+  bool setAside = false;
 };
 
 State& Settings() {
@@ -139,6 +142,7 @@ bool ApplySettingsText(const std::string& text) {
 void LoadSettings() {
   State& s = Settings();
   s.folders = {};
+  s.setAside = false;
   if (s.file.empty()) return;
   std::vector<uint8_t> bytes(kMaxFileBytes + 1);
   size_t count = 0;
@@ -146,18 +150,22 @@ void LoadSettings() {
   HostFileId id;
   const HostRead read = HostReadFile(s.file, bytes, count, size, id);
   if (read == HostRead::Missing) return;
+  s.setAside = true;
   if (read != HostRead::Read) {
     Complain("cannot read the settings file " + s.file + "; using the defaults");
     return;
   }
   if (size > kMaxFileBytes ||
-      !ApplySettingsText(std::string(bytes.begin(), bytes.begin() + static_cast<long>(count))))
+      !ApplySettingsText(std::string(bytes.begin(), bytes.begin() + static_cast<long>(count)))) {
     Complain("the settings file " + s.file + " is not valid; using the defaults");
+    return;
+  }
+  s.setAside = false;
 }
 
 void SaveSettings() {
   State& s = Settings();
-  if (s.file.empty()) return;
+  if (s.file.empty() || s.setAside) return;
   const size_t slash = s.file.rfind('/');
   if (slash != std::string::npos && slash > 0 && !MakeHostFolders(s.file.substr(0, slash))) {
     Complain("cannot make the folder for the settings file " + s.file);

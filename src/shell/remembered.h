@@ -21,7 +21,8 @@ void LoadSettings();
 // The host folders the panels had at the last end ("" for none).
 std::array<std::string, 2>& RememberedFolders();
 // Writes the current values; the folders as RememberedFolders holds them.
-// A failure to write is one line on the error output.
+// A failure to write is one line on the error output. A file that was there
+// but could not be used is left as it is.
 void SaveSettings();
 
 // The text of the file for the current values, and the values from a text:
