@@ -136,6 +136,8 @@ void RunImageJob(ImageRun& image, ImageJob& job, ImageScratch& scratch) {
       return fail(job.shown, "is a directory");
     case HostWrite::SameAsRead:
       return fail(job.shown, "is the file being converted; not replaced");
+    case HostWrite::LinkRefused:
+      return fail(job.shown, "is a link another user made in a shared folder; not followed");
     case HostWrite::Failed:
       return fail(job.shown, "cannot be written");
   }
@@ -143,7 +145,7 @@ void RunImageJob(ImageRun& image, ImageJob& job, ImageScratch& scratch) {
 
 }  // namespace
 
-ImageStart ImageStartFromDisplay() {
+ImageStart ImageStartNow() {
   ImageStart start;
   const DisplayOptions& o = Options();
   start.attr = o.attr != 0;
@@ -158,7 +160,7 @@ ImageStart ImageStartFromDisplay() {
 }
 
 size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
-  ImageRun image{request, report, ImageStartFromDisplay(), request.kind, {}, {}};
+  ImageRun image{request, report, ImageStartNow(), request.kind, {}, {}};
 
   const std::vector<std::string>& files = request.request.files;
   const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(files.size(), 1));

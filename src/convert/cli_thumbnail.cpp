@@ -81,7 +81,7 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
       return Fail(input, "cannot be read");
   }
   const std::string extension = LowerCase(std::filesystem::path(path).extension().string());
-  if (MakeImage(ImageStartFromDisplay(), ImageKind::Png, 1, count, fileSize, extension, *scratch) !=
+  if (MakeImage(ImageStartNow(), ImageKind::Png, 1, count, fileSize, extension, *scratch) !=
       ImageMade::Made)
     return Fail(input, "not a picture the viewer can show");
   // The larger side becomes `size`, the other keeps the picture's proportions.
@@ -100,6 +100,8 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
       return Fail(output, "is the picture itself; not replaced");
     case HostWrite::Directory:
       return Fail(output, "is a directory");
+    case HostWrite::LinkRefused:
+      return Fail(output, "is a link another user made in a shared folder; not followed");
     case HostWrite::Exists:
     case HostWrite::Failed:
       break;
