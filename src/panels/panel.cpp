@@ -88,8 +88,14 @@ void ReadPanel(Panel& panel) {
   }
   DosSearch item;
   uint16_t status = DosFindFirst(kAllItems, kAttrAnyFile, item);
-  while (status == kDosOk && panel.dirCount + panel.fileCount < kPanelCapacity) {
+  panel.listing = status == kDosOk || status == kDosNoMoreFiles ? Listing::Complete
+                                                                 : Listing::Unreadable;
+  while (status == kDosOk) {
     if (Listable(item)) {
+      if (panel.dirCount + panel.fileCount >= kPanelCapacity) {
+        panel.listing = Listing::Cut;
+        break;
+      }
       const bool directory = (item.attr & kAttrDirectory) != 0;
       SetEntry(panel.Entry(static_cast<uint16_t>(panel.dirCount + panel.fileCount + 1)), item.name,
                directory, item.size);

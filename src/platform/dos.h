@@ -123,6 +123,9 @@ bool DosSameFile(std::string_view a, std::string_view b);
 // ---- Directories and drives -----------------------------------------------
 
 uint16_t DosMkDir(std::string_view name);  // fails for a name that is not valid 8.3
+// Makes a directory under exactly this host name (UTF-8, one component) in
+// the current directory; `shortName` is the 8.3 name it is listed under.
+uint16_t DosMkDirHostName(std::string_view hostName, std::string& shortName);
 uint16_t DosRmDir(std::string_view name);
 // Current directory of drive (0 current, 1 A:, 2 B:, 3 C:, ...) as "C:\DIR\SUB".
 uint16_t DosGetCurDir(uint8_t drive, std::string& path);
