@@ -9,7 +9,7 @@ packages=("$@")
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev libgif-dev zlib1g-dev console-setup-linux
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-apps imagemagick xdotool
+  xvfb x11-apps imagemagick xdotool fuse-emulator-utils
 )
 
 missing=()

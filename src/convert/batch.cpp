@@ -3,9 +3,11 @@
 // through the overwrite prompt.
 #include <string>
 
+#include "convert/container_convert.h"
 #include "convert/convert.h"
 #include "fileops/copy_move.h"
 #include "fileops/progress.h"
+#include "panels/container_folder.h"
 #include "panels/panel.h"
 #include "panels/panel_draw.h"
 #include "panels/view_state.h"
@@ -34,7 +36,7 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   const std::string name(entry.name.View());
   FillProgressBar(kBarColour);
   WriteProgressText(name);
-  if (!conversion.reader(kConvertedX, kConvertedY, name, kConvertedScale) ||
+  if (!ReadForConversion(conversion, panel, entry, kConvertedX, kConvertedY, kConvertedScale) ||
       !conversion.accepts()) {
     Deselect(panel, entry);  // not a picture this kind converts: passed over silently
     return Next::GoOn;
@@ -76,7 +78,9 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
   Panel& other = OtherPanel(panel);
   const std::string activeName = panel.count ? EntryName(panel, panel.cursor) : "";
   const std::string otherName = other.count ? EntryName(other, other.cursor) : "";
-  const bool samePath = panel.path.View() == other.path.View();
+  // The targets go to the panel's folder, which for a container is the
+  // folder holding it.
+  const bool samePath = PanelFolder(panel) == other.path.View();
   ViewState& view = View();
 
   ClearPictureArea(view.previewX, -1, static_cast<uint8_t>(view.screenSize + 1));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale);
 bool LoadScr(int16_t x, int16_t y, std::string_view name, uint8_t scale);
 bool LoadXpic(int16_t x, int16_t y, std::string_view name, uint8_t scale);
 bool LoadBmp(int16_t x, int16_t y, std::string_view name, uint8_t scale);
+// A screen already in memory (bitmap and attributes, as an SCR file holds
+// them), decoded and drawn as LoadScr draws a file; the tag becomes "scr".
+void ShowScrBytes(int16_t x, int16_t y, std::span<const uint8_t> bytes, uint8_t scale);
 
 // The text after the first "." of a name, the whole name when there is none.
 std::string ExtensionOf(std::string_view name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/container_picture.h"
 #include "formats/formats.h"
 #include "formats/picture_file.h"
 #include "platform/dos.h"
@@ -50,6 +51,13 @@ bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   if (DosFileSize(file, size) != kDosOk) {
     DosClose(file);
     return false;
+  }
+  // A tape, snapshot or disk image shows its first screen; a picture size
+  // is read as it always was, whatever the extension.
+  if (FormatForSize(size) == PictureFormat::None && MayHoldScreens(name, size)) {
+    DosClose(file);
+    size_t count = 0;
+    return LoadContainerPicture(x, y, name, scale, 0, count);
   }
   const PictureFileLoan loan(file, name, size);
   switch (FormatForSize(size)) {

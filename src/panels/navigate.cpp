@@ -1,6 +1,7 @@
 // Directory changes, the panel switch and the preview size.
 #include "panels/navigate.h"
 
+#include "panels/container_folder.h"
 #include "panels/cursor.h"
 #include "panels/panel_draw.h"
 #include "panels/view_state.h"
@@ -75,7 +76,7 @@ PanelPathText& StartDirectory() {
 }
 
 bool MakePanelCurrent(const Panel& panel) {
-  return DosChDir(panel.path.View()) == kDosOk;
+  return DosChDir(PanelFolder(panel)) == kDosOk;
 }
 
 void KeepPanelCurrent(Panel& panel) {
@@ -85,6 +86,13 @@ void KeepPanelCurrent(Panel& panel) {
 }
 
 void GoToParent(Panel& panel) {
+  if (InContainer(panel)) {
+    CloseContainer(panel);
+    KeepCursorVisible(panel);
+    DrawPanelList(panel);
+    DrawCursorRow(kCursorColour, panel);
+    return;
+  }
   const std::string_view path = panel.path.View();
   if (path.size() <= kRootLength) return;
   const std::string left(path.substr(path.find_last_of('\\') + 1).substr(0, kEntryNameCapacity));
@@ -107,6 +115,9 @@ void OpenEntry(Panel& panel) {
     SelectDrive(panel);
     DosChDir(entry.name.View());
     ReadAndShow(panel);
+  } else if (OpenContainer(panel)) {
+    DrawPanelList(panel);
+    DrawCursorRow(kCursorColour, panel);
   } else {
     TogglePreviewSize(panel);
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "formats/container_picture.h"
 #include "platform/dos.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool Listable(const DosSearch& item) {
 void SetEntry(PanelEntry& entry, std::string_view name, bool directory, uint32_t size) {
   entry.name.Assign(name);
   entry.isDirectory = directory ? 1 : 0;
-  entry.isPicture = !directory && IsPictureSize(size) ? 1 : 0;
+  entry.isPicture = !directory && IsPictureEntry(name, size) ? 1 : 0;
   entry.selected = 0;
   entry.marked = 0;
 }
@@ -69,12 +70,14 @@ void InitPanel(Panel& panel) {
 }
 
 void FreePanel(Panel& panel) {
+  panel.container.reset();
   panel.entries.reset();
   ClearList(panel);
 }
 
 void ReadPanel(Panel& panel) {
   ClearList(panel);
+  panel.container.reset();
   std::string path;
   if (DosGetCurDir(0, path) != kDosOk) return;
   panel.path.Assign(path);
@@ -98,7 +101,7 @@ void ReadPanel(Panel& panel) {
 }
 
 void SortPanel(Panel& panel) {
-  if (panel.count == 0) return;
+  if (panel.count == 0 || panel.container) return;
   // ".." on top stays there, although names such as "!DIR" compare below it.
   const size_t first = panel.Entry(1).name == kParentName ? 1 : 0;
   // A stable sort gives exactly the order an exchange sort of neighbours
@@ -112,6 +115,10 @@ bool IsPictureSize(uint32_t size) {
 
 std::string EntryName(const Panel& panel, uint16_t number) {
   return std::string(panel.Entry(number).name.View());
+}
+
+bool IsPictureEntry(std::string_view name, uint32_t size) {
+  return IsPictureSize(size) || MayHoldScreens(name, size);
 }
 
 bool EntryIsPicture(const Panel& panel, uint16_t number) {
@@ -154,7 +161,7 @@ void RefreshFrom(const DosSearch& item, Panel& panel) {
       SetEntry(entry, item.name, directory, item.size);
       return;
     }
-    entry.isPicture = !directory && IsPictureSize(item.size) ? 1 : 0;
+    entry.isPicture = !directory && IsPictureEntry(item.name, item.size) ? 1 : 0;
     return;
   }
   if (panel.count >= kPanelCapacity) return;
@@ -173,8 +180,9 @@ void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
   const std::string_view wanted = name.substr(0, kEntryNameCapacity);
   DosSearch item;
   if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
-  RefreshFrom(item, panel);
-  if (alsoIn != nullptr) RefreshFrom(item, *alsoIn);
+  // A container's list holds its screens, never the files beside it.
+  if (!panel.container) RefreshFrom(item, panel);
+  if (alsoIn != nullptr && !alsoIn->container) RefreshFrom(item, *alsoIn);
 }
 
 void RemoveMarkedEntries(Panel& panel) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "convert/cli_convert.h"
+#include "formats/container_picture.h"
 #include "formats/formats.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
@@ -34,6 +35,8 @@ std::string WhyNotShown(const std::string& name) {
   const uint16_t status = DosFileSize(file, size);
   DosClose(file);
   if (status != kDosOk) return "cannot be read";
+  if (FormatForSize(size) == PictureFormat::None && MayHoldScreens(name, size))
+    return "holds no screen";
   if (FormatForSize(size) == PictureFormat::None)
     return size == 0xFFFFFFFF
                ? "not a picture (4 GiB or more)"

@@ -2,6 +2,7 @@
 #include "shell/slideshow.h"
 
 #include "formats/formats.h"
+#include "panels/container_folder.h"
 #include "panels/cursor.h"
 #include "panels/panel.h"
 #include "panels/panel_draw.h"
@@ -53,8 +54,8 @@ void ShowSlides(Panel& panel, Screen screen) {
     // The last entry is left to the preview below, shown without a countdown.
     if (panel.cursor >= panel.count) break;
     const uint8_t picMode = Options().picMode;
-    if (LoadPicture(view.previewX, -1, EntryName(panel, panel.cursor),
-                    static_cast<uint8_t>(view.screenSize + 1))) {
+    if (LoadEntryPicture(view.previewX, -1, panel, panel.cursor,
+                         static_cast<uint8_t>(view.screenSize + 1))) {
       // The XPC/XPV reader sets PicMode from the file's extension.
       if (Options().picMode != picMode && screen == Screen::FileManager) DrawInfoPanel(false);
       ShowFormatTag();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "formats/container_picture.h"
 #include "formats/formats.h"
 #include "panels/view_state.h"
 #include "picture/options.h"
@@ -14,9 +15,31 @@
 
 namespace {
 
-// The file name is read again for every load.
-bool LoadViewedPicture() {
-  return LoadPicture(-1, -1, ParamStr(1), static_cast<uint8_t>(View().screenSize + 1));
+// The file name is read again for every load. `screen` counts the screens
+// of a tape, snapshot or disk image from 0; the first is what LoadPicture
+// shows of it.
+bool LoadViewedPicture(size_t screen) {
+  const auto scale = static_cast<uint8_t>(View().screenSize + 1);
+  if (screen == 0) return LoadPicture(-1, -1, ParamStr(1), scale);
+  size_t count = 0;
+  return LoadContainerPicture(-1, -1, ParamStr(1), scale, screen, count);
+}
+
+// PgDn and PgUp step through a container's screens: true when the screen
+// stepped to was shown. At either end, and for any other picture, nothing
+// is shown and the key reloads as every other key does.
+bool StepScreen(std::string_view keys, size_t& screen) {
+  if (keys.size() != 2 || keys[0] != kKeyExtended) return false;
+  const auto scan = static_cast<uint8_t>(keys[1]);
+  if (scan == kScanPgDn && LoadViewedPicture(screen + 1)) {
+    ++screen;
+    return true;
+  }
+  if (scan == kScanPgUp && screen > 0 && LoadViewedPicture(screen - 1)) {
+    --screen;
+    return true;
+  }
+  return false;
 }
 
 void ActOnKey(char key) {
@@ -67,7 +90,8 @@ void ActOnKey(char key) {
 }  // namespace
 
 void RunViewer() {
-  if (!LoadViewedPicture()) return;
+  size_t screen = 0;
+  if (!LoadViewedPicture(screen)) return;
   for (;;) {
     ReadKeyPress();
     const std::string& keys = KeyString();
@@ -77,8 +101,9 @@ void RunViewer() {
       ActOnKey(keys[0]);
       if (keys[0] == kKeyEsc || keys[0] == kKeyEnter) return;
     }
+    if (StepScreen(keys, screen)) continue;
     // Bright and Color act through the palette alone; every other key reloads.
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(keys[0])));
-    if (first != 'B' && first != 'C') LoadViewedPicture();
+    if (first != 'B' && first != 'C') LoadViewedPicture(screen);
   }
 }
