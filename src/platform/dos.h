@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/dos/dos_status.h"
+#include "platform/host_copy.h"
 #include "platform/safe_replace.h"
 
 // Attribute bits.
@@ -61,7 +62,7 @@ struct DosFile {
   // A file opened read-only: its host size when it was opened, which
   // DosFileSize reports as DOS reports the size its open file entry took.
   int64_t sizeAtOpen = -1;
-  bool copyInHostFailed = false;  // DosCopyBlock goes through the buffer
+  HostCopyWay hostCopy = HostCopyWay::FileRange;  // how DosCopyBlock writes this file
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
@@ -89,12 +90,14 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosSeek(DosFile& file, uint32_t offset);
 // 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
 uint16_t DosFileSize(DosFile& file, uint32_t& size);
-// Reads up to buffer.size() bytes of `from` and writes them to `to`, as
-// DosRead then DosWrite would; `got` receives the number read, `put` the
-// number written. Where the host can, the bytes go from file to file inside
-// it without passing through `buffer`, which is then only the fallback.
-uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
-                      size_t& put);
+// Copies up to `want` bytes of `from` to `to`; `got` receives the number
+// read, `put` the number written. Where the host can, the bytes go from file
+// to file inside it, all `want` of them unless the source ends first. Where
+// it cannot, one read of at most buffer.size() bytes goes through `buffer`
+// and is written, as DosRead then DosWrite would; the caller goes on until
+// `got` is 0.
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t> buffer,
+                      size_t& got, size_t& put);
 // A hint before writing a file of `size` bytes: the host sets the room aside
 // in one piece where it can, which makes writing large files faster. The
 // file's size does not change; a host that cannot do it ignores the hint.
