@@ -82,23 +82,6 @@ void TakePicModeFromHostName(const fs::path& source) {
   if (ext == ".xpv") Options().picMode = 0;
 }
 
-// Reads the picture of the file on loan under `name`, as the conversion's
-// reader would read it by name; for "any picture" the size picks the reader.
-bool ReadLentPicture(const Conversion& dialog, const std::string& name, uint32_t size) {
-  if (dialog.reader != LoadPicture) return dialog.reader(-1, 47, name, 1);
-  switch (FormatForSize(size)) {
-    case PictureFormat::Scr:
-      return LoadScr(-1, 47, name, 1);
-    case PictureFormat::Xpic:
-      return LoadXpic(-1, 47, name, 1);
-    case PictureFormat::Bmp:
-      return LoadBmp(-1, 47, name, 1);
-    case PictureFormat::None:
-      break;
-  }
-  return false;
-}
-
 // One file through the Convert dialog's reader and writer: the file is
 // opened by its host path and lent to the reader, and the writer's bytes are
 // put in place by host path, so any host name converts, and byte for byte as
@@ -140,7 +123,7 @@ bool ConvertOne(Run& run, size_t input) {
   bool read = false;
   {
     const PictureFileLoan loan(file, name, dosSize);
-    read = ReadLentPicture(dialog, name, dosSize) && dialog.accepts();
+    read = dialog.reader(-1, 47, name, 1) && dialog.accepts();
   }
   if (!read) {
     Complain(run.report, arg, RefusalFor(c.refusal, size));

@@ -28,12 +28,7 @@ Loan& CurrentLoan() {
 // Opens `name`, or takes the lent file when it is the one lent; `sized`
 // tells whether its size is known.
 bool OpenPicture(std::string_view name, DosFile& file, uint32_t& size, bool& sized) {
-  Loan& loan = CurrentLoan();
-  if (loan.file != nullptr && loan.name == name) {
-    file = *loan.file;
-    *loan.file = DosFile{};  // the reader closes it now
-    loan.file = nullptr;
-    size = loan.size;
+  if (TakeLentFile(name, file, size)) {
     sized = true;
     return true;
   }
@@ -43,6 +38,16 @@ bool OpenPicture(std::string_view name, DosFile& file, uint32_t& size, bool& siz
 }
 
 }  // namespace
+
+bool TakeLentFile(std::string_view name, DosFile& file, uint32_t& size) {
+  Loan& loan = CurrentLoan();
+  if (loan.file == nullptr || loan.name != name) return false;
+  file = *loan.file;
+  *loan.file = DosFile{};  // the taker closes it now
+  loan.file = nullptr;
+  size = loan.size;
+  return true;
+}
 
 PictureFileLoan::PictureFileLoan(DosFile& file, std::string_view name, uint32_t size) {
   CurrentLoan() = Loan{&file, name, size};
@@ -72,6 +77,23 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
   const uint32_t offset = PictureDataOffset(rule, size);
   if (offset != 0) DosSeek(file, offset);
   DosRead(file, into, count);
+  DosClose(file);
+  return PictureFileRead::Read;
+}
+
+PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> into, size_t& count,
+                                     uint32_t& size) {
+  count = 0;
+  size = 0;
+  DosFile file;
+  bool sized = false;
+  if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;
+  if (!sized) {
+    DosClose(file);
+    return PictureFileRead::WrongSize;
+  }
+  DosSeek(file, 0);
+  DosRead(file, into.first(std::min<size_t>(into.size(), size)), count);
   DosClose(file);
   return PictureFileRead::Read;
 }

@@ -34,10 +34,20 @@ enum class PictureFileRead : uint8_t {
 PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& rule,
                                 std::span<uint8_t> into, size_t& count, uint32_t& size);
 
+// The same for a whole file of any size below 64 KiB, read from byte 0; the
+// file's size comes back in `size`, the bytes read in `count`.
+PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> into, size_t& count,
+                                     uint32_t& size);
+
 // A file LoadPicture opened to learn its size, lent for as long as this
 // record lives to the reader it then calls, so that a picture is opened once:
 // ReadPictureFile of the same name reads the lent file instead of opening the
 // name again. A file no reader took is closed when the loan ends.
+// Takes the file on loan when it is the one lent under `name` (its size in
+// `size`); false, with nothing taken, otherwise. LoadPicture takes a lent
+// file too, so a caller can lend a file it opened by other means.
+bool TakeLentFile(std::string_view name, DosFile& file, uint32_t& size);
+
 struct PictureFileLoan {
   PictureFileLoan(DosFile& file, std::string_view name, uint32_t size);
   ~PictureFileLoan();
