@@ -126,7 +126,7 @@ bool ConvertOne(Run& run, size_t input) {
     read = dialog.reader(-1, 47, name, 1) && dialog.accepts();
   }
   if (!read) {
-    Complain(run.report, arg, RefusalFor(c.refusal, size));
+    Complain(run.report, arg, RefusalFor(c.refusal, arg, size));
     return false;
   }
 

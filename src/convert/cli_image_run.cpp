@@ -103,7 +103,7 @@ void FinishJob(ImageRun& image, size_t input, ImageJob& job) {
   std::string why;
   if (job.why) {
     if (job.aboutTarget) about = ShownTarget(job.output);
-    why = job.why == image.request.refusal ? RefusalFor(job.why, job.size) : job.why;
+    why = job.why == image.request.refusal ? RefusalFor(job.why, files[input], job.size) : job.why;
   } else {
     why = PutOutput(image.targets, input, job.output);
     about = ShownTarget(job.output);

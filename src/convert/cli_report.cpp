@@ -69,9 +69,10 @@ std::string ExtensionLike(const std::filesystem::path& source, std::string exten
   return extension;
 }
 
-std::string RefusalFor(const char* refusal, uint64_t size) {
-  if (size > UINT32_MAX) return "not a picture (4 GiB or more)";
-  if (FormatForSize(static_cast<uint32_t>(size)) != PictureFormat::None) return refusal;
+std::string RefusalFor(const char* refusal, const std::string& name, uint64_t size) {
+  if (size >= UINT32_MAX) return "not a picture (4 GiB or more)";
+  if (MayBePicture(std::filesystem::path(name).filename().string(), static_cast<uint32_t>(size)))
+    return refusal;
   return "not a picture (" + std::to_string(size) + " bytes is not the size of a picture)";
 }
 

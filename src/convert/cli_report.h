@@ -23,9 +23,10 @@ std::string LowerCase(std::string text);
 // GAME.PNG, game.scr gives game.png.
 std::string ExtensionLike(const std::filesystem::path& source, std::string extension);
 
-// Why a file the kind cannot take is not converted: `refusal`, or for a file
-// of a size no picture has, that size as the viewer gives it.
-std::string RefusalFor(const char* refusal, uint64_t size);
+// Why the file `name` (its last part will do), which the kind cannot take, is
+// not converted: `refusal`, or for a file of a size no picture of that name
+// has, that size as the viewer gives it.
+std::string RefusalFor(const char* refusal, const std::string& name, uint64_t size);
 // An existing target that is no regular file: a directory or something else.
 std::string NotAFileComplaint(const std::filesystem::path& target);
 // A link at the target that the kernel would not follow there either.
