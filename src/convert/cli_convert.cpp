@@ -205,6 +205,7 @@ int RunConvertCommand(std::vector<std::string> args) {
   ClearProgress(run.report);
   ReleasePngBlocks();
   StopPictureEngine();
+  ReleaseStopSignals();
   if (const StopSignal stop = StopRequested(); stop != StopSignal::None) return StopExitCode(stop);
   return failed == 0 ? 0 : 1;
 }

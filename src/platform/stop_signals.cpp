@@ -10,6 +10,9 @@ namespace {
 std::atomic<int> arrived{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
+struct sigaction before[2];
+bool caught = false;
+
 void Record(int signal) {
   int none = 0;
   arrived.compare_exchange_strong(none, signal);
@@ -18,13 +21,23 @@ void Record(int signal) {
 }  // namespace
 
 void CatchStopSignals() {
+  arrived = 0;
   struct sigaction action {};
   action.sa_handler = Record;
   sigemptyset(&action.sa_mask);
   // Calls under way go on: the signal is only looked at between files.
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  if (caught) return;
+  sigaction(SIGINT, &action, &before[0]);
+  sigaction(SIGTERM, &action, &before[1]);
+  caught = true;
+}
+
+void ReleaseStopSignals() {
+  if (!caught) return;
+  sigaction(SIGINT, &before[0], nullptr);
+  sigaction(SIGTERM, &before[1], nullptr);
+  caught = false;
 }
 
 StopSignal StopRequested() {

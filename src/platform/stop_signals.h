@@ -8,8 +8,12 @@
 
 enum class StopSignal : uint8_t { None, Interrupt, Terminate };
 
-// From now on SIGINT and SIGTERM only record that a stop was asked for.
+// From now on SIGINT and SIGTERM only record that a stop was asked for (none
+// is recorded yet).
 void CatchStopSignals();
+// Puts back what SIGINT and SIGTERM did before CatchStopSignals; what was
+// recorded stays readable.
+void ReleaseStopSignals();
 // The first stop signal that arrived since CatchStopSignals, or None.
 StopSignal StopRequested();
 // 128 plus the signal's number: 130 for SIGINT, 143 for SIGTERM (0 for None).
