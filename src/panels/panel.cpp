@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "formats/container_picture.h"
+#include "formats/formats.h"
 #include "platform/dos.h"
 
 namespace {
@@ -31,7 +33,7 @@ bool Listable(const DosSearch& item) {
 void SetEntry(PanelEntry& entry, std::string_view name, bool directory, uint32_t size) {
   entry.name.Assign(name);
   entry.isDirectory = directory ? 1 : 0;
-  entry.isPicture = !directory && IsPictureSize(size) ? 1 : 0;
+  entry.isPicture = !directory && IsPictureEntry(name, size) ? 1 : 0;
   entry.selected = 0;
   entry.marked = 0;
 }
@@ -69,12 +71,14 @@ void InitPanel(Panel& panel) {
 }
 
 void FreePanel(Panel& panel) {
+  panel.container.reset();
   panel.entries.reset();
   ClearList(panel);
 }
 
 void ReadPanel(Panel& panel) {
   ClearList(panel);
+  panel.container.reset();
   std::string path;
   if (DosGetCurDir(0, path) != kDosOk) return;
   panel.path.Assign(path);
@@ -84,8 +88,14 @@ void ReadPanel(Panel& panel) {
   }
   DosSearch item;
   uint16_t status = DosFindFirst(kAllItems, kAttrAnyFile, item);
-  while (status == kDosOk && panel.dirCount + panel.fileCount < kPanelCapacity) {
+  panel.listing = status == kDosOk || status == kDosNoMoreFiles ? Listing::Complete
+                                                                 : Listing::Unreadable;
+  while (status == kDosOk) {
     if (Listable(item)) {
+      if (panel.dirCount + panel.fileCount >= kPanelCapacity) {
+        panel.listing = Listing::Cut;
+        break;
+      }
       const bool directory = (item.attr & kAttrDirectory) != 0;
       SetEntry(panel.Entry(static_cast<uint16_t>(panel.dirCount + panel.fileCount + 1)), item.name,
                directory, item.size);
@@ -98,7 +108,7 @@ void ReadPanel(Panel& panel) {
 }
 
 void SortPanel(Panel& panel) {
-  if (panel.count == 0) return;
+  if (panel.count == 0 || panel.container) return;
   // ".." on top stays there, although names such as "!DIR" compare below it.
   const size_t first = panel.Entry(1).name == kParentName ? 1 : 0;
   // A stable sort gives exactly the order an exchange sort of neighbours
@@ -112,6 +122,10 @@ bool IsPictureSize(uint32_t size) {
 
 std::string EntryName(const Panel& panel, uint16_t number) {
   return std::string(panel.Entry(number).name.View());
+}
+
+bool IsPictureEntry(std::string_view name, uint32_t size) {
+  return MayBePicture(name, size) || MayHoldScreens(name, size);
 }
 
 bool EntryIsPicture(const Panel& panel, uint16_t number) {
@@ -154,7 +168,7 @@ void RefreshFrom(const DosSearch& item, Panel& panel) {
       SetEntry(entry, item.name, directory, item.size);
       return;
     }
-    entry.isPicture = !directory && IsPictureSize(item.size) ? 1 : 0;
+    entry.isPicture = !directory && IsPictureEntry(item.name, item.size) ? 1 : 0;
     return;
   }
   if (panel.count >= kPanelCapacity) return;
@@ -170,11 +184,14 @@ void RefreshEntry(std::string_view name, Panel& panel) {
 }
 
 void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
-  const std::string_view wanted = name.substr(0, kEntryNameCapacity);
+  // A bare name is cut to what an entry holds; a path is looked up as given.
+  const std::string_view wanted =
+      name.find('\\') == std::string_view::npos ? name.substr(0, kEntryNameCapacity) : name;
   DosSearch item;
   if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
-  RefreshFrom(item, panel);
-  if (alsoIn != nullptr) RefreshFrom(item, *alsoIn);
+  // A container's list holds its screens, never the files beside it.
+  if (!panel.container) RefreshFrom(item, panel);
+  if (alsoIn != nullptr && !alsoIn->container) RefreshFrom(item, *alsoIn);
 }
 
 void RemoveMarkedEntries(Panel& panel) {

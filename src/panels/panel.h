@@ -32,6 +32,7 @@ constexpr size_t kPanelPathCapacity = 78;  // a 79-byte buffer with its terminat
 constexpr std::string_view kParentName = "..";
 
 using EntryNameText = FixedText<kEntryNameCapacity>;
+struct ContainerFolder;  // panels/container_folder.h
 using PanelPathText = FixedText<kPanelPathCapacity>;
 
 struct PanelEntry {
@@ -40,6 +41,13 @@ struct PanelEntry {
   uint8_t isPicture = 0;    // a file of one of the picture sizes
   uint8_t selected = 0;     // files only
   uint8_t marked = 0;       // moved or deleted by the running file operation
+};
+
+// How the last ReadPanel went, for the message the file manager shows once.
+enum class Listing : uint8_t {
+  Complete,
+  Cut,         // more entries than kPanelCapacity: the first ones are listed
+  Unreadable,  // the directory could not be listed
 };
 
 struct Panel {
@@ -63,6 +71,10 @@ struct Panel {
   uint16_t selectedCount = 0;
   int16_t previewXSmall = 0;
   int16_t previewXLarge = 0;
+  // Set while the panel lists the screens of a tape, snapshot or disk image
+  // (a read-only folder); `path` then ends in the container's name.
+  std::shared_ptr<const ContainerFolder> container;
+  Listing listing = Listing::Complete;  // set by ReadPanel; the file manager resets it
 
   PanelEntry& Entry(uint16_t number) { return entries[number - 1]; }
   const PanelEntry& Entry(uint16_t number) const { return entries[number - 1]; }
@@ -79,17 +91,24 @@ void FreePanel(Panel& panel);
 // cursor and page on entry 1, no selection, no marks. Draws nothing.
 void ReadPanel(Panel& panel);
 // "..", then directories, then files, each by name in byte order. Entry 1
-// stays in place when it is "..". Does not move the cursor.
+// stays in place when it is "..". Does not move the cursor. A container's
+// screens keep their file order.
 void SortPanel(Panel& panel);
-// True for the eight sizes a picture file can have.
+// True for the eight sizes a picture file of any name can have; entries are
+// pictures when MayBePicture says so, which adds the further formats named
+// by their extension.
 bool IsPictureSize(uint32_t size);
+// True for a file listed as a picture: one of those sizes, a further format
+// named by its extension (MayBePicture), or a container that may hold screens.
+bool IsPictureEntry(std::string_view name, uint32_t size);
 // The name and picture flag of entry `number` (1..count; not checked).
 std::string EntryName(const Panel& panel, uint16_t number);
 bool EntryIsPicture(const Panel& panel, uint16_t number);
 // Brings the entry for `name` up to date after the caller wrote a file or
 // directory of that name in the current directory: updates the picture flag
 // of the entry listed under that item's name, or appends a new entry (not
-// sorted). Nothing changes when the name is not on disk or the list is full.
+// sorted). Nothing changes when the name is not on disk or the list is full,
+// nor in a panel listing a container.
 void RefreshEntry(std::string_view name, Panel& panel);
 // The same for `panel` and, when not null, for `alsoIn` (the other panel
 // showing the same directory), from one look at the disk.

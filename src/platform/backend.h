@@ -48,6 +48,9 @@ void BackendStopTicks();
 uint64_t BackendMonotonicMs();
 void BackendTimeOfDay(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& hundredths);
 
+// Shows `title` (UTF-8) as the window's title.
+void BackendSetTitle(const std::string& title);
+
 // Marks what a presentation must show again.
 void MarkScreenDirty();
 void MarkPaletteDirty();

@@ -31,6 +31,8 @@
 #include <vector>
 
 #include "platform/dos/dos_status.h"
+#include "platform/host_copy.h"
+#include "platform/safe_replace.h"
 
 // Attribute bits.
 constexpr uint8_t kAttrReadOnly = 0x01;
@@ -53,34 +55,34 @@ constexpr size_t kMaxDosPath = 78;
 struct DosFile {
   int handle = -1;
   bool writeFailed = false;
-  // Replacing (DosReplaceFile): the temporary file, the file it becomes, and
-  // the target's mode bits as they were, put back when the replace fails.
+  // Replacing (DosReplaceFile): the temporary and the file it becomes.
   bool replacing = false;
-  bool targetExisted = false;
-  bool targetModeChanged = false;  // read-only was cleared to replace it
-  uint32_t targetMode = 0;
-  std::filesystem::path tempPath;  // empty: a temporary without a name, linked in at the end
-  std::filesystem::path targetPath;
+  PendingReplace replace;
   long failAfter = -1;  // test hook: bytes this file may still take
   // A file opened read-only: its host size when it was opened, which
   // DosFileSize reports as DOS reports the size its open file entry took.
   int64_t sizeAtOpen = -1;
-  bool copyInHostFailed = false;  // DosCopyBlock goes through the buffer
+  HostCopyWay hostCopy = HostCopyWay::FileRange;  // how DosCopyBlock writes this file
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
 uint16_t DosCreate(DosFile& file, std::string_view name);    // create or truncate
-// The one safe way to write a whole file: opens `file` for writing a
-// replacement of `name` through a temporary file beside the target. DosWrite
-// fills it; DosClose renames it over the target only when every write
-// succeeded; DosDiscard, or a failed write, removes it and leaves the target
-// as it was, attributes included. A read-only target is made writable first
-// (and put back on failure); the replacement carries the archive attribute
-// alone. With `notSameAs`, a target that is the same host file as that name
-// is refused with kDosAccessDenied before anything is written, so a copy onto
-// itself cannot truncate its source. A name that did not exist when opened
-// never replaces an entry that appeared meanwhile.
-uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {});
+// The one safe way to write a whole file (platform/safe_replace.h): opens
+// `file` for writing a replacement of `name` through a temporary file beside
+// the target. DosWrite fills it; DosClose renames it over the target only
+// when every write succeeded; DosDiscard, or a failed write, removes it and
+// leaves the target as it was, attributes included. A read-only target is
+// replaced only when the user could clear its attribute, and its mode is
+// never changed; the replacement carries the archive attribute alone. With
+// `notSameAs`, a target that is the same host file as that name is refused
+// with kDosAccessDenied before anything is written, so a copy onto itself
+// cannot truncate its source. A name that did not exist when opened never
+// replaces an entry that appeared meanwhile. A link planted where the target
+// goes that the kernel would not follow is refused with kDosLinkRefused.
+// A replacement of an existing file is flushed to disk before it takes the
+// name; with kMoveTarget every copy is, and the folder after it.
+uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {},
+                        Durability durability = Durability::kReplacedFlushed);
 // Reads up to buffer.size() bytes; `count` receives the number read.
 uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count);
 // Writes buffer.size() bytes; `count` receives the number written.
@@ -88,12 +90,14 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosSeek(DosFile& file, uint32_t offset);
 // 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
 uint16_t DosFileSize(DosFile& file, uint32_t& size);
-// Reads up to buffer.size() bytes of `from` and writes them to `to`, as
-// DosRead then DosWrite would; `got` receives the number read, `put` the
-// number written. Where the host can, the bytes go from file to file inside
-// it without passing through `buffer`, which is then only the fallback.
-uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
-                      size_t& put);
+// Copies up to `want` bytes of `from` to `to`; `got` receives the number
+// read, `put` the number written. Where the host can, the bytes go from file
+// to file inside it, all `want` of them unless the source ends first. Where
+// it cannot, one read of at most buffer.size() bytes goes through `buffer`
+// and is written, as DosRead then DosWrite would; the caller goes on until
+// `got` is 0.
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t> buffer,
+                      size_t& got, size_t& put);
 // A hint before writing a file of `size` bytes: the host sets the room aside
 // in one piece where it can, which makes writing large files faster. The
 // file's size does not change; a host that cannot do it ignores the hint.
@@ -104,8 +108,14 @@ uint16_t DosClose(DosFile& file);
 // Any other file is simply closed.
 void DosDiscard(DosFile& file);
 
-uint16_t DosErase(std::string_view name);
-uint16_t DosSetAttr(std::string_view name, uint8_t attr);  // 0x20: writable by the owner
+// Erases a file or link (a link only, never the file it leads to). A
+// read-only file is refused, as DOS refuses it, unless `evenReadOnly` and the
+// user could clear its attribute: then it goes with its mode unchanged, so a
+// failed erase never leaves it writable.
+uint16_t DosErase(std::string_view name, bool evenReadOnly = false);
+// 0x20: writable by the owner; 0x01: read-only. A link is left as it is and
+// the file it leads to is never changed.
+uint16_t DosSetAttr(std::string_view name, uint8_t attr);
 uint16_t DosGetAttr(std::string_view name, uint8_t& attr);
 
 // True when the name is not empty and the file opens read-only and closes again.
@@ -116,6 +126,9 @@ bool DosSameFile(std::string_view a, std::string_view b);
 // ---- Directories and drives -----------------------------------------------
 
 uint16_t DosMkDir(std::string_view name);  // fails for a name that is not valid 8.3
+// Makes a directory under exactly this host name (UTF-8, one component) in
+// the current directory; `shortName` is the 8.3 name it is listed under.
+uint16_t DosMkDirHostName(std::string_view hostName, std::string& shortName);
 uint16_t DosRmDir(std::string_view name);
 // Current directory of drive (0 current, 1 A:, 2 B:, 3 C:, ...) as "C:\DIR\SUB".
 uint16_t DosGetCurDir(uint8_t drive, std::string& path);
@@ -160,6 +173,20 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
 uint16_t DosFindNext(DosSearch& search);
 
 // ---- Host paths --------------------------------------------------------------
+
+// A DOS path, taken by every file call, that names the entry of host name
+// `host` in the folder `dir` (a DOS path): the entry of exactly that host
+// name, else the first whose host name equals it ignoring case (DOS could not
+// tell them apart), else a new file created under exactly that name. A copy,
+// a move and a conversion name their targets so, because a generated 8.3 name
+// is numbered per folder and may mean another file in the target folder.
+std::string DosHostTarget(std::string_view dir, std::string_view host);
+// The host name of the existing entry `name` reaches.
+uint16_t DosHostNameOf(std::string_view name, std::string& host);
+// The existing entry `name` reaches as the panels show it: its 8.3 name for
+// a bare name, else its DOS path (drive, folders, entry); false when it
+// reaches none.
+bool DosShownPath(std::string_view name, std::string& shown);
 
 // The host path a DOS name reaches (for the same-file test, tests and messages).
 bool DosToHostPath(std::string_view name, std::filesystem::path& host);

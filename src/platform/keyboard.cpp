@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ uint8_t ReadKey() {
   BackendPumpEvents(false);
   while (k.queue.empty()) {
     if (k.closeRequested) return GiveCloseEsc();
+    // A reader of keys has no use for the mouse; its events would only end
+    // the wait again and again.
+    DiscardPointerEvents();
     BackendPumpEvents(true);
   }
   uint8_t code = k.queue.front();
