@@ -93,7 +93,10 @@ class FileManagerWindow : public testing::Test {
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(ConfigRoot(), ignored);
   }
+
+  std::string ConfigRoot() const { return folder_.string() + "-config"; }
 
   void Write(const std::string& name, const Bytes& bytes) {
     std::ofstream(folder_ / name, std::ios::binary)
@@ -107,7 +110,13 @@ class FileManagerWindow : public testing::Test {
     const std::string program = VELONYX_BINARY;
     const std::string displayVar = "DISPLAY=" + display_;
     // The folder is no drive's root, so its listing starts with "..".
-    std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent"};
+    // Fresh settings for every start: the panel folders an earlier run (or
+    // row, or another test run of the machine's, as root makes /nonexistent)
+    // remembered must not move it.
+    const std::string configVar =
+        "XDG_CONFIG_HOME=" + ConfigRoot() + "/" + std::to_string(starts_++);
+    std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent",
+                                    configVar};
     // A sanitizer build of the program needs the run's sanitizer settings.
     for (const char* name :
          {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"})
@@ -251,6 +260,7 @@ class FileManagerWindow : public testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path runIn_;  // where Start runs the program, when not folder_
   pid_t pid_ = -1;
+  int starts_ = 0;
 };
 
 std::string FileManagerWindow::display_, FileManagerWindow::error_;
