@@ -56,6 +56,7 @@ session_start() {
     sleep 0.05
   done
   [ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }
+  sleep 0.5  # the first frame is drawn and the program waits for its first key
   for key in "$@"; do
     DISPLAY=$display xdotool key --window "$window" "$key"
     sleep 0.2

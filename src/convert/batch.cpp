@@ -12,6 +12,7 @@
 #include "panels/panel_draw.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/confirm.h"
@@ -31,6 +32,13 @@ void Deselect(Panel& panel, PanelEntry& entry) {
 
 enum class Next { GoOn, Stop };
 
+// The file a writer made, as the DOS layer reports it.
+struct WrittenFile {
+  bool known = false;
+  std::string name;  // its 8.3 name
+  uint32_t size = 0;
+};
+
 // One selected file, from reading it to updating the lists.
 Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry, bool samePath) {
   const std::string name(entry.name.View());
@@ -43,13 +51,25 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   }
   const std::string target = TargetName(name, TargetExtension(conversion));
   // The writers replace a target only once it is complete, so a failure, also
-  // on a target that is the source itself, leaves whatever was there.
-  if (!OverwritePrompt(conversion.writer, target)) {
+  // on a target that is the source itself, leaves whatever was there. What the
+  // write made is taken from the write itself.
+  WrittenFile written;
+  const auto write = [&conversion, &written](std::string_view name) {
+    if (!conversion.writer(name)) return false;
+    written.known = DosTakeLastReplaced(written.name, written.size);
+    return true;
+  };
+  if (!OverwritePrompt(write, target)) {
     ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
     return Next::Stop;
   }
-  // Both panels of one directory learn of the target from one look at it.
-  RefreshEntry(target, panel, samePath ? &OtherPanel(panel) : nullptr);
+  // Both panels of one directory learn of the target from what the write
+  // knew; a target left alone is looked at once.
+  Panel* const alsoIn = samePath ? &OtherPanel(panel) : nullptr;
+  if (written.known)
+    RefreshWrittenFile(written.name, written.size, panel, alsoIn);
+  else
+    RefreshEntry(target, panel, alsoIn);
   FillProgressBar(kBarDoneColour);
   WriteProgressText(name);
   PresentProgress();

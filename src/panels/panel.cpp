@@ -143,12 +143,11 @@ uint16_t FindEntry(const Panel& panel, std::string_view name, uint16_t first, ui
 
 namespace {
 
-void RefreshFrom(const DosSearch& item, Panel& panel) {
+void RefreshFrom(std::string_view name, bool directory, uint32_t size, Panel& panel) {
   // The entry is kept under the name the service reports for the item, which
   // is the name every later call reaches that same item by; the caller's
   // spelling may differ in case, or reach the item through its host name.
-  const bool directory = (item.attr & kAttrDirectory) != 0;
-  if (uint16_t found = FindEntry(panel, item.name, 1, panel.count)) {
+  if (uint16_t found = FindEntry(panel, name, 1, panel.count)) {
     PanelEntry& entry = panel.Entry(found);
     if ((entry.isDirectory != 0) != directory) {
       // The item changed kind behind the program's back (a file removed and a
@@ -158,14 +157,14 @@ void RefreshFrom(const DosSearch& item, Panel& panel) {
       if (entry.marked) --panel.markedCount;
       --(entry.isDirectory ? panel.dirCount : panel.fileCount);
       ++(directory ? panel.dirCount : panel.fileCount);
-      SetEntry(entry, item.name, directory, item.size);
+      SetEntry(entry, name, directory, size);
       return;
     }
-    entry.isPicture = !directory && IsPictureEntry(item.name, item.size) ? 1 : 0;
+    entry.isPicture = !directory && IsPictureEntry(name, size) ? 1 : 0;
     return;
   }
   if (panel.count >= kPanelCapacity) return;
-  SetEntry(panel.Entry(static_cast<uint16_t>(panel.count + 1)), item.name, directory, item.size);
+  SetEntry(panel.Entry(static_cast<uint16_t>(panel.count + 1)), name, directory, size);
   ++(directory ? panel.dirCount : panel.fileCount);
   ++panel.count;
 }
@@ -180,9 +179,16 @@ void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
   const std::string_view wanted = name.substr(0, kEntryNameCapacity);
   DosSearch item;
   if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
+  const bool directory = (item.attr & kAttrDirectory) != 0;
   // A container's list holds its screens, never the files beside it.
-  if (!panel.container) RefreshFrom(item, panel);
-  if (alsoIn != nullptr && !alsoIn->container) RefreshFrom(item, *alsoIn);
+  if (!panel.container) RefreshFrom(item.name, directory, item.size, panel);
+  if (alsoIn != nullptr && !alsoIn->container)
+    RefreshFrom(item.name, directory, item.size, *alsoIn);
+}
+
+void RefreshWrittenFile(std::string_view name, uint32_t size, Panel& panel, Panel* alsoIn) {
+  if (!panel.container) RefreshFrom(name, false, size, panel);
+  if (alsoIn != nullptr && !alsoIn->container) RefreshFrom(name, false, size, *alsoIn);
 }
 
 void RemoveMarkedEntries(Panel& panel) {

@@ -103,6 +103,10 @@ void RefreshEntry(std::string_view name, Panel& panel);
 // The same for `panel` and, when not null, for `alsoIn` (the other panel
 // showing the same directory), from one look at the disk.
 void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn);
+// The same for a file the caller has just written, from what it knows: `name`
+// as the directory service reports the file (its 8.3 name) and its size. No
+// look at the disk.
+void RefreshWrittenFile(std::string_view name, uint32_t size, Panel& panel, Panel* alsoIn);
 // Removes the file entries whose `marked` is set, keeping the order.
 void RemoveMarkedEntries(Panel& panel);
 // Number of the entry named `name` among entries first..last, or 0.
