@@ -49,27 +49,33 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
     Deselect(panel, entry);  // not a picture this kind converts: passed over silently
     return Next::GoOn;
   }
-  const std::string target = TargetName(name, TargetExtension(conversion));
-  // The writers replace a target only once it is complete, so a failure, also
-  // on a target that is the source itself, leaves whatever was there. What the
-  // write made is taken from the write itself.
+  // The target is named after the source's host name, as its 8.3 name may
+  // stand for another file's in the folder. The writers replace a target only
+  // once it is complete, so a failure, also on a target that is the source
+  // itself, leaves whatever was there. What the write made is taken from the
+  // write itself.
+  std::string host;
+  const bool named = DosHostNameOf(name, host) == kDosOk;
+  const std::string target = DosHostTarget("", HostTargetName(host, TargetExtension(conversion)));
   WrittenFile written;
-  const auto write = [&conversion, &written](std::string_view name) {
-    if (!conversion.writer(name)) return false;
+  const auto write = [&conversion, &written](std::string_view file) {
+    if (!conversion.writer(file)) return false;
     written.known = DosTakeLastReplaced(written.name, written.size);
     return true;
   };
-  if (!OverwritePrompt(write, target)) {
+  if (!named || !OverwritePrompt(write, target)) {
     ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
     return Next::Stop;
   }
-  // Both panels of one directory learn of the target from what the write
-  // knew; a target left alone is looked at once.
+  // Both panels of one directory learn of the target under the 8.3 name it
+  // has there: from what the write knew, or, for a target left alone, from
+  // one look at it.
   Panel* const alsoIn = samePath ? &OtherPanel(panel) : nullptr;
+  std::string shown;
   if (written.known)
     RefreshWrittenFile(written.name, written.size, panel, alsoIn);
-  else
-    RefreshEntry(target, panel, alsoIn);
+  else if (DosShownPath(target, shown))
+    RefreshEntry(shown, panel, alsoIn);
   FillProgressBar(kBarDoneColour);
   WriteProgressText(name);
   PresentProgress();

@@ -81,43 +81,38 @@ bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
 
 }  // namespace
 
-std::string& CopySourcePath() {
-  static std::string path;
-  return path;
-}
-
-void SetCopySourcePath(std::string_view path) {
-  CopySourcePath() = std::string(path.substr(0, kCopySourcePathCapacity));
-}
-
-bool CopyOneFile(std::string_view target) {
+bool CopyOneFile(std::string_view source, std::string_view target, std::string_view shown,
+                 bool forMove) {
   auto buffer = std::make_unique<CopyBuffer>();
   FillProgressBar(kBarColour);
-  WriteProgressText(target);
+  WriteProgressText(shown);
   SetFillStyle(kSolidFill, kBarDoneColour);
 
-  DosFile source;
-  if (DosOpenRead(source, CopySourcePath()) != kDosOk) return false;
+  DosFile from;
+  if (DosOpenRead(from, source) != kDosOk) return false;
   uint32_t size = 0;
-  bool ok = DosFileSize(source, size) == kDosOk;
+  bool ok = DosFileSize(from, size) == kDosOk;
   const uint32_t blocks = size / kCopyBlockBytes + 1;
   const int step = static_cast<int>(static_cast<uint32_t>(Progress().barWidth) / blocks);
 
   // Writing a file over itself would destroy it: two drives or a link can
   // reach one host file under two names, and the replace refuses that.
   DosFile copy;
-  ok = ok && DosReplaceFile(copy, target, CopySourcePath()) == kDosOk;
+  const Durability durability = forMove ? Durability::kMoveTarget : Durability::kReplacedFlushed;
+  ok = ok && DosReplaceFile(copy, target, source, durability) == kDosOk;
   if (ok) DosReserveSpace(copy, size);
-  ok = ok && CopyBlocks(source, copy, *buffer, step, target);
+  ok = ok && CopyBlocks(from, copy, *buffer, step, shown);
   if (ok)
     ok = DosClose(copy) == kDosOk;
   else
     DosDiscard(copy);
-  DosClose(source);
+  DosClose(from);
   return ok;
 }
 
 bool EraseFile(std::string_view path) {
-  DosSetAttr(path, kAttrArchive);
-  return DosErase(path) == kDosOk;
+  // Erased as if its attributes were cleared first, without changing them: a
+  // failed erase leaves a read-only file read-only, and the erase of a link
+  // never touches the file it leads to.
+  return DosErase(path, true) == kDosOk;
 }

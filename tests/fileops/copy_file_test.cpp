@@ -25,8 +25,7 @@ class CopyFile : public FileOpsTest {
   }
 
   bool Copy(std::string_view source, std::string_view target) {
-    SetCopySourcePath(source);
-    return CopyOneFile(target);
+    return CopyOneFile(source, target, target, false);
   }
 
   // Columns of the bar's middle row that are done (colour 10), from its left.

@@ -134,7 +134,7 @@ class FileManagerWindow : public testing::Test {
     const std::string env = "DISPLAY=" + display_ + " ";
     for (auto deadline = Clock::now() + 10s; Clock::now() < deadline;
          std::this_thread::sleep_for(100ms)) {
-      window.id = Shell(env + "xdotool search --name '^Velonyx$' 2>/dev/null | head -1");
+      window.id = Shell(env + "xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1");
       if (window.id.empty()) continue;
       window.id.pop_back();  // the newline
       const std::string geometry = Shell(env + "xdotool getwindowgeometry --shell " + window.id);

@@ -180,15 +180,18 @@ void DosDiscard(DosFile& file) {
   file = DosFile{};
 }
 
-uint16_t DosErase(std::string_view name) {
+uint16_t DosErase(std::string_view name, bool evenReadOnly) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
   if (!target.found) return kDosFileNotFound;
   struct stat st;
   if (lstat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
   if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
-  // DOS refuses to erase a read-only file; the caller clears the attribute first.
-  if (S_ISREG(st.st_mode) && access(target.host.c_str(), W_OK) != 0) return kDosAccessDenied;
+  // DOS refuses to erase a read-only file; the caller clears the attribute
+  // first, or asks for the erase of one whose attribute it could clear.
+  const bool mayClear = evenReadOnly && (st.st_uid == geteuid() || geteuid() == 0);
+  if (S_ISREG(st.st_mode) && !mayClear && access(target.host.c_str(), W_OK) != 0)
+    return kDosAccessDenied;
   if (unlink(target.host.c_str()) != 0) return StatusFromErrno(errno, true);
   NoteRemoved(target.parent.path, target.entry.host);
   return kDosOk;
@@ -198,12 +201,16 @@ uint16_t DosSetAttr(std::string_view name, uint8_t attr) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
   if (!target.found) return kDosFileNotFound;
+  // A link has no attributes of its own to set, and the file it leads to is
+  // never changed through it.
   struct stat st;
-  if (stat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+  if (lstat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+  if (S_ISLNK(st.st_mode)) return kDosOk;
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return kDosAccessDenied;
   mode_t mode = st.st_mode & 07777;
   mode = (attr & kAttrReadOnly) != 0 ? mode & ~0222 : mode | S_IWUSR;
-  if (chmod(target.host.c_str(), mode) != 0) return StatusFromErrno(errno, true);
+  if (fchmodat(AT_FDCWD, target.host.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == EOPNOTSUPP ? kDosOk : StatusFromErrno(errno, true);  // made a link meanwhile
   return kDosOk;
 }
 
