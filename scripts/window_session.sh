@@ -51,7 +51,7 @@ session_start() {
   app=$!
   window=""
   for _ in $(seq 300); do
-    window=$(DISPLAY=$display xdotool search --name '^Velonyx$' 2>/dev/null | head -1) &&
+    window=$(DISPLAY=$display xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1) &&
       [ -n "$window" ] && break
     sleep 0.05
   done

@@ -39,8 +39,30 @@ struct WrittenFile {
   uint32_t size = 0;
 };
 
+// The lists that show the targets: the active panel, and the other one when
+// it shows the same folder; each found through an index while the batch runs.
+struct TargetLists {
+  Panel& panel;
+  Panel* other = nullptr;
+  PanelIndex index, otherIndex;
+
+  TargetLists(Panel& active, Panel* sameFolder) : panel(active), other(sameFolder) {
+    IndexPanel(panel, index);
+    if (other != nullptr) IndexPanel(*other, otherIndex);
+  }
+  void Written(const WrittenFile& file) {
+    RefreshWrittenFile(file.name, file.size, panel, index);
+    if (other != nullptr) RefreshWrittenFile(file.name, file.size, *other, otherIndex);
+  }
+  void Look(std::string_view name) {
+    RefreshEntry(name, panel, index);
+    if (other != nullptr) RefreshEntry(name, *other, otherIndex);
+  }
+};
+
 // One selected file, from reading it to updating the lists.
-Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry, bool samePath) {
+Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
+                  TargetLists& lists) {
   const std::string name(entry.name.View());
   FillProgressBar(kBarColour);
   WriteProgressText(name);
@@ -70,12 +92,11 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   // Both panels of one directory learn of the target under the 8.3 name it
   // has there: from what the write knew, or, for a target left alone, from
   // one look at it.
-  Panel* const alsoIn = samePath ? &OtherPanel(panel) : nullptr;
   std::string shown;
   if (written.known)
-    RefreshWrittenFile(written.name, written.size, panel, alsoIn);
+    lists.Written(written);
   else if (DosShownPath(target, shown))
-    RefreshEntry(shown, panel, alsoIn);
+    lists.Look(shown);
   FillProgressBar(kBarDoneColour);
   WriteProgressText(name);
   PresentProgress();
@@ -111,6 +132,7 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
 
   ClearPictureArea(view.previewX, -1, static_cast<uint8_t>(view.screenSize + 1));
   SavedScreen saved = OpenProgressWindow(panel, conversion.title);
+  TargetLists lists(panel, samePath ? &other : nullptr);
 
   for (uint16_t i = 1; i <= panel.count; ++i) {
     PanelEntry& entry = panel.Entry(i);
@@ -118,7 +140,7 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
     // Closing the window ends the batch between files: the file in hand was
     // written whole or not at all, the rest stay selected.
     if (CloseRequested()) break;
-    if (ConvertEntry(conversion, panel, entry, samePath) == Next::Stop) break;
+    if (ConvertEntry(conversion, panel, entry, lists) == Next::Stop) break;
   }
 
   CloseProgressWindow(saved);

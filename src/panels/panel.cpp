@@ -150,11 +150,19 @@ uint16_t FindEntry(const Panel& panel, std::string_view name, uint16_t first, ui
 
 namespace {
 
-void RefreshFrom(std::string_view name, bool directory, uint32_t size, Panel& panel) {
+// With `index`, entries are found through it, and an appended one is added.
+void RefreshFrom(std::string_view name, bool directory, uint32_t size, Panel& panel,
+                 PanelIndex* index = nullptr) {
   // The entry is kept under the name the service reports for the item, which
   // is the name every later call reaches that same item by; the caller's
   // spelling may differ in case, or reach the item through its host name.
-  if (uint16_t found = FindEntry(panel, name, 1, panel.count)) {
+  uint16_t found = 0;
+  if (index == nullptr) {
+    found = FindEntry(panel, name, 1, panel.count);
+  } else if (auto it = index->numbers.find(std::string(name)); it != index->numbers.end()) {
+    found = it->second;
+  }
+  if (found != 0) {
     PanelEntry& entry = panel.Entry(found);
     if ((entry.isDirectory != 0) != directory) {
       // The item changed kind behind the program's back (a file removed and a
@@ -174,6 +182,7 @@ void RefreshFrom(std::string_view name, bool directory, uint32_t size, Panel& pa
   SetEntry(panel.Entry(static_cast<uint16_t>(panel.count + 1)), name, directory, size);
   ++(directory ? panel.dirCount : panel.fileCount);
   ++panel.count;
+  if (index != nullptr) index->numbers.emplace(std::string(name), panel.count);
 }
 
 }  // namespace
@@ -195,9 +204,22 @@ void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
     RefreshFrom(item.name, directory, item.size, *alsoIn);
 }
 
-void RefreshWrittenFile(std::string_view name, uint32_t size, Panel& panel, Panel* alsoIn) {
-  if (!panel.container) RefreshFrom(name, false, size, panel);
-  if (alsoIn != nullptr && !alsoIn->container) RefreshFrom(name, false, size, *alsoIn);
+void IndexPanel(const Panel& panel, PanelIndex& index) {
+  index.numbers.clear();
+  index.numbers.reserve(panel.count);
+  // The first of equal names, as FindEntry finds it.
+  for (uint16_t i = 1; i <= panel.count; ++i) index.numbers.emplace(EntryName(panel, i), i);
+}
+
+void RefreshWrittenFile(std::string_view name, uint32_t size, Panel& panel, PanelIndex& index) {
+  if (!panel.container) RefreshFrom(name, false, size, panel, &index);
+}
+
+void RefreshEntry(std::string_view name, Panel& panel, PanelIndex& index) {
+  DosSearch item;
+  if (panel.container || DosFindFirst(name.substr(0, kEntryNameCapacity), kAttrAnyFile, item) != kDosOk)
+    return;
+  RefreshFrom(item.name, (item.attr & kAttrDirectory) != 0, item.size, panel, &index);
 }
 
 void RemoveMarkedEntries(Panel& panel) {
