@@ -87,8 +87,10 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
   // The larger side becomes `size`, the other keeps the picture's proportions.
   const IndexedFrames& full = scratch->frames;
   const bool wide = full.width >= full.height;
-  const int width = wide ? size : std::max(1, static_cast<int>(1L * size * full.width / full.height));
-  const int height = wide ? std::max(1, static_cast<int>(1L * size * full.height / full.width)) : size;
+  const int width =
+      wide ? size : std::max(1, static_cast<int>(1L * size * full.width / full.height));
+  const int height =
+      wide ? std::max(1, static_cast<int>(1L * size * full.height / full.width)) : size;
   IndexedFrames thumbnail;
   SampleFrame(full, width, height, thumbnail);
   std::vector<uint8_t> png;

@@ -107,7 +107,12 @@ class FileManagerWindow : public testing::Test {
     const std::string program = VELONYX_BINARY;
     const std::string displayVar = "DISPLAY=" + display_;
     // The folder is no drive's root, so its listing starts with "..".
-    std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent"};
+    // Each start with settings of its own, none remembered from the last one,
+    // in a hidden folder the panels do not list.
+    const std::string config =
+        "XDG_CONFIG_HOME=" + (folder_ / (".config" + std::to_string(++starts_))).string();
+    std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent",
+                                    config};
     // A sanitizer build of the program needs the run's sanitizer settings.
     for (const char* name :
          {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"})
@@ -251,6 +256,7 @@ class FileManagerWindow : public testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path runIn_;  // where Start runs the program, when not folder_
   pid_t pid_ = -1;
+  int starts_ = 0;
 };
 
 std::string FileManagerWindow::display_, FileManagerWindow::error_;
