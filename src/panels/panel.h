@@ -94,10 +94,12 @@ void ReadPanel(Panel& panel);
 // stays in place when it is "..". Does not move the cursor. A container's
 // screens keep their file order.
 void SortPanel(Panel& panel);
-// True for the eight sizes a picture file can have.
+// True for the eight sizes a picture file of any name can have; entries are
+// pictures when MayBePicture says so, which adds the further formats named
+// by their extension.
 bool IsPictureSize(uint32_t size);
-// True for a file listed as a picture: one of those sizes, or a container
-// that may hold screens.
+// True for a file listed as a picture: one of those sizes, a further format
+// named by its extension (MayBePicture), or a container that may hold screens.
 bool IsPictureEntry(std::string_view name, uint32_t size);
 // The name and picture flag of entry `number` (1..count; not checked).
 std::string EntryName(const Panel& panel, uint16_t number);

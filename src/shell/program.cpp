@@ -39,9 +39,8 @@ std::string WhyNotShown(const std::string& name) {
   const uint16_t status = DosFileSize(file, size);
   DosClose(file);
   if (status != kDosOk) return "cannot be read";
-  if (FormatForSize(size) == PictureFormat::None && MayHoldScreens(name, size))
-    return "holds no screen";
-  if (FormatForSize(size) == PictureFormat::None)
+  if (!MayBePicture(name, size) && MayHoldScreens(name, size)) return "holds no screen";
+  if (!MayBePicture(name, size))
     return size == 0xFFFFFFFF
                ? "not a picture (4 GiB or more)"
                : "not a picture (" + std::to_string(size) + " bytes is not the size of a picture)";

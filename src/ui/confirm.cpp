@@ -137,7 +137,11 @@ bool OverwritePrompt(const TargetWriter& writer, std::string_view target) {
   if (!FileExists(target)) return writer(target);
   state.targetExisted = true;
   if (state.choice == kOverwriteSkipAll) return true;
-  const std::string message = "File " + std::string(target) + " already exists. Overwrite?";
+  // The existing file as the panels show it: the target may be given by a
+  // host name (DosHostTarget) or reach a file of another case.
+  std::string shown;
+  if (!DosShownPath(target, shown)) shown = std::string(target);
+  const std::string message = "File " + shown + " already exists. Overwrite?";
   state.choice = Confirm(message, OverwriteButtons, 5);
   if (state.choice == kOverwriteYes || state.choice == kOverwriteYesAll) return writer(target);
   return true;  // skipped, or the prompt was left: nothing written

@@ -145,7 +145,7 @@ void BackendWaitEvents(uint64_t ms) {
 
 // An empty poll lets a millisecond of virtual time pass, so that polling loops
 // see time go by as they would on a real clock.
-void BackendIdle() {
+void BackendIdle(bool) {
   HeadlessState& h = Headless();
   if (++h.idlePollMs >= kStuckPollMs && !CloseRequested()) RequestClose();
   HeadlessAdvanceMs(1);

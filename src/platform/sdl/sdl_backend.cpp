@@ -78,7 +78,6 @@ struct SdlState {
   std::atomic<bool> screenDirty{false};
   std::atomic<bool> paletteDirty{false};
   bool frameStale = false;  // the window needs drawing again (exposed, resized)
-  bool keysArrived = false;  // key codes were queued since the last idle poll
   bool shown = false;       // mapped; a window stays hidden until its first frame
   bool hidden = false;      // hidden again because the program is closing
   uint64_t lastPresentMs = 0;
@@ -206,7 +205,6 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       const SdlKeyCodes codes = MapSdlKeyEvent(event, s.keys);
       if (codes.toggleFullscreen) ToggleFullscreen(s);
       for (int i = 0; i < codes.count; ++i) PushKeyCode(codes.codes[i]);
-      if (codes.count > 0) s.keysArrived = true;
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -639,15 +637,10 @@ void BackendWaitEvents(uint64_t ms) {
 }
 
 // A loop that keeps polling for keys and finds none gives the CPU away for a
-// millisecond each time. The first empty poll after keys came answers at once:
-// that is the program reading the last code of a press, not a polling loop.
-void BackendIdle() {
-  SdlState& s = Sdl();
-  if (s.keysArrived) {
-    s.keysArrived = false;
-    return;
-  }
-  SDL_Delay(1);
+// millisecond each time; the poll that ends reading a press, or dropping the
+// keys typed ahead before a wait, is no such loop and returns at once.
+void BackendIdle(bool looping) {
+  if (looping) SDL_Delay(1);
 }
 
 void BackendWake() {
