@@ -29,15 +29,7 @@ namespace fs = std::filesystem;
 
 const std::string kDash = " \u2014 ";
 
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (pclose(pipe) != 0) out.clear();
-  }
-  return out;
-}
+std::string Shell(const std::string& command) { return CommandOutput(command); }
 
 void WriteScr(const fs::path& path, char ink) {
   std::vector<char> bytes(6912, static_cast<char>(0xFF));
