@@ -540,6 +540,9 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.keys = SdlKeyMapState{};
   InstallCloseSignals();
   SDL_StartTextInput();
+  // The program has no use for motion: a pointer moved over the window must
+  // not wake a wait for every pixel. The pointer's place is still known.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   s.open = true;
   return true;
 }
