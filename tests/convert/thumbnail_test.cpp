@@ -112,6 +112,7 @@ TEST(Thumbnailer, FileUrisBecomePaths) {
       {"file:///a%2",                 false, ""},
       {"file:///a%00b",               false, ""},
       {"http://x/a.scr",              false, ""},
+      {"",                            false, ""},
   };
   // clang-format on
   for (const auto& c : cases) {
