@@ -48,9 +48,15 @@ bool RunFileManager() {
   StartDirectory().Assign(start);
   BuildDriveList();
   view.activePanel = 0;
+  Panel& left = Panels()[0];
   for (Panel& panel : Panels()) {
     InitPanel(panel);
-    ReadPanel(panel);
+    // Both panels start on one folder: one look at it fills both, which
+    // halves the start in a folder of a million entries.
+    if (&panel != &left && panel.path.View() == left.path.View())
+      CopyPanelList(left, panel);
+    else
+      ReadPanel(panel);
   }
   // Nothing is previewed until the first key that asks for it.
   RedrawScreen();
