@@ -158,6 +158,60 @@ TEST_F(DosNamesTest, LookupInThreeSteps) {
   }
 }
 
+// A name that cannot be a generated one is settled without reading the
+// folder (by the host names it could stand for); what such lookups give, and
+// every name afterwards, is what a listing first would have given.
+TEST_F(DosNamesTest, LookupsBeforeAnyListingAgreeWithAListing) {
+  const char* const hosts[] = {"pic.scr", "Twin.scr", "TWIN.SCR", "a rather long.scr",
+                               "A_RATH~1.BMP", "UPPER.SCR"};
+  for (const char* host : hosts) {
+    Write(c_ / host, "x");
+    Write(d_ / host, "x");
+  }
+  struct Case {
+    const char* dosName;
+    const char* host;  // "" when nothing is reached
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"PIC.SCR",      "pic.scr"},            // the one case variant there: its exact fit
+    {"Pic.Scr",      "pic.scr"},
+    {"twin.scr",     ""},                   // twins: neither has an exact fit
+    {"TWIN.SCR",     "TWIN.SCR"},           // ... but each is its own host name
+    {"upper.scr",    "UPPER.SCR"},
+    {"A_RATH~1.SCR", "a rather long.scr"},  // may be generated: the folder is read
+    {"new.scr",      ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    EXPECT_EQ(HostNameOf(c.dosName), c.host);
+  }
+  const std::map<std::string, std::string> onC = Listing();
+  ASSERT_EQ(DosChDir("D:\\"), kDosOk);
+  EXPECT_EQ(Listing(), onC);
+  EXPECT_EQ(onC.at("TWIN~1.SCR"), "TWIN.SCR");
+  EXPECT_EQ(onC.at("A_RATH~1.BMP"), "A_RATH~1.BMP");
+}
+
+// Two stems whose bases meet once the numbers grow (LONGER~999, LONGEX~999,
+// then both LON~1000): every name is valid, given once, and reaches its file.
+TEST_F(DosNamesTest, StemsThatMeetWhenTheBaseShortensStayApart) {
+  constexpr int kEach = 1100;
+  for (int i = 0; i < kEach; ++i) {
+    Write(c_ / ("longer one " + std::to_string(i)), "");
+    Write(c_ / ("longex one " + std::to_string(i)), "");
+  }
+  const std::map<std::string, std::string> listing = Listing();
+  EXPECT_EQ(listing.size(), 2u * kEach);
+  std::set<std::string> hosts;
+  for (const auto& [shortName, host] : listing) {
+    EXPECT_TRUE(dos::IsValidShortName(shortName)) << shortName;
+    EXPECT_TRUE(hosts.insert(host).second) << host;
+  }
+  EXPECT_EQ(listing.count("LON~1000"), 1u);
+}
+
 TEST_F(DosNamesTest, ChangesMadeBehindTheProgramAreSeen) {
   Write(c_ / "first.scr", "1");
   EXPECT_EQ(HostNameOf("FIRST.SCR"), "first.scr");

@@ -63,15 +63,6 @@ uint64_t SlotValue(uint32_t tag, uint32_t number) {
 }
 
 template <typename KeyOf>
-void Insert(EntryIndex& index, const NameStore& store, uint32_t number, KeyOf keyOf) {
-  Reserve<KeyOf>(index);
-  const std::string_view key = keyOf(store.entries[number]);
-  const uint32_t tag = TagOf(NameHash(key));
-  *Probe(index, store, key, tag, keyOf) = SlotValue(tag, number);
-  ++index.used;
-}
-
-template <typename KeyOf>
 NameEntry* Find(EntryIndex& index, NameStore& store, std::string_view key, KeyOf keyOf) {
   if (index.slots.empty()) return nullptr;
   const auto number =
@@ -128,10 +119,21 @@ NameEntry& AddHost(NameStore& store, std::string_view host) {
 }
 
 void GiveShort(NameStore& store, NameEntry& entry, std::string_view shortName) {
+  GiveShortIfFree(store, entry, shortName);
+}
+
+bool GiveShortIfFree(NameStore& store, NameEntry& entry, std::string_view shortName) {
+  // One probe tells whether the name is free and where it goes.
+  Reserve<decltype(&ShortOf)>(store.byShort);
+  const uint32_t tag = TagOf(NameHash(shortName));
+  uint64_t* slot = Probe(store.byShort, store, shortName, tag, ShortOf);
+  if (static_cast<uint32_t>(*slot) != 0) return false;
   const size_t length = std::min(shortName.size(), sizeof entry.shortName);
   std::memcpy(entry.shortName, shortName.data(), length);
   entry.shortLength = static_cast<uint8_t>(length);
-  Insert(store.byShort, store, entry.number, ShortOf);
+  *slot = SlotValue(tag, entry.number);
+  ++store.byShort.used;
+  return true;
 }
 
 uint32_t& CountOf(HashCounts& counts, uint64_t key) {

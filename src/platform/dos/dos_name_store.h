@@ -60,6 +60,8 @@ NameEntry* FindShort(NameStore& store, std::string_view shortName);
 NameEntry& AddHost(NameStore& store, std::string_view host);
 // Gives the entry its 8.3 name (at most 12 characters, not given before).
 void GiveShort(NameStore& store, NameEntry& entry, std::string_view shortName);
+// The same when no entry has that 8.3 name yet; false, changing nothing, when one has.
+bool GiveShortIfFree(NameStore& store, NameEntry& entry, std::string_view shortName);
 
 uint32_t& CountOf(HashCounts& counts, uint64_t key);  // made 0 when new
 uint32_t CountIfAny(const HashCounts& counts, uint64_t key);

@@ -104,13 +104,13 @@ void GiveGenerated(DirNames& names, const std::vector<NameEntry*>& hosts) {
         number = familyNext;
         continue;
       }
-      if (!Taken(names, candidate)) break;
+      if (GiveShortIfFree(names.store, *entry, candidate)) break;
       ++number;
     }
     stemNext = number + 1;
     // A family shared with other stems remembers how far they went.
-    if (candidate.find('~') < stem.base.size()) CountOf(names.nextNumber, FamilyKey(candidate)) = stemNext;
-    GiveShort(names.store, *entry, candidate);
+    if (candidate.find('~') < stem.base.size())
+      CountOf(names.nextNumber, FamilyKey(candidate)) = stemNext;
   }
   writeBack();
 }
@@ -127,10 +127,8 @@ void GiveNames(DirNames& names, const std::vector<NameEntry*>& fresh) {
     if (host.size() <= sizeof entry->shortName) {  // a longer one is never valid 8.3
       upper = UpperAscii(host);
       if (IsValidShortName(upper) && CountIfAny(names.upperCount, NameHash(upper)) == 1 &&
-          !Taken(names, upper)) {
-        GiveShort(names.store, *entry, upper);
+          GiveShortIfFree(names.store, *entry, upper))
         continue;
-      }
     }
     generated.push_back(entry);
   }
