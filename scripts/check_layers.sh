@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Keeps the includes of src/ running one way and the host inside src/platform.
 # Every file has a row; no file includes a file of a higher row:
-#   0 platform  1 picture  2 formats  3 ui widgets, panel model
+#   0 platform  1 picture  2 formats, containers  3 ui widgets, panel model
 #   4 ui screen pieces, panel navigation  5 fileops  6 convert  7 shell
 # Only src/platform includes SDL, X11 or POSIX headers, or threads, and the
-# platform headers meant for the backends and the tests.
+# platform headers meant for the backends and the tests. src/containers
+# includes nothing of the program but itself.
 # Prints each offending include as file:line and fails if there is one.
 # Usage: scripts/check_layers.sh [source folder, default src]
 set -euo pipefail
@@ -19,6 +20,7 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
       if (file ~ /^platform\//) return 0
       if (file ~ /^picture\//) return 1
       if (file ~ /^formats\//) return 2
+      if (file ~ /^containers\//) return 2
       if (file ~ /^ui\/(main_screen|about)\./) return 4
       if (file ~ /^ui\//) return 3
       if (file ~ /^panels\/(navigate|drive_window)\./) return 4
@@ -45,13 +47,19 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
         next
       }
       # The backends and the tests have platform headers of their own.
-      if (own > 0 && included ~ /^platform\/(backend\.h|backend_services\.h|test_hooks\.h|headless\.h|headless\/|sdl\/|dos\/dos_test_hooks\.h)/) {
+      if (own > 0 && included ~ /^platform\/(backend\.h|backend_services\.h|screen_changes\.h|test_hooks\.h|headless\.h|headless\/|sdl\/|dos\/dos_test_hooks\.h)/) {
         fault("includes " included ", which only the platform, its backends and the tests use")
         next
       }
       # Only quoted includes of a project folder have a row; a bare name is a
       # file of the same folder.
       if ($0 !~ /"/ || included !~ /\//) next
+      # The container readers are pure parsers over bytes, usable from every
+      # layer above: they include nothing of the program but one another.
+      if (file ~ /^containers\// && included !~ /^containers\//) {
+        fault("includes " included " (the container readers include only containers/)")
+        next
+      }
       other = row(included)
       if (other > own) fault("includes " included ", a higher layer (row " other " over row " own ")")
     }

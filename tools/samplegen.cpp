@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "sample_containers.h"
 #include "sample_pictures.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,11 @@ int main(int argc, char** argv) {
   std::filesystem::path folder = argv[1];
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  for (const SampleFile& sample : AllSamples()) {
+  std::vector<SampleFile> samples = AllSamples();
+  // Tapes, snapshots and disks holding screens, beside the pictures.
+  for (SampleContainer& container : ContainerSamples())
+    samples.push_back({container.name, std::move(container.data)});
+  for (const SampleFile& sample : samples) {
     std::ofstream out(folder / sample.name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(sample.data.data()),
               static_cast<std::streamsize>(sample.data.size()));

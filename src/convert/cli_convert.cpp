@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "convert/cli_containers.h"
 #include "convert/cli_encode.h"
 #include "convert/cli_image_run.h"
 #include "convert/cli_options.h"
@@ -219,19 +220,26 @@ int RunConvertCommand(const std::vector<std::string>& args) {
   StartPictureEngine();
   std::string startDir;
   DosGetCurDir(0, startDir);
-  size_t failed = 0;
-  if (run.conversion.output == Output::Writer) {
-    for (size_t i = 0; i < request.files.size(); ++i) {
-      if (run.report.progress) ShowProgress(run.report, i + 1, request.files.size());
-      if (!ConvertOne(run, request.files[i])) ++failed;
+  // Tapes, snapshots and disk images give their screens; the pictures
+  // between them go here.
+  ResetDisplayOptions();
+  const auto convertPictures = [&run](const CliRequest& pictures) {
+    size_t failed = 0;
+    if (run.conversion.output == Output::Writer) {
+      for (size_t i = 0; i < pictures.files.size(); ++i) {
+        if (run.report.progress) ShowProgress(run.report, i + 1, pictures.files.size());
+        if (!ConvertOne(run, pictures.files[i])) ++failed;
+      }
+    } else {
+      ResetDisplayOptions();
+      const ImageRequest image = {
+          pictures, run.conversion.output == Output::Gif ? ImageKind::Gif : ImageKind::Png,
+          run.conversion.imageExtension, run.conversion.refusal};
+      failed = RunImageConversions(image, run.report);
     }
-  } else {
-    ResetDisplayOptions();
-    const ImageRequest image = {
-        request, run.conversion.output == Output::Gif ? ImageKind::Gif : ImageKind::Png,
-        run.conversion.imageExtension, run.conversion.refusal};
-    failed = RunImageConversions(image, run.report);
-  }
+    return failed;
+  };
+  const size_t failed = ConvertWithContainers(request, run.report, convertPictures);
   ClearProgress(run.report);
   DosChDir(startDir);
   ReleasePngBlocks();

@@ -145,17 +145,23 @@ void RunImageJob(ImageRun& image, ImageJob& job, ImageScratch& scratch) {
 
 }  // namespace
 
-size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
-  ImageRun image{request, report, {}, request.kind, {}, {}};
+ImageStart ImageStartNow() {
+  ImageStart start;
   const DisplayOptions& o = Options();
-  image.start.attr = o.attr != 0;
-  image.start.inverse = o.inverse != 0;
-  image.start.flashMode = o.flash.load();
-  image.start.picMode = o.picMode;
-  ReadPalette(image.start.still);
+  start.attr = o.attr != 0;
+  start.inverse = o.inverse != 0;
+  start.flashMode = o.flash.load();
+  start.picMode = o.picMode;
+  start.color = o.color != 0;
+  ReadPalette(start.still);
   FlashSwap();
-  ReadPalette(image.start.swapped);
+  ReadPalette(start.swapped);
   FlashSwap();
+  return start;
+}
+
+size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
+  ImageRun image{request, report, ImageStartNow(), request.kind, {}, {}};
 
   const std::vector<std::string>& files = request.request.files;
   const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(files.size(), 1));

@@ -18,6 +18,9 @@ struct ImageRequest {
   const char* refusal;    // why a file that is no picture is not converted
 };
 
+// What every image starts from: the display options and the palette as set now.
+ImageStart ImageStartNow();
+
 // Converts every file of the request, from the display options' start values
 // and the palette as set now; the number of files not converted.
 size_t RunImageConversions(const ImageRequest& request, CliReport& report);

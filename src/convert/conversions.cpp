@@ -15,14 +15,29 @@ char AsciiUpper(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 'a' + '
 char AsciiLower(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool AnyPicture() { return true; }
+
+// The pictures of the further formats that a 256x192 output of base codes
+// holds exactly: those the reader left as base codes alone, with no bright
+// colour other than black for the eight colours of XPV. The first formats
+// are taken as ever.
+bool BaseCodesOnly(uint8_t highest) {
+  const PictureEngine& engine = Engine();
+  if (engine.ownFormat) return true;
+  if (engine.shownWidth != kPictureWidth || engine.shownHeight != kPictureHeight) return false;
+  for (uint8_t code : PictureBuffer())
+    if (code < kBaseCode || (code > highest && code != kBaseCode + 8)) return false;
+  return true;
+}
+bool SixteenColours() { return BaseCodesOnly(kBaseCode + 15); }
+bool EightColours() { return BaseCodesOnly(kBaseCode + 7); }
 // Only a black-and-white picture becomes a bitmap-only SCR.
 bool TwoColourBmp() { return Engine().formatTag == "bmp2c"; }
 
 // clang-format off
-//    kind                          label        title                 reader       accepts       ext    writer
+//    kind                          label        title                 reader       accepts         ext    writer
 constexpr std::array<Conversion, kConversionCount> kConversions = {{
-    {ConversionKind::ToBmp,      "to BMP",    "Convert to BMP",     LoadPicture, AnyPicture,   "BMP", WriteBmp16},
-    {ConversionKind::ToXpv,      "to XPV",    "Convert to XPV",     LoadPicture, AnyPicture,   "XPV", WriteXpv},
+    {ConversionKind::ToBmp,      "to BMP",    "Convert to BMP",     LoadPicture, SixteenColours, "BMP", WriteBmp16},
+    {ConversionKind::ToXpv,      "to XPV",    "Convert to XPV",     LoadPicture, EightColours, "XPV", WriteXpv},
     {ConversionKind::ToScr,      "to SCR",    "Convert to SCR",     LoadBmp,     TwoColourBmp, "SCR", WriteScr},
     {ConversionKind::SwapXpcXpv, "XPC<=>XPV", "Convert XPC<=>XPV",  LoadXpic,    AnyPicture,   "",    SwapXpicLayout},
 }};

@@ -1,12 +1,14 @@
 // Directory changes, the panel switch and the preview size.
 #include "panels/navigate.h"
 
+#include "panels/container_folder.h"
 #include "panels/cursor.h"
 #include "panels/panel_draw.h"
 #include "panels/view_state.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "ui/main_screen.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -43,6 +45,14 @@ bool EnterNearestAbove(std::string_view path) {
   return false;
 }
 
+// Why a directory could not be entered: its DOS path would not fit the
+// panel's path, or the host refused it.
+void ShowCannotEnter(size_t pathLength) {
+  ShowError(static_cast<int16_t>(GetMaxY() / 3),
+            pathLength > kPanelPathCapacity ? "Path too long (78 characters at most)"
+                                            : "Can't enter directory");
+}
+
 void ReadAndShow(Panel& panel) {
   ReadPanel(panel);
   DrawPanelList(panel);
@@ -75,7 +85,7 @@ PanelPathText& StartDirectory() {
 }
 
 bool MakePanelCurrent(const Panel& panel) {
-  return DosChDir(panel.path.View()) == kDosOk;
+  return DosChDir(PanelFolder(panel)) == kDosOk;
 }
 
 void KeepPanelCurrent(Panel& panel) {
@@ -85,6 +95,13 @@ void KeepPanelCurrent(Panel& panel) {
 }
 
 void GoToParent(Panel& panel) {
+  if (InContainer(panel)) {
+    CloseContainer(panel);
+    KeepCursorVisible(panel);
+    DrawPanelList(panel);
+    DrawCursorRow(kCursorColour, panel);
+    return;
+  }
   const std::string_view path = panel.path.View();
   if (path.size() <= kRootLength) return;
   const std::string left(path.substr(path.find_last_of('\\') + 1).substr(0, kEntryNameCapacity));
@@ -105,11 +122,27 @@ void OpenEntry(Panel& panel) {
     GoToParent(panel);
   } else if (entry.isDirectory) {
     SelectDrive(panel);
-    DosChDir(entry.name.View());
+    if (DosChDir(entry.name.View()) != kDosOk) {
+      const size_t separator = panel.path.length > kRootLength ? 1 : 0;
+      ShowCannotEnter(panel.path.length + separator + entry.name.length);
+    }
     ReadAndShow(panel);
+  } else if (OpenContainer(panel)) {
+    DrawPanelList(panel);
+    DrawCursorRow(kCursorColour, panel);
   } else {
     TogglePreviewSize(panel);
   }
+}
+
+bool OpenFolder(Panel& panel, std::string_view dosPath) {
+  if (DosChDir(dosPath) != kDosOk) {
+    ShowCannotEnter(dosPath.size());
+    KeepPanelCurrent(panel);
+    return false;
+  }
+  ReadAndShow(panel);
+  return true;
 }
 
 void SwitchPanel() {

@@ -19,10 +19,16 @@ bool MakePanelCurrent(const Panel& panel);
 // is current, and is read and drawn again: its entries never stand for files
 // of another directory.
 void KeepPanelCurrent(Panel& panel);
-// The parent directory, cursor on the directory just left. Nothing at a root.
+// The parent directory, cursor on the directory just left; from a container
+// the folder holding it, cursor on the container. Nothing at a root.
 void GoToParent(Panel& panel);
-// Enter on the cursor entry: into a directory (".." as GoToParent), or on a
-// file the preview between x1 and x2.
+// Enter on the cursor entry: into a directory (".." as GoToParent), into a
+// tape, snapshot or disk image holding screens (a read-only folder), or on
+// any other file the preview between x1 and x2.
 void OpenEntry(Panel& panel);
+// Makes the directory `dosPath` (a full DOS path) the panel's, and reads and
+// draws it. When it cannot be entered, the error box says why and the panel
+// stays where it was; false then.
+bool OpenFolder(Panel& panel, std::string_view dosPath);
 // Tab: the other panel gets the keyboard and its directory becomes current.
 void SwitchPanel();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Text of at most N characters held in place, as the program's counted strings
 // are; storing a longer text cuts it to N.
@@ -32,6 +33,7 @@ constexpr size_t kPanelPathCapacity = 78;  // a 79-byte buffer with its terminat
 constexpr std::string_view kParentName = "..";
 
 using EntryNameText = FixedText<kEntryNameCapacity>;
+struct ContainerFolder;  // panels/container_folder.h
 using PanelPathText = FixedText<kPanelPathCapacity>;
 
 struct PanelEntry {
@@ -40,6 +42,13 @@ struct PanelEntry {
   uint8_t isPicture = 0;    // a file of one of the picture sizes
   uint8_t selected = 0;     // files only
   uint8_t marked = 0;       // moved or deleted by the running file operation
+};
+
+// How the last ReadPanel went, for the message the file manager shows once.
+enum class Listing : uint8_t {
+  Complete,
+  Cut,         // more entries than kPanelCapacity: the first ones are listed
+  Unreadable,  // the directory could not be listed
 };
 
 struct Panel {
@@ -63,6 +72,10 @@ struct Panel {
   uint16_t selectedCount = 0;
   int16_t previewXSmall = 0;
   int16_t previewXLarge = 0;
+  // Set while the panel lists the screens of a tape, snapshot or disk image
+  // (a read-only folder); `path` then ends in the container's name.
+  std::shared_ptr<const ContainerFolder> container;
+  Listing listing = Listing::Complete;  // set by ReadPanel; the file manager resets it
 
   PanelEntry& Entry(uint16_t number) { return entries[number - 1]; }
   const PanelEntry& Entry(uint16_t number) const { return entries[number - 1]; }
@@ -83,21 +96,43 @@ void ReadPanel(Panel& panel);
 // fills both, as ReadPanel would. Cursor and page on entry 1.
 void CopyPanelList(const Panel& from, Panel& panel);
 // "..", then directories, then files, each by name in byte order. Entry 1
-// stays in place when it is "..". Does not move the cursor.
+// stays in place when it is "..". Does not move the cursor. A container's
+// screens keep their file order.
 void SortPanel(Panel& panel);
-// True for the eight sizes a picture file can have.
+// True for the eight sizes a picture file of any name can have; entries are
+// pictures when MayBePicture says so, which adds the further formats named
+// by their extension.
 bool IsPictureSize(uint32_t size);
+// True for a file listed as a picture: one of those sizes, a further format
+// named by its extension (MayBePicture), or a container that may hold screens.
+bool IsPictureEntry(std::string_view name, uint32_t size);
 // The name and picture flag of entry `number` (1..count; not checked).
 std::string EntryName(const Panel& panel, uint16_t number);
 bool EntryIsPicture(const Panel& panel, uint16_t number);
 // Brings the entry for `name` up to date after the caller wrote a file or
 // directory of that name in the current directory: updates the picture flag
 // of the entry listed under that item's name, or appends a new entry (not
-// sorted). Nothing changes when the name is not on disk or the list is full.
+// sorted). Nothing changes when the name is not on disk or the list is full,
+// nor in a panel listing a container.
 void RefreshEntry(std::string_view name, Panel& panel);
 // The same for `panel` and, when not null, for `alsoIn` (the other panel
 // showing the same directory), from one look at the disk.
 void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn);
+// The entry numbers of a panel by name, for a caller that refreshes many
+// entries of one panel (a batch writing thousands of files): valid while the
+// entries are only appended or changed in place, until the panel is sorted
+// or read again.
+struct PanelIndex {
+  std::unordered_map<std::string, uint16_t> numbers;
+};
+void IndexPanel(const Panel& panel, PanelIndex& index);
+// RefreshEntry for a file the caller has just written, from what it knows:
+// `name` as the directory service reports the file (its 8.3 name) and its
+// size. No look at the disk; the entry is found through the panel's index.
+void RefreshWrittenFile(std::string_view name, uint32_t size, Panel& panel, PanelIndex& index);
+// RefreshEntry from one look at the disk, with the entry found through the
+// panel's index.
+void RefreshEntry(std::string_view name, Panel& panel, PanelIndex& index);
 // Removes the file entries whose `marked` is set, keeping the order.
 void RemoveMarkedEntries(Panel& panel);
 // Number of the entry named `name` among entries first..last, or 0.

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/dos/dos_status.h"
+#include "platform/host_copy.h"
 #include "platform/safe_replace.h"
 
 // Attribute bits.
@@ -62,7 +63,12 @@ struct DosFile {
   // A file opened read-only: its host size when it was opened, which
   // DosFileSize reports as DOS reports the size its open file entry took.
   int64_t sizeAtOpen = -1;
-  bool copyInHostFailed = false;  // DosCopyBlock goes through the buffer
+  HostCopyWay hostCopy = HostCopyWay::FileRange;  // how DosCopyBlock writes this file
+  // A replacing file: bytes written in order from its start (-1 after a seek),
+  // and whether the target is the entry its folder lists under the name (not
+  // a link's destination elsewhere), so the close can tell what it made.
+  int64_t written = 0;
+  bool targetListed = false;
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
@@ -90,18 +96,26 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosSeek(DosFile& file, uint32_t offset);
 // 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
 uint16_t DosFileSize(DosFile& file, uint32_t& size);
-// Reads up to buffer.size() bytes of `from` and writes them to `to`, as
-// DosRead then DosWrite would; `got` receives the number read, `put` the
-// number written. Where the host can, the bytes go from file to file inside
-// it without passing through `buffer`, which is then only the fallback.
-uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
-                      size_t& put);
+// Copies up to `want` bytes of `from` to `to`; `got` receives the number
+// read, `put` the number written. Where the host can, the bytes go from file
+// to file inside it, all `want` of them unless the source ends first. Where
+// it cannot, one read of at most buffer.size() bytes goes through `buffer`
+// and is written, as DosRead then DosWrite would; the caller goes on until
+// `got` is 0.
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t> buffer,
+                      size_t& got, size_t& put);
 // A hint before writing a file of `size` bytes: the host sets the room aside
 // in one piece where it can, which makes writing large files faster. The
 // file's size does not change; a host that cannot do it ignores the hint.
 void DosReserveSpace(DosFile& file, uint32_t size);
 // Closes; a replacing file is renamed over its target here.
 uint16_t DosClose(DosFile& file);
+// What the last replace that DosClose completed made, from what the replace
+// knew itself and without a call to the host: the 8.3 name a search for the
+// file reports now and its size. Each replace is told once: false when it was
+// told already, or the last replace failed, or what it made is not known this
+// way (a link's destination in another folder).
+bool DosTakeLastReplaced(std::string& shortName, uint32_t& size);
 // Closes a replacing file without touching the target; the temporary goes.
 // Any other file is simply closed.
 void DosDiscard(DosFile& file);
@@ -124,6 +138,9 @@ bool DosSameFile(std::string_view a, std::string_view b);
 // ---- Directories and drives -----------------------------------------------
 
 uint16_t DosMkDir(std::string_view name);  // fails for a name that is not valid 8.3
+// Makes a directory under exactly this host name (UTF-8, one component) in
+// the current directory; `shortName` is the 8.3 name it is listed under.
+uint16_t DosMkDirHostName(std::string_view hostName, std::string& shortName);
 uint16_t DosRmDir(std::string_view name);
 // Current directory of drive (0 current, 1 A:, 2 B:, 3 C:, ...) as "C:\DIR\SUB".
 uint16_t DosGetCurDir(uint8_t drive, std::string& path);

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/palette.h"
+#include "platform/screen_changes.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ struct GraphicsState {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
+  ChangeMap changes;  // what the display has not shown yet
+  bool toldBackend = false;  // the backend knows the screen changed since it last took the changes
   uint8_t color = 15;
   FillSettings fill;
   TextSettings text;
@@ -34,6 +37,14 @@ GraphicsState graphicsState;
 
 inline GraphicsState& Gfx() {
   return graphicsState;
+}
+
+// Tells the backend once per frame, not once per pixel, that there is
+// something to present.
+inline void ScreenChanged(GraphicsState& g) {
+  if (g.toldBackend) return;
+  g.toldBackend = true;
+  MarkScreenDirty();
 }
 
 bool ModeSize(int16_t mode, int& width, int& height) {
@@ -59,9 +70,11 @@ void EnterMode(GraphicsState& g, int16_t mode, int width, int height) {
   g.width = width;
   g.height = height;
   g.pixels.assign(static_cast<size_t>(width) * height, 0);
+  ResetChangeMap(g.changes, width, height);
+  g.toldBackend = false;  // a new screen: the backend is told again
   ResetState(g);
   DacWrite(0, DefaultVgaPalette());
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 // step * rise / run rounded to the nearest whole number, halves away from zero,
@@ -80,6 +93,7 @@ int64_t ScaledStep(int64_t step, int64_t rise, int64_t run) {
 inline void Plot(GraphicsState& g, int64_t x, int64_t y, uint8_t color) {
   if (x < 0 || y < 0 || x >= g.width || y >= g.height) return;
   g.pixels[static_cast<size_t>(y) * g.width + x] = color;
+  MarkChangedPixel(g.changes, static_cast<int>(x), static_cast<int>(y));
 }
 
 // Fills a rectangle already ordered (left <= right, top <= bottom), clipped.
@@ -93,7 +107,8 @@ void FillRect(GraphicsState& g, int left, int top, int right, int bottom, uint8_
     uint8_t* row = g.pixels.data() + static_cast<size_t>(y) * g.width;
     std::fill(row + left, row + right + 1, color);
   }
-  MarkScreenDirty();
+  MarkChangedRect(g.changes, left, top, right, bottom);
+  ScreenChanged(g);
 }
 
 }  // namespace
@@ -166,6 +181,7 @@ void CloseGraph() {
   g.active = false;
   g.pixels.clear();
   g.width = g.height = 0;
+  ResetChangeMap(g.changes, 0, 0);
 }
 
 bool GraphicsActive() {
@@ -178,7 +194,8 @@ int16_t GetGraphMode() {
 void ClearDevice() {
   GraphicsState& g = Gfx();
   std::fill(g.pixels.begin(), g.pixels.end(), 0);
-  MarkScreenDirty();
+  MarkWholeScreenChanged(g.changes);
+  ScreenChanged(g);
 }
 
 int GetMaxX() {
@@ -273,14 +290,15 @@ void Line(int x1, int y1, int x2, int y2) {
     else
       Plot(g, b, a, g.color);
   }
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 void PutPixel(int x, int y, uint8_t color) {
   GraphicsState& g = Gfx();
   if (x < 0 || y < 0 || x >= g.width || y >= g.height) return;
   g.pixels[static_cast<size_t>(y) * g.width + x] = color;
-  MarkScreenDirty();
+  MarkChangedPixel(g.changes, x, y);
+  ScreenChanged(g);
 }
 
 uint8_t GetPixel(int x, int y) {
@@ -323,7 +341,7 @@ void OutTextXY(int x, int y, std::string_view text) {
                    clampX(cx + col * size + size - 1), clampY(top + row * size + size - 1),
                    g.color);
   }
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 uint32_t ImageSize(int left, int top, int right, int bottom) {
@@ -368,10 +386,29 @@ void PutImage(int left, int top, std::span<const uint8_t> image) {
     uint8_t* dest = g.pixels.data() + (top + y) * g.width + left + x0;
     std::copy(src, src + (x1 - x0), dest);
   }
-  MarkScreenDirty();
+  MarkChangedRect(g.changes, static_cast<int>(left + x0), static_cast<int>(top + y0),
+                  static_cast<int>(left + x1 - 1), static_cast<int>(top + y1 - 1));
+  ScreenChanged(g);
 }
 
 ScreenView GetScreenView() {
   const GraphicsState& g = Gfx();
   return ScreenView{g.width, g.height, g.pixels.data()};
+}
+
+void TakeScreenChanges(ShownPalette& shown, ScreenChanges& changes) {
+  GraphicsState& g = Gfx();
+  PaletteBytes now;
+  DacReadAll(now);
+  if (!shown.valid) MarkWholeScreenChanged(g.changes);
+  DropUnchangedTiles(g.changes, g.pixels.data());
+  if (shown.valid) MarkRecolouredTiles(g.changes, g.pixels.data(), ChangedEntries(shown.dac, now));
+  shown.dac = now;
+  shown.valid = true;
+  changes.whole = TakeChangedAreas(g.changes, changes.areas);
+  g.toldBackend = false;
+  if (g.pixels.empty()) {
+    changes.whole = false;
+    changes.areas.clear();
+  }
 }

@@ -8,15 +8,16 @@
 #include <span>
 
 #include "convert/convert.h"
+#include "fileops/container_ops.h"
 #include "fileops/copy_move.h"
-#include "fileops/delete.h"
-#include "fileops/make_dir.h"
+#include "panels/container_folder.h"
 #include "panels/cursor.h"
 #include "panels/drive_window.h"
 #include "panels/navigate.h"
 #include "panels/panel_draw.h"
 #include "panels/view_state.h"
 #include "picture/options.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "shell/mode_change.h"
@@ -25,6 +26,7 @@
 #include "shell/slideshow.h"
 #include "ui/about.h"
 #include "ui/main_screen.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -36,8 +38,12 @@ struct KeyBinding {
   bool previewAfter;  // the picture under the cursor is shown again afterwards
 };
 
+// A container is read again as a container.
 void ReRead(Panel& panel) {
-  ReadPanel(panel);
+  if (InContainer(panel))
+    RereadContainer(panel);
+  else
+    ReadPanel(panel);
   DrawPanelList(panel);
   DrawCursorRow(kCursorColour, panel);
 }
@@ -101,8 +107,26 @@ void Flash(Panel&) {
 
 void About(Panel&) { ShowAbout(); }
 void Convert(Panel& panel) { ConvertDialog(panel, Preview); }
-void Copy(Panel& panel) { CopySelected(panel, false); }
-void Move(Panel& panel) { CopySelected(panel, true); }
+// F5/F6 with the other panel on the same directory would write nothing; the
+// error box says so rather than nothing happening.
+bool TargetIsSource(const Panel& panel) {
+  const Panel& other = Panels()[1 - View().activePanel];
+  return panel.selectedCount > 0 && OtherPanelOnScreen() &&
+         (panel.path.View() == other.path.View() ||
+          DosSameFile(panel.path.View(), other.path.View()));
+}
+bool RefusedOntoItself(const Panel& panel) {
+  if (!TargetIsSource(panel)) return false;
+  ShowError(static_cast<int16_t>(GetMaxY() / 3), "Target is the source directory");
+  return true;
+}
+// Inside a container F5 takes the screens out, and F6, F7, F8 are refused.
+void Copy(Panel& panel) {
+  if (!RefusedOntoItself(panel)) CopyOrTakeOut(panel);
+}
+void Move(Panel& panel) {
+  if (!RefusedOntoItself(panel)) MoveUnlessContainer(panel);
+}
 
 // clang-format off
 constexpr std::array kExtendedKeys = {
@@ -114,8 +138,8 @@ constexpr std::array kExtendedKeys = {
     KeyBinding{kScanF4,    Convert,             false},
     KeyBinding{kScanF5,    Copy,                false},  // the selected files
     KeyBinding{kScanF6,    Move,                false},
-    KeyBinding{kScanF7,    MakeDirectory,       false},
-    KeyBinding{kScanF8,    DeleteSelected,      false},
+    KeyBinding{kScanF7,    MakeDirectoryUnlessContainer, false},
+    KeyBinding{kScanF8,    DeleteUnlessContainer, false},
     KeyBinding{kScanF9,    RunSlideshow,        false},  // ends with its own preview
     KeyBinding{kScanUp,    CursorUp,            true},
     KeyBinding{kScanPgUp,  PageUp,              true},
@@ -124,7 +148,7 @@ constexpr std::array kExtendedKeys = {
     KeyBinding{kScanDown,  CursorDown,          true},
     KeyBinding{kScanPgDn,  PageDown,            true},
     KeyBinding{kScanIns,   ToggleSelection,     true},
-    KeyBinding{kScanDel,   DeleteSelected,      false},  // as F8
+    KeyBinding{kScanDel,   DeleteUnlessContainer, false},  // as F8
     KeyBinding{kScanAltF1, DriveOfLeftPanel,    false},
     KeyBinding{kScanAltF2, DriveOfRightPanel,   false},
 };

@@ -2,6 +2,7 @@
 #include "shell/preview.h"
 
 #include "formats/formats.h"
+#include "panels/container_folder.h"
 #include "panels/panel.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
@@ -28,7 +29,7 @@ void Preview() {
     // Only an empty root has no entries: there is nothing under the cursor.
     ClearPictureArea(v.previewX, -1, PreviewScale());
   } else if (EntryIsPicture(panel, panel.cursor)) {
-    if (!LoadPicture(v.previewX, -1, EntryName(panel, panel.cursor), PreviewScale()))
+    if (!LoadEntryPicture(v.previewX, -1, panel, panel.cursor, PreviewScale()))
       ShowUnknownFormat();
   } else if (panel.Entry(panel.cursor).isDirectory) {
     ClearPictureArea(v.previewX, -1, PreviewScale());

@@ -2,6 +2,7 @@
 #include "shell/slideshow.h"
 
 #include "formats/formats.h"
+#include "panels/container_folder.h"
 #include "panels/cursor.h"
 #include "panels/panel.h"
 #include "panels/panel_draw.h"
@@ -13,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "shell/preview.h"
 #include "shell/settings.h"
+#include "shell/title.h"
 #include "ui/main_screen.h"
 
 namespace {
@@ -53,11 +55,12 @@ void ShowSlides(Panel& panel, Screen screen) {
     // The last entry is left to the preview below, shown without a countdown.
     if (panel.cursor >= panel.count) break;
     const uint8_t picMode = Options().picMode;
-    if (LoadPicture(view.previewX, -1, EntryName(panel, panel.cursor),
-                    static_cast<uint8_t>(view.screenSize + 1))) {
+    if (LoadEntryPicture(view.previewX, -1, panel, panel.cursor,
+                         static_cast<uint8_t>(view.screenSize + 1))) {
       // The XPC/XPV reader sets PicMode from the file's extension.
       if (Options().picMode != picMode && screen == Screen::FileManager) DrawInfoPanel(false);
       ShowFormatTag();
+      ShowPictureTitle(EntryName(panel, panel.cursor));
       SlideTimer(panel.x);
     }
     if (!KeyPressed()) CursorDown(panel);

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/window.h"
 
 namespace {
@@ -80,7 +81,16 @@ uint8_t Confirm(std::string_view message, const ButtonLabels& buttons, int count
     KeyStringGuard keys;
     for (;;) {
       DiscardWaitingKeys();
-      ReadKeyPress();
+      PointerEvent event;
+      if (ReadKeyPressOrPointer(event)) {
+        // A click on a button answers with it, as Enter on it would.
+        const int button = ButtonAt(row, event.x, event.y);
+        if (event.kind != PointerKind::Click || button == 0) continue;
+        highlighted = button;
+        DrawButtons(row, highlighted);
+        press = kPressEnter;
+        break;
+      }
       press = KeyString().substr(0, kConfirmPressCodes);
       const int before = highlighted;
       if (press.size() == 2) {

@@ -82,11 +82,13 @@ void StopXvfb() {
   xvfbPid = -1;
 }
 
-bool TakeScreenshot(const std::string& display, Screenshot& shot, std::string& error) {
+bool TakeScreenshot(const std::string& display, Screenshot& shot, std::string& error,
+                    unsigned long window) {
   const std::string path =
       testing::TempDir() + "velonyx_screen_" + std::to_string(getpid()) + ".ppm";
+  const std::string which = window ? "-id " + std::to_string(window) : "-root";
   const std::string command =
-      "xwd -root -silent -display " + display + " | convert xwd:- ppm:" + path;
+      "xwd " + which + " -silent -display " + display + " | convert xwd:- ppm:" + path;
   if (std::system(command.c_str()) != 0) {
     error = "screenshot failed: " + command;
     return false;
@@ -126,4 +128,14 @@ ColourBlock FindColour(const Screenshot& shot, Rgb colour) {
       }
   if (count == 0) return ColourBlock{};
   return ColourBlock{left, top, right - left + 1, bottom - top + 1, count};
+}
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (pclose(pipe) != 0) out.clear();
+  }
+  return out;
 }

@@ -15,6 +15,7 @@
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_replace.h"
 #include "platform/dos/dos_state.h"
+#include "platform/host_copy.h"
 
 using namespace dos;
 
@@ -92,6 +93,7 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
     count += static_cast<size_t>(put);
   }
   if (file.failAfter >= 0) file.failAfter -= static_cast<long>(count);
+  if (file.written >= 0) file.written += static_cast<int64_t>(count);
   if (count < buffer.size()) {
     file.writeFailed = true;
     return kDosDiskWriteError;
@@ -99,53 +101,46 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
   return kDosOk;
 }
 
-uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
-                      size_t& put) {
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t> buffer,
+                      size_t& got, size_t& put) {
   got = put = 0;
   if (from.handle < 0 || to.handle < 0) return kDosFileNotOpen;
   if (to.writeFailed) return kDosDiskWriteError;
-  // The test hooks act on DosRead and DosWrite, and a host that cannot copy
-  // between these two files says so at the first call.
+  // The test hooks act on DosRead and DosWrite.
   const bool hooked = to.failAfter >= 0 || GetState().injectedReadFailure >= 0;
   bool confirmEnd = false;
-  if (!hooked && !to.copyInHostFailed) {
-    while (got < buffer.size()) {
-      ssize_t copied =
-          copy_file_range(from.handle, nullptr, to.handle, nullptr, buffer.size() - got, 0);
-      if (copied < 0 && errno == EINTR) continue;
-      if (copied < 0 && got == 0 &&
-          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-           errno == EBADF)) {
-        to.copyInHostFailed = true;
-        break;
-      }
-      if (copied < 0) {
+  if (!hooked && to.hostCopy != HostCopyWay::None) {
+    int error = 0;
+    switch (HostCopyBytes(from.handle, to.handle, want, to.hostCopy, got, error)) {
+      case HostCopy::Failed:
         to.writeFailed = true;
         put = got;
-        return StatusFromErrno(errno, true);
-      }
-      if (copied == 0) {
-        // The end of the file, or a file system whose files the host's copy
-        // cannot read (some report no size): a read through the buffer tells.
-        confirmEnd = got == 0;
+        return StatusFromErrno(error, true);
+      case HostCopy::Unsupported:
         break;
-      }
-      got += static_cast<size_t>(copied);
-    }
-    if (!to.copyInHostFailed && !confirmEnd) {
-      put = got;
-      return kDosOk;
+      case HostCopy::Copied:
+        // Nothing at the very start may also be a file whose size the host
+        // does not know (some kernel files report none): a read tells.
+        confirmEnd = got == 0;
+        if (!confirmEnd) {
+          put = got;
+          if (to.written >= 0) to.written += static_cast<int64_t>(got);
+          return kDosOk;
+        }
+        break;
     }
   }
+  if (buffer.size() > want) buffer = buffer.first(want);
   if (uint16_t status = DosRead(from, buffer, got); status != kDosOk) return status;
   if (got == 0) return kDosOk;
-  if (confirmEnd) to.copyInHostFailed = true;
+  if (confirmEnd) to.hostCopy = HostCopyWay::None;
   return DosWrite(to, buffer.first(got), put);
 }
 
 uint16_t DosSeek(DosFile& file, uint32_t offset) {
   if (file.handle < 0) return kDosFileNotOpen;
   if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) return StatusFromErrno(errno);
+  file.written = -1;  // what it holds is no longer counted
   return kDosOk;
 }
 

@@ -446,12 +446,19 @@ void InheritNames(const DirId& from, const DirId& to) {
   }
 }
 
-void NoteAdded(const std::string& dir, const std::string& host) {
+bool NoteAdded(const std::string& dir, const std::string& host, std::string& shortName) {
   HostDir at{dir, {}, {}};
-  if (DirectoryIdentity(dir, at.id, at.mtime) != kDosOk) return;
+  if (DirectoryIdentity(dir, at.id, at.mtime) != kDosOk) return false;
   DirNames& names = Tables()[at.id];
   NameOne(at, names, host);
   names.mtime = at.mtime;
+  shortName = std::string(FindHost(names.store, host)->Short());
+  return true;
+}
+
+void NoteAdded(const std::string& dir, const std::string& host) {
+  std::string shortName;
+  NoteAdded(dir, host, shortName);
 }
 
 void NoteRemoved(const std::string& dir, const std::string& host) {
