@@ -80,4 +80,13 @@ session_settle() {
   sleep 0.3
 }
 
+# Runs a command that prints one time, not in a subshell (its failure ends the
+# script), and adds the time to the array named by the first argument.
+add_time() {
+  local -n times=$1
+  shift
+  "$@" >"$work/ms"
+  times+=("$(cat "$work/ms")")
+}
+
 best_of() { printf '%s\n' "$@" | sort -g | head -1; }
