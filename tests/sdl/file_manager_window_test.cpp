@@ -30,16 +30,7 @@ using Clock = std::chrono::steady_clock;
 // The x1 preview's top-left corner on the 640x480 screen.
 constexpr int kPreviewX = 191, kPreviewY = 143;
 
-// Output of a shell command, or "" when it failed.
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (pclose(pipe) != 0) out.clear();
-  }
-  return out;
-}
+std::string Shell(const std::string& command) { return CommandOutput(command); }
 
 // The colour a base code 0x70 + n shows: bit 3 bright, 2 red, 1 green, 0 blue;
 // the 6-bit levels 49 and 63 appear as 199 and 255.
@@ -93,7 +84,10 @@ class FileManagerWindow : public testing::Test {
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+    std::filesystem::remove_all(ConfigRoot(), ignored);
   }
+
+  std::string ConfigRoot() const { return folder_.string() + "-config"; }
 
   void Write(const std::string& name, const Bytes& bytes) {
     std::ofstream(folder_ / name, std::ios::binary)
@@ -107,7 +101,13 @@ class FileManagerWindow : public testing::Test {
     const std::string program = VELONYX_BINARY;
     const std::string displayVar = "DISPLAY=" + display_;
     // The folder is no drive's root, so its listing starts with "..".
-    std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent"};
+    // Fresh settings for every start: the panel folders an earlier run (or
+    // row, or another test run of the machine's, as root makes /nonexistent)
+    // remembered must not move it.
+    const std::string configVar =
+        "XDG_CONFIG_HOME=" + ConfigRoot() + "/" + std::to_string(starts_++);
+    std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent",
+                                    configVar};
     // A sanitizer build of the program needs the run's sanitizer settings.
     for (const char* name :
          {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"})
@@ -251,6 +251,7 @@ class FileManagerWindow : public testing::Test {
   std::filesystem::path folder_;
   std::filesystem::path runIn_;  // where Start runs the program, when not folder_
   pid_t pid_ = -1;
+  int starts_ = 0;
 };
 
 std::string FileManagerWindow::display_, FileManagerWindow::error_;
