@@ -51,11 +51,12 @@ session_start() {
   app=$!
   window=""
   for _ in $(seq 300); do
-    window=$(DISPLAY=$display xdotool search --name '^Velonyx$' 2>/dev/null | head -1) &&
+    window=$(DISPLAY=$display xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1) &&
       [ -n "$window" ] && break
     sleep 0.05
   done
   [ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }
+  sleep 0.5  # the first frame is drawn and the program waits for its first key
   for key in "$@"; do
     DISPLAY=$display xdotool key --window "$window" "$key"
     sleep 0.2

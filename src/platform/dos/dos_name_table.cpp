@@ -312,13 +312,20 @@ void InheritNames(const DirId& from, const DirId& to) {
     names.nextNumber[stem] = std::max(names.nextNumber[stem], number);
 }
 
-void NoteAdded(const std::string& dir, const std::string& host) {
+bool NoteAdded(const std::string& dir, const std::string& host, std::string& shortName) {
   DirId id;
   timespec mtime{};
-  if (DirectoryIdentity(dir, id, mtime) != kDosOk) return;
+  if (DirectoryIdentity(dir, id, mtime) != kDosOk) return false;
   DirNames& names = Tables()[id];
   NameOne(names, host);
   names.mtime = mtime;
+  shortName = names.entries[host].shortName;
+  return true;
+}
+
+void NoteAdded(const std::string& dir, const std::string& host) {
+  std::string shortName;
+  NoteAdded(dir, host, shortName);
 }
 
 void NoteRemoved(const std::string& dir, const std::string& host) {

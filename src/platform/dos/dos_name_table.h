@@ -49,6 +49,9 @@ uint16_t ListNames(const HostDir& dir, std::vector<ListedName>& listed);
 // are kept for the same host names here, and are never given to others.
 void InheritNames(const DirId& from, const DirId& to);
 // Records the program's own additions and removals in the directory at `dir`.
+// NoteAdded gives `shortName` the entry's 8.3 name; false when the directory
+// is not there to hold it.
+bool NoteAdded(const std::string& dir, const std::string& host, std::string& shortName);
 void NoteAdded(const std::string& dir, const std::string& host);
 void NoteRemoved(const std::string& dir, const std::string& host);
 

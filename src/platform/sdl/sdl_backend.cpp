@@ -80,6 +80,7 @@ struct SdlState {
   bool shown = false;       // mapped; a window stays hidden until its first frame
   bool hidden = false;      // hidden again because the program is closing
   uint64_t lastPresentMs = 0;
+  uint64_t lastTakeMs = ~uint64_t{0};  // when drawing last took the window's events
   bool presentedOnce = false;
   int presents = 0;
   std::array<Rgb8, kPaletteEntries> colours{};  // the palette as 8-bit components
@@ -586,7 +587,18 @@ void BackendPresent() {
 
 void BackendTakeEvents() {
   SdlState& s = Sdl();
-  if (s.open) TakePendingEvents(s);
+  if (!s.open) return;
+  // A batch draws a picture every few dozen microseconds, and each asks at
+  // every third; the X server's queue is read at most once a millisecond,
+  // the close signal every time.
+  const uint64_t now = BackendMonotonicMs();
+  if (now == s.lastTakeMs) {
+    if (TakeCloseSignal()) RequestClose();
+    HideIfClosing(s);
+    return;
+  }
+  s.lastTakeMs = now;
+  TakePendingEvents(s);
 }
 
 void BackendPumpEvents(bool wait) {
