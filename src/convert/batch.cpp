@@ -63,6 +63,10 @@ struct TargetLists {
 // One selected file, from reading it to updating the lists.
 Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
                   TargetLists& lists) {
+  // The read, the target's test and its write follow one another at once:
+  // the folder's identity is taken once for them (the overwrite question,
+  // when it comes, ends that, and what follows it looks again).
+  const DosCallSequence sequence;
   const std::string name(entry.name.View());
   FillProgressBar(kBarColour);
   WriteProgressText(name);

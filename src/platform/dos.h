@@ -135,6 +135,25 @@ bool FileExists(std::string_view name);
 // True when the two names reach the same host file.
 bool DosSameFile(std::string_view a, std::string_view b);
 
+// ---- Call sequences ----------------------------------------------------------
+
+// A few calls that follow one another at once, such as reading one file of a
+// batch and writing what it converts to. While one lives, the first call
+// that reaches a directory takes its identity (and so checks that it is still
+// the one last listed there) and the later calls trust it; a host-name
+// question about the entry the last read opened is answered from that open;
+// and a target the file-exists test found missing is created as new from
+// that test, so the test and the create cannot disagree. Never hold one
+// across a wait: a file-exists test that finds its file ends what the
+// sequence remembers (a question to the user follows), and every call after
+// it looks again as without a sequence.
+struct DosCallSequence {
+  DosCallSequence();
+  ~DosCallSequence();
+  DosCallSequence(const DosCallSequence&) = delete;
+  DosCallSequence& operator=(const DosCallSequence&) = delete;
+};
+
 // ---- Directories and drives -----------------------------------------------
 
 uint16_t DosMkDir(std::string_view name);  // fails for a name that is not valid 8.3

@@ -288,10 +288,14 @@ ReplaceResult BeginReplace(const std::string& path, const ReplaceRequest& reques
   const mode_t createMode = pending.existed ? 0600 : mode;
   fd = CreateUnnamed(dir, createMode);
   if (fd >= 0) {
-    flock(fd, LOCK_EX | LOCK_NB);  // its hidden name, if it gets one, is held
     // An unnamed file replacing an existing one has a hidden name for the
-    // instant before its rename: one a kill left there goes now.
-    if (pending.existed) RemoveStaleTemporaries(dir);
+    // instant before its rename: it is held locked against another run's
+    // sweep, and one a kill left there goes now. A new file's temporary
+    // gets no name but the target's, so nobody could take it for stale.
+    if (pending.existed) {
+      flock(fd, LOCK_EX | LOCK_NB);
+      RemoveStaleTemporaries(dir);
+    }
   } else {
     RemoveStaleTemporaries(dir);
     fd = CreateNamed(dir, createMode, pending.temp);

@@ -32,6 +32,9 @@ struct HostDir {
   std::string path;
   DirId id;
   timespec mtime{};
+  // The identity was taken by an earlier call of a call sequence
+  // (DosCallSequence), not asked of the host by this call.
+  bool held = false;
 };
 
 // The identity and modification time of the directory at `path` (links

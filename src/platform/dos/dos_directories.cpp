@@ -10,6 +10,7 @@
 #include "platform/dos/dos_host_entry.h"
 #include "platform/dos/dos_name_table.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_sequence.h"
 #include "platform/dos/dos_short_names.h"
 
 using namespace dos;
@@ -43,7 +44,7 @@ uint16_t DosChDir(std::string_view path) {
 
 uint16_t DosMkDir(std::string_view name) {
   ResolvedPath target;
-  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (uint16_t status = ResolveEntryToChange(name, target); status != kDosOk) return status;
   if (target.found) return kDosAccessDenied;
   if (!IsValidShortName(UpperAscii(target.last))) return kDosPathNotFound;
   if (mkdir(target.host.c_str(), 0777) != 0) return StatusFromErrno(errno, true);
@@ -57,7 +58,7 @@ uint16_t DosMkDirHostName(std::string_view hostName, std::string& shortName) {
       hostName.find_first_of("/\\:") != std::string_view::npos)
     return kDosPathNotFound;
   ResolvedPath target;
-  if (uint16_t status = ResolveEntry(hostName, target); status != kDosOk) return status;
+  if (uint16_t status = ResolveEntryToChange(hostName, target); status != kDosOk) return status;
   if (target.found) return kDosAccessDenied;
   if (mkdir(target.host.c_str(), 0777) != 0) return StatusFromErrno(errno, true);
   NoteAdded(target.parent.path, target.entry.host);
@@ -68,7 +69,7 @@ uint16_t DosMkDirHostName(std::string_view hostName, std::string& shortName) {
 
 uint16_t DosRmDir(std::string_view name) {
   ResolvedPath target;
-  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (uint16_t status = ResolveEntryToChange(name, target); status != kDosOk) return status;
   struct stat st;
   if (!target.found || lstat(target.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return kDosPathNotFound;

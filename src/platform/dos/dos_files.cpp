@@ -14,6 +14,7 @@
 #include "platform/dos/dos_open.h"
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_replace.h"
+#include "platform/dos/dos_sequence.h"
 #include "platform/dos/dos_state.h"
 #include "platform/host_copy.h"
 
@@ -32,6 +33,7 @@ uint16_t DosOpenRead(DosFile& file, std::string_view name) {
   file = DosFile{};
   file.handle = fd;
   file.sizeAtOpen = opened.st_size;
+  KeepLookup(name, source);  // a call sequence may ask for its host name next
   return kDosOk;
 }
 
@@ -182,7 +184,7 @@ void DosDiscard(DosFile& file) {
 
 uint16_t DosErase(std::string_view name, bool evenReadOnly) {
   ResolvedPath target;
-  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (uint16_t status = ResolveEntryToChange(name, target); status != kDosOk) return status;
   if (!target.found) return kDosFileNotFound;
   struct stat st;
   if (lstat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
@@ -199,7 +201,7 @@ uint16_t DosErase(std::string_view name, bool evenReadOnly) {
 
 uint16_t DosSetAttr(std::string_view name, uint8_t attr) {
   ResolvedPath target;
-  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (uint16_t status = ResolveEntryToChange(name, target); status != kDosOk) return status;
   if (!target.found) return kDosFileNotFound;
   // A link has no attributes of its own to set, and the file it leads to is
   // never changed through it.
@@ -227,9 +229,18 @@ uint16_t DosGetAttr(std::string_view name, uint8_t& attr) {
 
 bool FileExists(std::string_view name) {
   if (name.empty()) return false;
+  ResolvedPath target;
+  if (ResolveEntry(name, target) != kDosOk) return false;
+  if (!target.found) {
+    // In a call sequence the create that follows takes this answer as it is.
+    KeepLookup(name, target);
+    return false;
+  }
   DosFile file;
-  if (DosOpenRead(file, name) != kDosOk) return false;
-  return DosClose(file) == kDosOk;
+  const bool opens = DosOpenRead(file, name) == kDosOk && DosClose(file) == kDosOk;
+  // A question about the file may follow: what comes after it looks again.
+  SpendSequence();
+  return opens;
 }
 
 bool DosSameFile(std::string_view a, std::string_view b) {

@@ -26,6 +26,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_errno_status.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_sequence.h"
 #include "platform/dos/dos_short_names.h"
 
 namespace dos {
@@ -449,6 +450,7 @@ void InheritNames(const DirId& from, const DirId& to) {
 bool NoteAdded(const std::string& dir, const std::string& host, std::string& shortName) {
   HostDir at{dir, {}, {}};
   if (DirectoryIdentity(dir, at.id, at.mtime) != kDosOk) return false;
+  RefreshHeldDirectory(at);
   DirNames& names = Tables()[at.id];
   NameOne(at, names, host);
   names.mtime = at.mtime;
@@ -465,6 +467,7 @@ void NoteRemoved(const std::string& dir, const std::string& host) {
   DirId id;
   timespec mtime{};
   if (DirectoryIdentity(dir, id, mtime) != kDosOk) return;
+  RefreshHeldDirectory({dir, id, mtime});
   auto it = Tables().find(id);
   if (it == Tables().end()) return;
   if (NameEntry* entry = FindHost(it->second.store, host)) SetPresent(it->second, *entry, false);

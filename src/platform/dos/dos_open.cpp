@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "platform/dos/dos_errno_status.h"
+#include "platform/dos/dos_sequence.h"
 #include "platform/dos/dos_status.h"
 
 namespace dos {
@@ -61,7 +62,7 @@ uint16_t CreateNew(const std::string& host, int& fd) {
 }
 
 uint16_t ResolveForWrite(std::string_view name, ResolvedPath& target) {
-  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (uint16_t status = ResolveEntryToChange(name, target); status != kDosOk) return status;
   if (!target.found && !target.byHost && !IsCreatableName(target.last)) return kDosPathNotFound;
   return kDosOk;
 }

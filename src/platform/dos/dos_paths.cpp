@@ -10,6 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos/dos_name_table.h"
+#include "platform/dos/dos_sequence.h"
 
 namespace dos {
 
@@ -36,8 +37,12 @@ std::string DosTextOf(char letter, const std::vector<PathStep>& steps) {
 uint16_t ReachDirectory(const DriveState& drive, const std::vector<PathStep>& steps, bool check,
                         HostDir& dir) {
   dir.path = HostPathOf(drive, steps);
-  if (uint16_t status = DirectoryIdentity(dir.path, dir.id, dir.mtime); status != kDosOk)
-    return kDosPathNotFound;
+  if (!HeldDirectory(dir)) {
+    dir.held = false;
+    if (uint16_t status = DirectoryIdentity(dir.path, dir.id, dir.mtime); status != kDosOk)
+      return kDosPathNotFound;
+    HoldDirectory(dir);
+  }
   if (check) {
     const auto& known = GetState().knownDirs;
     auto it = known.find(DosTextOf(drive.letter, steps));
@@ -157,6 +162,7 @@ bool SplitHostTarget(std::string_view text, std::string_view& dir, std::string_v
 }
 
 uint16_t ResolveEntry(std::string_view text, ResolvedPath& out) {
+  if (TakeKeptLookup(text, out)) return kDosOk;
   out = ResolvedPath{};
   if (text.empty()) return kDosFileNotFound;
   // A last component marked as a host name (DosHostTarget) is looked up as

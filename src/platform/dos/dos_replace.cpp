@@ -52,6 +52,9 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
   // A name the lookup did not find is new: an entry appearing meanwhile is
   // never replaced, as it was never asked about.
   request.mayReplace = target.found;
+  // The lookup just asked the host: the core need not look again, and names
+  // the file only while nothing stands at the path.
+  request.expectNew = !target.found;
   const ReplaceResult result = BeginReplace(target.host, request, replace.replace, replace.handle);
   if (result != ReplaceResult::kOk) return StatusOf(result, replace.replace.error);
   State& state = GetState();

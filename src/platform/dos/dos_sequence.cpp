@@ -1,0 +1,110 @@
+// Call sequences: a few DOS calls that follow one another at once share what
+// the first of them learnt of a directory instead of each asking the host.
+#include "platform/dos/dos_sequence.h"
+
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/dos/dos_status.h"
+
+namespace dos {
+namespace {
+
+struct Sequence {
+  int open = 0;        // sequences under way (nested ones share one memory)
+  bool spent = false;  // nothing more is held until the sequence ends
+  std::vector<HostDir> dirs;
+  bool lookupKept = false;
+  std::string keptName;
+  ResolvedPath kept;
+};
+
+Sequence& Current() {
+  static Sequence sequence;
+  return sequence;
+}
+
+bool Holding() {
+  return Current().open > 0 && !Current().spent;
+}
+
+void Forget() {
+  Sequence& sequence = Current();
+  sequence.dirs.clear();
+  sequence.lookupKept = false;
+  sequence.kept = ResolvedPath{};
+}
+
+}  // namespace
+
+bool HeldDirectory(HostDir& dir) {
+  if (!Holding()) return false;
+  for (const HostDir& held : Current().dirs) {
+    if (held.path != dir.path) continue;
+    dir = held;
+    dir.held = true;
+    return true;
+  }
+  return false;
+}
+
+void HoldDirectory(const HostDir& dir) {
+  if (Holding()) Current().dirs.push_back(dir);
+}
+
+void RefreshHeldDirectory(const HostDir& dir) {
+  for (HostDir& held : Current().dirs)
+    if (held.path == dir.path) held = dir;
+}
+
+void KeepLookup(std::string_view name, const ResolvedPath& found) {
+  if (!Holding()) return;
+  Sequence& sequence = Current();
+  sequence.lookupKept = true;
+  sequence.keptName = std::string(name);
+  sequence.kept = found;
+}
+
+bool TakeKeptLookup(std::string_view name, ResolvedPath& out) {
+  Sequence& sequence = Current();
+  if (!sequence.lookupKept) return false;
+  sequence.lookupKept = false;
+  if (!Holding() || sequence.keptName != name) return false;
+  out = std::move(sequence.kept);
+  sequence.kept = ResolvedPath{};
+  return true;
+}
+
+uint16_t ConfirmHeldDirectory(HostDir& dir) {
+  if (!dir.held) return kDosOk;
+  HostDir now{dir.path, {}, {}};
+  if (DirectoryIdentity(dir.path, now.id, now.mtime) != kDosOk || !(now.id == dir.id))
+    return kDosPathNotFound;
+  dir = now;
+  RefreshHeldDirectory(now);
+  return kDosOk;
+}
+
+void SpendSequence() {
+  if (Current().open == 0) return;
+  Current().spent = true;
+  Forget();
+}
+
+uint16_t ResolveEntryToChange(std::string_view text, ResolvedPath& out) {
+  if (uint16_t status = ResolveEntry(text, out); status != kDosOk) return status;
+  return ConfirmHeldDirectory(out.parent);
+}
+
+}  // namespace dos
+
+DosCallSequence::DosCallSequence() {
+  ++dos::Current().open;
+}
+
+DosCallSequence::~DosCallSequence() {
+  dos::Sequence& sequence = dos::Current();
+  if (--sequence.open > 0) return;
+  sequence.spent = false;
+  dos::Forget();
+}
