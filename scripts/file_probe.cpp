@@ -9,13 +9,13 @@
 //       bytes.
 //
 // Prints the milliseconds from the key (or the start of the command) to that
-// moment. The folder of TARGET is watched with inotify, and looked at every
-// millisecond besides, so the end is seen within about a millisecond without
-// a process start of its own in the time.
+// moment. TARGET is looked at every tenth of a millisecond, so the end is
+// seen within about that without a process start of its own in the time.
+// The folder is not watched (inotify): every file the program makes there
+// would then wake the probe from inside the program's own link and close
+// calls, a cost that cp, timed to its end, never pays.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -39,12 +40,6 @@ bool Complete(const char* target, off_t size, ino_t oldInode, const char* gone) 
   if (stat(target, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != size) return false;
   if (oldInode != 0 && st.st_ino == oldInode) return false;
   return gone == nullptr || access(gone, F_OK) != 0;
-}
-
-std::string FolderOf(const char* path) {
-  std::string folder(path);
-  const size_t slash = folder.rfind('/');
-  return slash == std::string::npos ? "." : folder.substr(0, slash + 1);
 }
 
 void SendKey(Display* display, Window window, KeySym keysym) {
@@ -76,23 +71,15 @@ int Key(int argc, char** argv) {
   const off_t size = std::strtoll(argv[6], nullptr, 10);
   const ino_t oldInode = std::strtoull(argv[7], nullptr, 10);
   const char* gone = argc > 8 ? argv[8] : nullptr;
-  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  inotify_add_watch(watch, FolderOf(target).c_str(),
-                    IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE | IN_DELETE);
-  if (gone != nullptr) inotify_add_watch(watch, FolderOf(gone).c_str(), IN_DELETE | IN_MOVED_FROM);
-
   const Clock::time_point start = Clock::now();
   SendKey(display, window, keysym);
-  char events[4096];
   while (!Complete(target, size, oldInode, gone)) {
     if (MsSince(start) > 30000) {
       std::fprintf(stderr, "file_probe: %s was not complete after 30 s\n", target);
       return 1;
     }
-    pollfd fd{watch, POLLIN, 0};
-    if (poll(&fd, 1, 1) > 0)
-      while (read(watch, events, sizeof events) > 0) {
-      }
+    const timespec look{0, 100000};
+    nanosleep(&look, nullptr);
   }
   std::printf("%.1f\n", MsSince(start));
   XCloseDisplay(display);
