@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "sample_containers.h"
+#include "shell/slideshow.h"
 #include "support/screen_text.h"
 #include "support/script.h"
 #include "support/temp_drive.h"
@@ -193,6 +194,45 @@ TEST_F(ContainerFolder, TakeOutConvertAndRefuseChanges) {
       {nullptr, std::string(kPressF5)},
       ErrorBox("Can't copy into a container"),
       {[&] { EXPECT_EQ(Left().count, 5); }, kEsc},
+  };
+  EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
+}
+
+TEST_F(ContainerFolder, F9ShowsTheScreensAndARemovedContainerStillGivesThem) {
+  const fs::path tape = drive.root / "SUB" / "Games.tap";
+  const fs::path d = drive.d;
+  const std::vector<ScriptStep> steps = {
+      {nullptr, std::string(kPressAltF2)},
+      {nullptr, "d"},
+      {nullptr, kDown},
+      {nullptr, kDown},
+      {nullptr, kEnter},
+      {nullptr, std::string(kPressF9)},  // ".." passed over, RED.SCR held
+      {[] {
+         EXPECT_EQ(ScreenText(16, 0, 14, kCountdownColour), "Timer = 3");
+         EXPECT_EQ(EntryName(Left(), Left().cursor), "RED.SCR");
+         EXPECT_TRUE(AreaHolds(191, 143, 1, kRed, true));
+       },
+       kEsc},
+      {[&] {
+         EXPECT_TRUE(AreaHolds(191, 143, 1, kRed, true));
+         fs::remove(tape);  // gone behind the program's back
+       },
+       std::string(kPressDown)},
+      {nullptr, kIns},  // NOISE1.SCR
+      {nullptr, std::string(kPressF5)},
+      {nullptr, kEnter},
+      {[&] {
+         const Bytes green = SolidScr(4);
+         EXPECT_TRUE(TempDrive::ReadFile(d / "noise-1.scr") == std::string(green.begin(), green.end()));
+       },
+       std::string(kPressF2)},
+      {[] {  // read again: the container is gone, its folder is listed
+         EXPECT_FALSE(InContainer(Left()));
+         EXPECT_EQ(Left().path.View(), "C:\\SUB");
+         EXPECT_EQ(Left().count, 2);
+       },
+       kEsc},
   };
   EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
 }
