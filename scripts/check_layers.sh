@@ -47,7 +47,7 @@ find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z |
         next
       }
       # The backends and the tests have platform headers of their own.
-      if (own > 0 && included ~ /^platform\/(backend\.h|backend_services\.h|test_hooks\.h|headless\.h|headless\/|sdl\/|dos\/dos_test_hooks\.h)/) {
+      if (own > 0 && included ~ /^platform\/(backend\.h|backend_services\.h|screen_changes\.h|test_hooks\.h|headless\.h|headless\/|sdl\/|dos\/dos_test_hooks\.h)/) {
         fault("includes " included ", which only the platform, its backends and the tests use")
         next
       }

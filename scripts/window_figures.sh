@@ -6,10 +6,18 @@
 #   RSS        resident memory then; threads  the process's threads then
 #   start      exec to the first complete frame on the screen, median of 10
 #   windows    top-level windows mapped during a start (the most seen)
-# Usage: scripts/window_figures.sh [runs]   (runs for the median, default 10)
+# and the CPU one cursor key costs in the file manager with the x2 preview
+# (the default), the program and the X server each: 500 keys alternating Down
+# and Up between two pictures, each previewed, less the CPU the same time
+# costs idle (FLASH blinking), divided by the keys.
+# Usage: scripts/window_figures.sh [runs] [keys]
+#   (runs for the median, default 10, 0 for the per-key figure alone; keys for
+#   the per-key figure, default 500)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10}
+keys=${2:-500}
+samples=build/samples
 
 scripts/deps.sh
 log=$(mktemp)
@@ -32,7 +40,8 @@ xvfb=$!
 read -r number <"$fifo"
 rm -f "$fifo"
 display=":$number"
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true' EXIT
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 status_field() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"; }
@@ -55,21 +64,79 @@ idle_figures() {
     'BEGIN { printf "%9.2f %% %7.1f MB %8d", 100 * t / hz / 10, rss / 1024, th }'
 }
 
+# CPU of the program and of the X server per cursor key, in clock ticks
+# turned into milliseconds: the file manager in a folder of two pictures, the
+# x2 preview, keys alternating Down and Up (each moves the cursor one row and
+# previews the other picture), sent 25 ms apart so that none is typed ahead of
+# a wait and dropped. The same span without keys is measured first and taken
+# off, so FLASH blinking and the X server's own housekeeping do not count.
+key_figures() {
+  local folder=$work/keys
+  mkdir -p "$folder"
+  cp "$samples/testcard.scr" "$folder/A.SCR"
+  cp "$samples/bitmap.scr" "$folder/B.SCR"
+  (cd "$folder" && HOME=$work DISPLAY=$display exec "$OLDPWD/build/velonyx" >/dev/null 2>&1) &
+  local pid=$! window=""
+  for _ in $(seq 100); do
+    window=$(DISPLAY=$display xdotool search --name '^Velonyx$' 2>/dev/null | head -1) &&
+      [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "the program's window did not appear" >&2; kill "$pid"; return 1; }
+  DISPLAY=$display xdotool key --window "$window" Down 2>/dev/null  # onto A.SCR
+  sleep 1
+  local sequence=() i
+  for ((i = 0; i < keys; i += 2)); do sequence+=(Down Up); done
+  local hz t0 t1 p0 p1 x0 x1 idle_p idle_x busy_p busy_x idle_s busy_s
+  hz=$(getconf CLK_TCK)
+  # The idle span first, as long as the keys will take.
+  idle_s=$(awk -v k="$keys" 'BEGIN { printf "%.3f", k * 0.025 }')
+  p0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb"); t0=$(date +%s.%N)
+  sleep "$idle_s"
+  p1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb"); t1=$(date +%s.%N)
+  idle_p=$((p1 - p0)); idle_x=$((x1 - x0))
+  idle_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+  p0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb"); t0=$(date +%s.%N)
+  DISPLAY=$display xdotool key --delay 25 --window "$window" "${sequence[@]}" 2>/dev/null
+  sleep 0.2  # the last key's frame
+  p1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb"); t1=$(date +%s.%N)
+  busy_p=$((p1 - p0)); busy_x=$((x1 - x0))
+  busy_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+  local rss
+  rss=$(status_field "$pid" VmRSS)
+  DISPLAY=$display xdotool key --window "$window" Escape 2>/dev/null || true
+  for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v bp="$busy_p" -v bx="$busy_x" -v ip="$idle_p" -v ix="$idle_x" -v bs="$busy_s" \
+    -v is="$idle_s" -v hz="$hz" -v k="$keys" -v rss="$rss" 'BEGIN {
+      p = (bp - ip * bs / is) * 1000 / hz / k; x = (bx - ix * bs / is) * 1000 / hz / k
+      if (p < 0) p = 0; if (x < 0) x = 0
+      printf "CPU per cursor key with the x2 preview (%d keys, %.1f s): program %.2f ms, X server %.2f ms, together %.2f ms\n", k, bs, p, x, p + x
+      printf "  (raw over the keys: program %.2f ms, X server %.2f ms a key; idle over the same span: program %.2f %%, X server %.2f %% of a core; RSS after the keys %.1f MB)\n", bp * 1000 / hz / k, bx * 1000 / hz / k, 100 * ip / hz / is, 100 * ix / hz / is, rss / 1024
+    }'
+}
+
 # The programs compared, one a row: a label and the command.
 labels=(
-  "velonyx samples/testcard.scr (FLASH)"
-  "velonyx samples/colour16.bmp"
-  "display samples/colour16.bmp"
+  "velonyx testcard.scr (FLASH)"
+  "velonyx colour16.bmp"
+  "display colour16.bmp"
   "velonyx testcard.scr, GL renderer forced"
 )
 row_command() {
   case $1 in
-    0) echo build/velonyx samples/testcard.scr ;;
-    1) echo build/velonyx samples/colour16.bmp ;;
-    2) echo display samples/colour16.bmp ;;
-    3) echo env VELONYX_RENDERER=gpu build/velonyx samples/testcard.scr ;;
+    0) echo build/velonyx $samples/testcard.scr ;;
+    1) echo build/velonyx $samples/colour16.bmp ;;
+    2) echo display $samples/colour16.bmp ;;
+    3) echo env VELONYX_RENDERER=gpu build/velonyx $samples/testcard.scr ;;
   esac
 }
+
+if [ "$runs" -eq 0 ]; then
+  key_figures
+  exit 0
+fi
 
 idle=()
 for i in "${!labels[@]}"; do
@@ -101,4 +168,5 @@ for i in "${!labels[@]}"; do
   med=$(for run in $(seq "$runs"); do echo "${times[$i,$run]}"; done | median)
   printf '%-40s%s %10.1f ms %8d\n' "${labels[i]}" "${idle[i]}" "$med" "${mapped[i]:-0}"
 done
+key_figures
 echo "Xvfb 1280x1024x24 on $display; $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg); start is the median of $runs runs."

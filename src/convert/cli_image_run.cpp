@@ -136,6 +136,8 @@ void RunImageJob(ImageRun& image, ImageJob& job, ImageScratch& scratch) {
       return fail(job.shown, "is a directory");
     case HostWrite::SameAsRead:
       return fail(job.shown, "is the file being converted; not replaced");
+    case HostWrite::LinkRefused:
+      return fail(job.shown, "is a link another user made in a shared folder; not followed");
     case HostWrite::Failed:
       return fail(job.shown, "cannot be written");
   }

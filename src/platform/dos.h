@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/dos/dos_status.h"
+#include "platform/safe_replace.h"
 
 // Attribute bits.
 constexpr uint8_t kAttrReadOnly = 0x01;
@@ -53,14 +54,9 @@ constexpr size_t kMaxDosPath = 78;
 struct DosFile {
   int handle = -1;
   bool writeFailed = false;
-  // Replacing (DosReplaceFile): the temporary file, the file it becomes, and
-  // the target's mode bits as they were, put back when the replace fails.
+  // Replacing (DosReplaceFile): the temporary and the file it becomes.
   bool replacing = false;
-  bool targetExisted = false;
-  bool targetModeChanged = false;  // read-only was cleared to replace it
-  uint32_t targetMode = 0;
-  std::filesystem::path tempPath;  // empty: a temporary without a name, linked in at the end
-  std::filesystem::path targetPath;
+  PendingReplace replace;
   long failAfter = -1;  // test hook: bytes this file may still take
   // A file opened read-only: its host size when it was opened, which
   // DosFileSize reports as DOS reports the size its open file entry took.
@@ -70,17 +66,22 @@ struct DosFile {
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
 uint16_t DosCreate(DosFile& file, std::string_view name);    // create or truncate
-// The one safe way to write a whole file: opens `file` for writing a
-// replacement of `name` through a temporary file beside the target. DosWrite
-// fills it; DosClose renames it over the target only when every write
-// succeeded; DosDiscard, or a failed write, removes it and leaves the target
-// as it was, attributes included. A read-only target is made writable first
-// (and put back on failure); the replacement carries the archive attribute
-// alone. With `notSameAs`, a target that is the same host file as that name
-// is refused with kDosAccessDenied before anything is written, so a copy onto
-// itself cannot truncate its source. A name that did not exist when opened
-// never replaces an entry that appeared meanwhile.
-uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {});
+// The one safe way to write a whole file (platform/safe_replace.h): opens
+// `file` for writing a replacement of `name` through a temporary file beside
+// the target. DosWrite fills it; DosClose renames it over the target only
+// when every write succeeded; DosDiscard, or a failed write, removes it and
+// leaves the target as it was, attributes included. A read-only target is
+// replaced only when the user could clear its attribute, and its mode is
+// never changed; the replacement carries the archive attribute alone. With
+// `notSameAs`, a target that is the same host file as that name is refused
+// with kDosAccessDenied before anything is written, so a copy onto itself
+// cannot truncate its source. A name that did not exist when opened never
+// replaces an entry that appeared meanwhile. A link planted where the target
+// goes that the kernel would not follow is refused with kDosLinkRefused.
+// A replacement of an existing file is flushed to disk before it takes the
+// name; with kMoveTarget every copy is, and the folder after it.
+uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {},
+                        Durability durability = Durability::kReplacedFlushed);
 // Reads up to buffer.size() bytes; `count` receives the number read.
 uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count);
 // Writes buffer.size() bytes; `count` receives the number written.

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/font.h"
 #include "platform/palette.h"
+#include "platform/screen_changes.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct GraphicsState {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
+  ChangeMap changes;  // what the display has not shown yet
   uint8_t color = 15;
   FillSettings fill;
   TextSettings text;
@@ -59,6 +61,7 @@ void EnterMode(GraphicsState& g, int16_t mode, int width, int height) {
   g.width = width;
   g.height = height;
   g.pixels.assign(static_cast<size_t>(width) * height, 0);
+  ResetChangeMap(g.changes, width, height);
   ResetState(g);
   DacWrite(0, DefaultVgaPalette());
   MarkScreenDirty();
@@ -80,6 +83,7 @@ int64_t ScaledStep(int64_t step, int64_t rise, int64_t run) {
 inline void Plot(GraphicsState& g, int64_t x, int64_t y, uint8_t color) {
   if (x < 0 || y < 0 || x >= g.width || y >= g.height) return;
   g.pixels[static_cast<size_t>(y) * g.width + x] = color;
+  MarkChangedPixel(g.changes, static_cast<int>(x), static_cast<int>(y));
 }
 
 // Fills a rectangle already ordered (left <= right, top <= bottom), clipped.
@@ -93,6 +97,7 @@ void FillRect(GraphicsState& g, int left, int top, int right, int bottom, uint8_
     uint8_t* row = g.pixels.data() + static_cast<size_t>(y) * g.width;
     std::fill(row + left, row + right + 1, color);
   }
+  MarkChangedRect(g.changes, left, top, right, bottom);
   MarkScreenDirty();
 }
 
@@ -166,6 +171,7 @@ void CloseGraph() {
   g.active = false;
   g.pixels.clear();
   g.width = g.height = 0;
+  ResetChangeMap(g.changes, 0, 0);
 }
 
 bool GraphicsActive() {
@@ -178,6 +184,7 @@ int16_t GetGraphMode() {
 void ClearDevice() {
   GraphicsState& g = Gfx();
   std::fill(g.pixels.begin(), g.pixels.end(), 0);
+  MarkWholeScreenChanged(g.changes);
   MarkScreenDirty();
 }
 
@@ -280,6 +287,7 @@ void PutPixel(int x, int y, uint8_t color) {
   GraphicsState& g = Gfx();
   if (x < 0 || y < 0 || x >= g.width || y >= g.height) return;
   g.pixels[static_cast<size_t>(y) * g.width + x] = color;
+  MarkChangedPixel(g.changes, x, y);
   MarkScreenDirty();
 }
 
@@ -368,10 +376,28 @@ void PutImage(int left, int top, std::span<const uint8_t> image) {
     uint8_t* dest = g.pixels.data() + (top + y) * g.width + left + x0;
     std::copy(src, src + (x1 - x0), dest);
   }
+  MarkChangedRect(g.changes, static_cast<int>(left + x0), static_cast<int>(top + y0),
+                  static_cast<int>(left + x1 - 1), static_cast<int>(top + y1 - 1));
   MarkScreenDirty();
 }
 
 ScreenView GetScreenView() {
   const GraphicsState& g = Gfx();
   return ScreenView{g.width, g.height, g.pixels.data()};
+}
+
+void TakeScreenChanges(ShownPalette& shown, ScreenChanges& changes) {
+  GraphicsState& g = Gfx();
+  PaletteBytes now;
+  DacReadAll(now);
+  if (!shown.valid) MarkWholeScreenChanged(g.changes);
+  DropUnchangedTiles(g.changes, g.pixels.data());
+  if (shown.valid) MarkRecolouredTiles(g.changes, g.pixels.data(), ChangedEntries(shown.dac, now));
+  shown.dac = now;
+  shown.valid = true;
+  changes.whole = TakeChangedAreas(g.changes, changes.areas);
+  if (g.pixels.empty()) {
+    changes.whole = false;
+    changes.areas.clear();
+  }
 }

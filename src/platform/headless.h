@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/backend_services.h"
+#include "platform/screen_changes.h"
 
 // Appends key codes; "\0H" style extended keys are given as two codes.
 void HeadlessPushKeys(std::string_view codes);
@@ -42,8 +43,12 @@ void HeadlessFailNextOpen(const std::string& message);
 // Writes the screen with the current palette as a PNG; false on failure.
 bool HeadlessWritePng(const std::string& path);
 
-// Number of presentations so far (to check the presentation policy).
+// Number of presentations so far (to check the presentation policy). A
+// palette change that no pixel shows presents nothing, as in the window.
 int HeadlessPresentCount();
+// The areas of the screen the last presentation showed anew (what a window
+// would have converted and sent).
+const ScreenChanges& HeadlessPresentedChanges();
 // Called at every presentation, with the screen as it is being shown (to check
 // that no presented frame is a half-drawn picture). nullptr: none.
 void HeadlessSetPresentHook(std::function<void()> hook);

@@ -1,19 +1,14 @@
 // Whole files by host path, for the converter's PNG and GIF outputs, which
 // name host files on the command line and need none of the DOS layer's 8.3
 // names: a file read in one open, and a file written through a safe replace
-// (a temporary file beside the target, renamed over it only when complete).
+// (platform/safe_replace.h).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
-// Which file on which device: two paths naming one file give equal ids.
-struct HostFileId {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  bool operator==(const HostFileId&) const = default;
-};
+#include "platform/safe_replace.h"
 
 enum class HostRead : uint8_t { Read, Missing, Directory, NotRegular, Failed };
 
@@ -28,12 +23,14 @@ enum class HostWrite : uint8_t {
   Exists,      // the target exists and may not be replaced
   Directory,   // the target is a directory (or other non-file)
   SameAsRead,  // the target is the file the bytes were made from
+  LinkRefused,  // a link planted where the target goes (the protected-symlinks rule)
   Failed,      // anything else; the target is as it was
 };
 
-// Writes `bytes` as the whole file `path` through a temporary file beside it.
-// An existing target is replaced only when `replaceExisting`, and never when
-// it is the file `notSameAs`; a replaced target keeps its mode bits (made
-// writable for the owner) and a link to it stays a link.
+// Writes `bytes` as the whole file `path` through the safe replace
+// (platform/safe_replace.h). An existing target is replaced only when
+// `replaceExisting`, and never when it is the file `notSameAs`; a replaced
+// target keeps its mode bits (made writable for the owner), and a link to it
+// stays a link.
 HostWrite HostReplaceFile(const std::string& path, std::span<const uint8_t> bytes,
                           bool replaceExisting, const HostFileId& notSameAs);

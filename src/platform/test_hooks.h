@@ -11,3 +11,12 @@
 std::string ConsoleTakeText();
 // While a sink is set, flushes append to it instead of standard output.
 void ConsoleSetCapture(std::string* sink);
+
+// ---- Safe replace (platform/safe_replace.cpp) -------------------------------
+
+// Off: every replace uses a named hidden temporary, as on a host without
+// unnamed files, so that tests run that path too. On by default.
+void SafeReplaceUseUnnamedTemporaries(bool use);
+// The step that names the next completed replace fails, as on a full or
+// failing disk; the temporary is removed and the target kept.
+void SafeReplaceFailNextNaming(bool fail);

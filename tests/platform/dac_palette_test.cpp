@@ -160,8 +160,14 @@ TEST_F(Palette, AChangeFromAnotherThreadIsPresentedAtTheNextPoll) {
   KeyPressed();
   EXPECT_EQ(HeadlessPresentCount(), start) << "nothing changed, nothing to present";
 
-  std::thread tick([] { DacSetEntry(100, 1, 2, 3); });
+  std::thread tick([] { DacSetEntry(7, 1, 2, 3); });
   tick.join();
+  KeyPressed();
+  EXPECT_EQ(HeadlessPresentCount(), start + 1);
+
+  // An entry no pixel shows changes nothing that is seen.
+  std::thread unseen([] { DacSetEntry(100, 1, 2, 3); });
+  unseen.join();
   KeyPressed();
   EXPECT_EQ(HeadlessPresentCount(), start + 1);
 }
@@ -186,7 +192,7 @@ TEST_F(Palette, WaitForRetraceIsAPresentationPointOutsideATransfer) {
   const int start = HeadlessPresentCount();
   {
     PaletteGuard guard;
-    DacSetEntry(100, 1, 2, 3);
+    DacSetEntry(7, 1, 2, 3);
     WaitForRetrace();  // a half-written palette is not shown
     EXPECT_EQ(HeadlessPresentCount(), start);
   }

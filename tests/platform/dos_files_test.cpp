@@ -10,6 +10,7 @@
 
 #include "dos_unprivileged.h"
 #include "platform/dos/dos_test_hooks.h"
+#include "platform/test_hooks.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -155,7 +156,23 @@ TEST_F(DosFilesTest, SizesOf4GiBAndMoreReportAllOnes) {
   }
 }
 
-TEST_F(DosFilesTest, ReplaceChangesTargetOnlyOnSuccess) {
+// Every replace test runs twice: with unnamed temporaries, and with the named
+// hidden ones a host without unnamed files gets.
+class DosReplaceTest : public TempDriveTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    TempDriveTest::SetUp();
+    SafeReplaceUseUnnamedTemporaries(GetParam());
+  }
+  void TearDown() override {
+    SafeReplaceUseUnnamedTemporaries(true);
+    TempDriveTest::TearDown();
+  }
+};
+INSTANTIATE_TEST_SUITE_P(Temporaries, DosReplaceTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Unnamed" : "Named"; });
+
+TEST_P(DosReplaceTest, ReplaceChangesTargetOnlyOnSuccess) {
   Write(c_ / "PIC.SCR", "old");
   auto leftovers = [this] {
     std::vector<std::string> names;
@@ -197,7 +214,7 @@ TEST_F(DosFilesTest, ReplaceChangesTargetOnlyOnSuccess) {
   EXPECT_TRUE(FileExists("NEW.BMP"));
 }
 
-TEST_F(DosFilesTest, ReplaceThroughLinkKeepsTheLink) {
+TEST_P(DosReplaceTest, ReplaceThroughLinkKeepsTheLink) {
   std::filesystem::create_directories(d_ / "real");
   Write(d_ / "real" / "pic.scr", "old");
   std::filesystem::create_symlink(d_ / "real" / "pic.scr", c_ / "LINK.SCR");
@@ -211,7 +228,7 @@ TEST_F(DosFilesTest, ReplaceThroughLinkKeepsTheLink) {
 
 // What a replace leaves behind in each situation: the target's content, the
 // status of the open and of the close, and never a temporary file.
-TEST_F(DosFilesTest, ReplaceRefusesWhatItMustNotTouch) {
+TEST_P(DosReplaceTest, ReplaceRefusesWhatItMustNotTouch) {
   DosSetDrives({{'C', c_}, {'D', c_}, {'E', d_}}, 'C');
   std::filesystem::create_directories(c_ / "DIR");
   std::filesystem::create_symlink(c_ / "SRC.SCR", d_ / "LINK.SCR");
@@ -251,7 +268,7 @@ TEST_F(DosFilesTest, ReplaceRefusesWhatItMustNotTouch) {
   EXPECT_EQ(Read(c_ / "OTHER.SCR"), "other");
 }
 
-TEST_F(DosFilesTest, ReplaceNeverOverwritesAFileThatAppearedMeanwhile) {
+TEST_P(DosReplaceTest, ReplaceNeverOverwritesAFileThatAppearedMeanwhile) {
   DosFile file;
   ASSERT_EQ(DosReplaceFile(file, "NEW.SCR"), kDosOk);
   EXPECT_EQ(WriteWhole(file, "mine"), kDosOk);
@@ -264,7 +281,7 @@ TEST_F(DosFilesTest, ReplaceNeverOverwritesAFileThatAppearedMeanwhile) {
 // A new file gets 0666 less the umask, as any program's new file does; a
 // replaced one keeps its own bits (made writable by its owner) whatever the
 // umask.
-TEST_F(DosFilesTest, ReplaceGivesNewFilesTheUmaskAndKeepsATargetsBits) {
+TEST_P(DosReplaceTest, ReplaceGivesNewFilesTheUmaskAndKeepsATargetsBits) {
   struct Case {
     mode_t umask, existing;  // existing 0: the target is new
     unsigned expected;
@@ -295,7 +312,7 @@ TEST_F(DosFilesTest, ReplaceGivesNewFilesTheUmaskAndKeepsATargetsBits) {
 // A read-only target is made writable only to be replaced: a replace that
 // succeeds leaves it writable by its owner, one that fails puts every mode
 // bit back as it was.
-TEST_F(DosFilesTest, ReplaceOfReadOnlyTarget) {
+TEST_P(DosReplaceTest, ReplaceOfReadOnlyTarget) {
   Write(c_ / "RO.SCR", "old");
   chmod((c_ / "RO.SCR").c_str(), 0444);
   dos_test::RunUnprivileged(base_, [this] {

@@ -10,7 +10,7 @@ namespace dos {
 // Renames the temporary file over the target when every write succeeded;
 // otherwise as AbandonReplace. The status of the whole replace.
 uint16_t FinishReplace(DosFile& file);
-// Removes the temporary file and puts the target's mode bits back.
+// Removes the temporary file; the target was never touched.
 void AbandonReplace(DosFile& file);
 
 }  // namespace dos

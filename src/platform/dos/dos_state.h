@@ -32,7 +32,6 @@ struct State {
   std::unordered_map<std::string, DirId> knownDirs;
   long injectedWriteFailure = -1;      // bytes the next safe write may write; -1: no failure
   long injectedReadFailure = -1;       // bytes DosRead may still read; -1: no failure
-  bool injectedRenameFailure = false;  // the next safe write's rename fails
 };
 
 // The state; the host's drive table is built on the first use of a drive

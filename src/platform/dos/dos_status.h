@@ -14,6 +14,9 @@ constexpr uint16_t kDosInvalidDrive = 15;
 constexpr uint16_t kDosCurrentDirectory = 16;  // can't remove the current directory
 constexpr uint16_t kDosNoMoreFiles = 18;
 constexpr uint16_t kDosWriteFault = 29;
+// DOS's sharing violation: a write refused because a link another user
+// planted in a shared folder stands where the target goes.
+constexpr uint16_t kDosLinkRefused = 32;
 constexpr uint16_t kDosReadFault = 30;
 constexpr uint16_t kDosDiskReadError = 100;
 constexpr uint16_t kDosDiskWriteError = 101;

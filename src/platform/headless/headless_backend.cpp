@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/screen_changes.h"
 #include "platform/timer.h"
 
 namespace {
@@ -26,6 +27,10 @@ struct HeadlessState {
   std::atomic<bool> paletteDirty{false};  // also set by ticks on other threads
   int presents = 0;
   bool shown = false;  // a frame was presented since the screen opened
+  // What the frames showed: the palette of the last one and the areas it
+  // would have sent, as the window does.
+  ShownPalette shownPalette;
+  ScreenChanges changes;
   std::atomic<int> wakes{0};
   uint64_t nowMs = 0;
   uint64_t ticksFired = 0;
@@ -72,6 +77,9 @@ void Present(HeadlessState& h, PresentPoint point) {
   if (!h.open || !(h.screenDirty || h.paletteDirty) || FirstFrameWaits(h, point)) return;
   h.screenDirty = false;
   h.paletteDirty = false;
+  TakeScreenChanges(h.shownPalette, h.changes);
+  // A palette change that no pixel on the screen shows presents nothing.
+  if (h.changes.Empty()) return;
   ++h.presents;
   h.shown = true;
   if (h.presentHook) h.presentHook();
@@ -88,6 +96,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   }
   h.open = true;
   h.shown = false;
+  h.shownPalette.valid = false;
   h.width = width;
   h.height = height;
   return true;
@@ -221,4 +230,8 @@ int HeadlessPresentCount() {
 
 void HeadlessFailNextOpen(const std::string& message) {
   Headless().failOpenMessage = message;
+}
+
+const ScreenChanges& HeadlessPresentedChanges() {
+  return Headless().changes;
 }

@@ -3,10 +3,15 @@
 // Everything here runs on the main thread except BackendWake and the dirty
 // marks, which the tick thread may call.
 //
-// The screen goes to the window surface by default: converting 640x480 bytes
-// through the palette costs about a millisecond, while a GL renderer on a
+// The screen goes to the window surface by default, while a GL renderer on a
 // software rasteriser wakes a dozen threads for every palette swap and holds
 // a hundred megabytes. A GPU renderer is used where a real GPU is there.
+//
+// A frame converts and sends only what changed since the last one: the tiles
+// the drawing wrote and those showing a palette entry whose colour changed (a
+// FLASH swap sends its blinking cells, or nothing when none is on the screen).
+// The window surface keeps the rest. A new or resized surface, an exposed
+// window and a mode change are drawn whole.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -19,11 +24,13 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/screen_changes.h"
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/sdl/sdl_scale.h"
@@ -52,6 +59,14 @@ struct SdlState {
   // pixel size, and the scaler's column table.
   SDL_Surface* scratch = nullptr;
   ScaleScratch scale;
+  // The surface the last frame went to: another one (a resize) has none of it.
+  SDL_Surface* drawnSurface = nullptr;
+  int drawnWidth = 0;
+  int drawnHeight = 0;
+  // What the last frame showed and sent.
+  ShownPalette shownPalette;
+  ScreenChanges changes;
+  std::vector<SDL_Rect> sent;  // in drawable pixels of the window or texture
   int width = 0;  // the mode's resolution
   int height = 0;
   uint32_t wakeEvent = 0;
@@ -59,6 +74,7 @@ struct SdlState {
   std::atomic<bool> screenDirty{false};
   std::atomic<bool> paletteDirty{false};
   bool frameStale = false;  // the window needs drawing again (exposed, resized)
+  bool keysArrived = false;  // key codes were queued since the last idle poll
   bool shown = false;       // mapped; a window stays hidden until its first frame
   bool hidden = false;      // hidden again because the program is closing
   uint64_t lastPresentMs = 0;
@@ -163,11 +179,16 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
           break;
       }
       break;
+    case SDL_RENDER_TARGETS_RESET:  // the texture may have lost what it held
+    case SDL_RENDER_DEVICE_RESET:
+      s.frameStale = true;
+      break;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
       const SdlKeyCodes codes = MapSdlKeyEvent(event, s.keys);
       if (codes.toggleFullscreen) ToggleFullscreen(s);
       for (int i = 0; i < codes.count; ++i) PushKeyCode(codes.codes[i]);
+      if (codes.count > 0) s.keysArrived = true;
       break;
     }
     default:
@@ -195,17 +216,27 @@ uint64_t PresentDelayMs(const SdlState& s) {
 }
 
 void UpdateColours(SdlState& s) {
-  PaletteBytes dac;
-  DacReadAll(dac);
+  const PaletteBytes& dac = s.shownPalette.dac;
   for (int i = 0; i < kPaletteEntries; ++i)
     s.colours[i] =
         Rgb8{Expand6To8(dac[3 * i]), Expand6To8(dac[3 * i + 1]), Expand6To8(dac[3 * i + 2])};
 }
 
-// The screen into the window surface, scaled and centred, black around.
-void PresentSurface(SdlState& s, const ScreenView& view) {
+SDL_Rect ToSdlRect(const ScreenRect& r) {
+  return SDL_Rect{r.x, r.y, r.width, r.height};
+}
+
+ScreenRect ToScreenRect(const ScreenArea& a) {
+  return ScreenRect{a.x, a.y, a.width, a.height};
+}
+
+// The screen into the window surface, scaled and centred, black around: the
+// whole of it, or only the changed areas over what the surface already shows.
+void PresentSurface(SdlState& s, const ScreenView& view, bool whole) {
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (!surface) return;
+  if (surface != s.drawnSurface || surface->w != s.drawnWidth || surface->h != s.drawnHeight)
+    whole = true;
   SDL_Surface* target = surface;
   if (surface->format->BytesPerPixel != 4) {
     if (!s.scratch || s.scratch->w != surface->w || s.scratch->h != surface->h) {
@@ -213,6 +244,7 @@ void PresentSurface(SdlState& s, const ScreenView& view) {
       s.scratch =
           SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
       if (!s.scratch) return;
+      whole = true;
     }
     target = s.scratch;
   }
@@ -223,29 +255,61 @@ void PresentSurface(SdlState& s, const ScreenView& view) {
   if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
   const ScaledTarget pixels{static_cast<uint32_t*>(target->pixels), target->w, target->h,
                             target->pitch / 4};
-  DrawScaledScreen(view.pixels, view.width, view.height, mapped,
-                   SDL_MapRGB(target->format, 0, 0, 0), place, pixels, s.scale);
+  s.sent.clear();
+  if (whole) {
+    DrawScaledScreen(view.pixels, view.width, view.height, mapped,
+                     SDL_MapRGB(target->format, 0, 0, 0), place, pixels, s.scale);
+    s.sent.push_back(SDL_Rect{0, 0, target->w, target->h});
+  } else {
+    for (const ScreenArea& area : s.changes.areas) {
+      const ScreenRect out = ScaledArea(view.width, view.height, place, ToScreenRect(area));
+      if (out.width <= 0 || out.height <= 0) continue;
+      DrawScaledArea(view.pixels, view.width, view.height, mapped, place, ToScreenRect(area),
+                     pixels, s.scale);
+      s.sent.push_back(ToSdlRect(out));
+    }
+  }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
-  SDL_UpdateWindowSurface(s.window);
+  if (target != surface)
+    for (SDL_Rect& r : s.sent) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(target, &r, surface, &to);
+    }
+  if (whole)
+    SDL_UpdateWindowSurface(s.window);
+  else if (!s.sent.empty())
+    SDL_UpdateWindowSurfaceRects(s.window, s.sent.data(), static_cast<int>(s.sent.size()));
+  s.drawnSurface = surface;
+  s.drawnWidth = surface->w;
+  s.drawnHeight = surface->h;
 }
 
-// The screen through a streaming texture, which the renderer scales.
-void PresentRenderer(SdlState& s, const ScreenView& view, bool changed) {
-  if (changed) {
+// One screen rectangle through the colours into 32-bit ARGB rows.
+void ConvertArea(const SdlState& s, const ScreenView& view, const ScreenArea& area, void* target,
+                 int pitch) {
+  for (int y = 0; y < area.height; ++y) {
+    const uint8_t* from = view.pixels + static_cast<size_t>(area.y + y) * view.width + area.x;
+    uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
+    for (int x = 0; x < area.width; ++x) {
+      const Rgb8 c = s.colours[from[x]];
+      to[x] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+    }
+  }
+}
+
+// The screen through a streaming texture, which the renderer scales: the
+// changed areas go into the texture, and the whole frame is presented.
+void PresentRenderer(SdlState& s, const ScreenView& view, bool whole) {
+  s.sent.clear();
+  const std::vector<ScreenArea> all{ScreenArea{0, 0, view.width, view.height}};
+  for (const ScreenArea& area : whole ? all : s.changes.areas) {
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
     void* target = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(s.texture, nullptr, &target, &pitch) == 0) {
-      for (int y = 0; y < s.height; ++y) {
-        const uint8_t* from = view.pixels + static_cast<size_t>(y) * s.width;
-        uint32_t* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
-        for (int x = 0; x < s.width; ++x) {
-          const Rgb8 c = s.colours[from[x]];
-          to[x] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-        }
-      }
-      SDL_UnlockTexture(s.texture);
-    }
+    if (SDL_LockTexture(s.texture, &rect, &target, &pitch) != 0) continue;
+    ConvertArea(s, view, area, target, pitch);
+    SDL_UnlockTexture(s.texture);
+    s.sent.push_back(rect);
   }
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(s.renderer, &outputWidth, &outputHeight);
@@ -278,18 +342,22 @@ void PresentNow(SdlState& s) {
   if (!s.shown) ShowWindow(s);
   // The marks are taken before reading, so a change made meanwhile (a tick's
   // palette swap) is shown by the next presentation.
-  const bool paletteChanged = s.paletteDirty.exchange(false);
-  const bool screenChanged = s.screenDirty.exchange(false);
+  s.paletteDirty = false;
+  s.screenDirty = false;
+  TakeScreenChanges(s.shownPalette, s.changes);
+  const bool whole = s.changes.whole || s.frameStale || !s.presentedOnce;
   s.frameStale = false;
-  if (paletteChanged || !s.presentedOnce) UpdateColours(s);
-  if (s.frameHook) s.frameHook(view.pixels, view.width, view.height);
+  // A palette change that no pixel on the screen shows: nothing to send.
+  if (!whole && s.changes.areas.empty()) return;
+  UpdateColours(s);
   if (s.path == PresentPath::Surface)
-    PresentSurface(s, view);
+    PresentSurface(s, view, whole);
   else
-    PresentRenderer(s, view, paletteChanged || screenChanged || !s.presentedOnce);
+    PresentRenderer(s, view, whole);
   s.lastPresentMs = BackendMonotonicMs();
   s.presentedOnce = true;
   ++s.presents;
+  if (s.frameHook) s.frameHook(view.pixels, view.width, view.height);
 }
 
 bool ScreenBlank() {
@@ -442,6 +510,8 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.shown = false;
   s.hidden = false;
   s.presentedOnce = false;
+  s.shownPalette.valid = false;
+  s.drawnSurface = nullptr;
   s.frameStale = true;
   s.screenDirty = true;
   s.keys = SdlKeyMapState{};
@@ -543,7 +613,15 @@ void BackendWaitEvents(uint64_t ms) {
   Present(s, PresentPoint::Wait);
 }
 
+// A loop that keeps polling for keys and finds none gives the CPU away for a
+// millisecond each time. The first empty poll after keys came answers at once:
+// that is the program reading the last code of a press, not a polling loop.
 void BackendIdle() {
+  SdlState& s = Sdl();
+  if (s.keysArrived) {
+    s.keysArrived = false;
+    return;
+  }
   SDL_Delay(1);
 }
 
@@ -591,6 +669,16 @@ unsigned long SdlX11WindowId() {
 
 PresentPath SdlPresentPath() {
   return Sdl().path;
+}
+
+std::vector<ScreenRect> SdlLastSentRects() {
+  std::vector<ScreenRect> rects;
+  for (const SDL_Rect& r : Sdl().sent) rects.push_back(ScreenRect{r.x, r.y, r.w, r.h});
+  return rects;
+}
+
+const PaletteBytes& SdlShownPalette() {
+  return Sdl().shownPalette.dac;
 }
 
 void SdlSetFrameHook(SdlFrameHook hook) {

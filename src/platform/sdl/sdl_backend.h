@@ -3,10 +3,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "platform/palette.h"
+#include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_present_choice.h"
 
-// Presentations so far (to check that an unchanged screen is not shown again).
+// Presentations so far (to check that an unchanged screen is not shown again);
+// a palette change that no pixel shows sends nothing and is none.
 int SdlPresentCount();
 // The window's size in screen coordinates; false when no window is open.
 bool SdlWindowSize(int& width, int& height);
@@ -18,6 +22,11 @@ bool SdlWindowShown();
 unsigned long SdlX11WindowId();
 // The present path the open window uses.
 PresentPath SdlPresentPath();
-// Called at every presentation with the indexed screen being shown.
+// The rectangles the last presentation converted and sent, in drawable pixels
+// of the window surface (or, on the renderer path, of its texture).
+std::vector<ScreenRect> SdlLastSentRects();
+// The palette the last presentation showed.
+const PaletteBytes& SdlShownPalette();
+// Called after every presentation was sent, with the indexed screen it shows.
 using SdlFrameHook = std::function<void(const uint8_t* pixels, int width, int height)>;
 void SdlSetFrameHook(SdlFrameHook hook);

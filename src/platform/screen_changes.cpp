@@ -1,0 +1,160 @@
+// The tile map of screen changes and the rectangles a presentation sends.
+#include "platform/screen_changes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// More rectangles than this (scattered FLASH cells, text all over the screen)
+// are merged into one a tile row, so a frame never sends a flood of tiny ones.
+constexpr size_t kMaxAreas = 128;
+
+// A rectangle still growing downwards: its tile columns and where it is.
+struct OpenArea {
+  int first = 0;
+  int last = 0;
+  size_t area = 0;
+};
+
+// Collects the marked tiles as rectangles: in each tile row the runs of marked
+// tiles (or, with `rowBounds`, one run from the first marked tile to the last),
+// each extending the rectangle of the row above when it spans the same columns.
+void CollectAreas(const ChangeMap& map, bool rowBounds, std::vector<ScreenArea>& areas) {
+  areas.clear();
+  std::vector<OpenArea> open, next;
+  for (int ty = 0; ty < map.tilesHigh; ++ty) {
+    const uint8_t* row = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
+    next.clear();
+    size_t above = 0;
+    const auto addRun = [&](int first, int last) {
+      while (above < open.size() && open[above].first < first) ++above;
+      if (above < open.size() && open[above].first == first && open[above].last == last) {
+        areas[open[above].area].height += kChangeTileSize;
+        next.push_back(open[above++]);
+        return;
+      }
+      areas.push_back({first * kChangeTileSize, ty * kChangeTileSize,
+                       (last - first + 1) * kChangeTileSize, kChangeTileSize});
+      next.push_back({first, last, areas.size() - 1});
+    };
+    if (rowBounds) {
+      int first = 0;
+      while (first < map.tilesWide && !row[first]) ++first;
+      if (first < map.tilesWide) {
+        int last = map.tilesWide - 1;
+        while (!row[last]) --last;
+        addRun(first, last);
+      }
+    } else {
+      for (int tx = 0; tx < map.tilesWide;) {
+        if (!row[tx]) {
+          ++tx;
+          continue;
+        }
+        const int first = tx;
+        while (tx < map.tilesWide && row[tx]) ++tx;
+        addRun(first, tx - 1);
+      }
+    }
+    open.swap(next);
+  }
+  // The last tile column and row may reach past a screen that is no multiple
+  // of the tile size.
+  for (ScreenArea& a : areas) {
+    a.width = std::min(a.width, map.width - a.x);
+    a.height = std::min(a.height, map.height - a.y);
+  }
+}
+
+}  // namespace
+
+void ResetChangeMap(ChangeMap& map, int width, int height) {
+  map.width = std::max(width, 0);
+  map.height = std::max(height, 0);
+  map.tilesWide = (map.width + kChangeTileSize - 1) >> kChangeTileShift;
+  map.tilesHigh = (map.height + kChangeTileSize - 1) >> kChangeTileShift;
+  map.tiles.assign(static_cast<size_t>(map.tilesWide) * map.tilesHigh, 0);
+  map.whole = true;
+  map.taken.assign(static_cast<size_t>(map.width) * map.height, 0);
+}
+
+void MarkChangedRect(ChangeMap& map, int left, int top, int right, int bottom) {
+  const int first = left >> kChangeTileShift, last = right >> kChangeTileShift;
+  for (int ty = top >> kChangeTileShift; ty <= bottom >> kChangeTileShift; ++ty) {
+    uint8_t* row = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
+    std::fill(row + first, row + last + 1, 1);
+  }
+}
+
+void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels) {
+  if (!pixels || map.taken.size() != static_cast<size_t>(map.width) * map.height) return;
+  if (map.whole) {
+    std::copy(pixels, pixels + map.taken.size(), map.taken.begin());
+    return;
+  }
+  for (int ty = 0; ty < map.tilesHigh; ++ty) {
+    const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
+    uint8_t* tileRow = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
+    for (int tx = 0; tx < map.tilesWide; ++tx) {
+      if (!tileRow[tx]) continue;
+      const int left = tx * kChangeTileSize;
+      const size_t count = static_cast<size_t>(std::min(kChangeTileSize, map.width - left));
+      bool same = true;
+      for (int y = top; y < bottom; ++y) {
+        const size_t at = static_cast<size_t>(y) * map.width + left;
+        if (std::memcmp(pixels + at, map.taken.data() + at, count) != 0) {
+          same = false;
+          std::memcpy(map.taken.data() + at, pixels + at, count);
+        }
+      }
+      tileRow[tx] = !same;
+    }
+  }
+}
+
+void MarkRecolouredTiles(ChangeMap& map, const uint8_t* pixels, const PaletteEntries& recoloured) {
+  if (map.whole || recoloured.none() || !pixels) return;
+  if (recoloured.all()) {
+    map.whole = true;
+    return;
+  }
+  std::array<uint8_t, kPaletteEntries> wanted{};
+  for (int i = 0; i < kPaletteEntries; ++i) wanted[i] = recoloured[i];
+  for (int ty = 0; ty < map.tilesHigh; ++ty) {
+    const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
+    uint8_t* tileRow = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
+    for (int tx = 0; tx < map.tilesWide; ++tx) {
+      if (tileRow[tx]) continue;
+      const int left = tx * kChangeTileSize, right = std::min(left + kChangeTileSize, map.width);
+      bool shows = false;
+      for (int y = top; y < bottom && !shows; ++y) {
+        const uint8_t* p = pixels + static_cast<size_t>(y) * map.width;
+        for (int x = left; x < right; ++x) shows |= wanted[p[x]] != 0;
+      }
+      tileRow[tx] = shows;
+    }
+  }
+}
+
+bool TakeChangedAreas(ChangeMap& map, std::vector<ScreenArea>& areas) {
+  const bool whole = map.whole;
+  if (whole) {
+    areas.assign(1, ScreenArea{0, 0, map.width, map.height});
+  } else {
+    CollectAreas(map, false, areas);
+    if (areas.size() > kMaxAreas) CollectAreas(map, true, areas);
+  }
+  std::fill(map.tiles.begin(), map.tiles.end(), 0);
+  map.whole = false;
+  return whole;
+}
+
+PaletteEntries ChangedEntries(const PaletteBytes& before, const PaletteBytes& after) {
+  PaletteEntries changed;
+  for (int i = 0; i < kPaletteEntries; ++i)
+    changed[i] = before[3 * i] != after[3 * i] || before[3 * i + 1] != after[3 * i + 1] ||
+                 before[3 * i + 2] != after[3 * i + 2];
+  return changed;
+}
