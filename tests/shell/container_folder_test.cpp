@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 const std::string kDown(kPressDown), kBackspace(kPressBackspace), kIns(kPressIns), kTab(kPressTab);
 
-constexpr uint8_t kBlue = kBaseCodeOf[1], kRed = kBaseCodeOf[2], kGreen = kBaseCodeOf[4],
+constexpr uint8_t kRed = kBaseCodeOf[2], kGreen = kBaseCodeOf[4],
                   kCyan = kBaseCodeOf[5], kYellow = kBaseCodeOf[6];
 
 std::string CurrentDir() {
