@@ -1,7 +1,8 @@
-// F5 in the headless file manager copying one large file, for
-// scripts/copy_speed.sh: registered only when VELONYX_COPY_DIR names a folder
-// whose SRC/ holds BIG.BIN and whose DST/ is empty. The time runs from the
-// answer to the question until the file manager waits for its next key.
+// F5 in the headless file manager copying one large file, the program's own
+// copy without a window (scripts/copy_speed.sh times the real window against
+// cp): registered only when VELONYX_COPY_DIR names a folder whose SRC/ holds
+// BIG.BIN and whose DST/ is empty. The time runs from the answer to the
+// question until the file manager waits for its next key.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

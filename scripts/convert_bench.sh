@@ -1,46 +1,64 @@
 #!/usr/bin/env bash
-# Times a batch conversion of 1000 SCR files to BMP in one folder through the
-# whole program on the headless screen (the file manager, "*", F4, Enter on
-# "to BMP", F10), against copying the same files with cp into another folder,
-# in the same run. Each is timed three times on fresh folders; the middle
-# times are compared. Fails when the conversion takes more than 3 times cp's.
-#   scripts/convert_bench.sh [count, default 1000]
+# Measures a batch conversion of 1000 SCR files to BMP in one folder by the
+# real program in its window under a virtual X display (Xvfb): the file
+# manager started in the folder, every file selected with "*", F4, and the
+# time runs from the Enter on "to BMP" until the last BMP file is complete.
+# Against it, cp of the same files into an empty folder, from its start to its
+# end. Every round works in fresh folders, with the page cache written back
+# before each, taking turns; the best time of each counts. Fails when the
+# conversion takes more than 1.5 times cp's time.
+# Usage: scripts/convert_bench.sh [rounds, default 5] [count, default 1000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+rounds=${1:-5}
+count=${2:-1000}
+limit=1.5
+bmp_bytes=24694
+
 scripts/deps.sh
+. scripts/window_session.sh
+session_build
 scripts/build.sh --target convert_bench >/dev/null
-
-count=${1:-1000}
-limit=3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/velonyx-convert-XXXXXX")
+trap session_cleanup EXIT
 build/convert_bench --make "$work/source" "$count"
+last=$(cd "$work/source" && printf '%s\n' *.SCR | tail -1)
+last=${last%.SCR}
+session_display
 
-ms_now() { date +%s%N; }
-middle() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-
-convert_ms=()
-copy_ms=()
-for run in 1 2 3; do
-  rm -rf "$work/convert" "$work/copy"
-  cp -r "$work/source" "$work/convert"
-  mkdir "$work/copy"
-  start=$(ms_now)
-  build/convert_bench "$work/convert" >/dev/null
-  end=$(ms_now)
-  convert_ms+=($(((end - start) / 1000)))
-  written=$(find "$work/convert" -name '*.BMP' -size 24694c | wc -l)
+convert_ms() {  # round
+  local folder="$work/convert$1"
+  cp -r "$work/source" "$folder"
+  session_start "$folder" "$work" asterisk F4
+  session_settle
+  "$probe" key "$display" "$window" Return "$folder/$last.BMP" "$bmp_bytes" 0
+  session_end
+  local written
+  written=$(find "$folder" -name '*.BMP' -size "${bmp_bytes}c" | wc -l)
   [ "$written" -eq "$count" ] || { echo "only $written of $count BMP files written" >&2; exit 1; }
-  start=$(ms_now)
-  cp "$work/source/"*.SCR "$work/copy/"
-  end=$(ms_now)
-  copy_ms+=($(((end - start) / 1000)))
-done
+  rm -rf "$folder"
+}
 
-convert=$(middle "${convert_ms[@]}")
-copy=$(middle "${copy_ms[@]}")
-awk -v c="$convert" -v p="$copy" -v n="$count" -v l="$limit" 'BEGIN {
-  printf "%d SCR files: converted to BMP in %.1f ms (%.0f us a file), copied with cp in %.1f ms: %.2f times cp\n",
-         n, c / 1000, c / n, p / 1000, c / p
-  exit !(c <= l * p)
+cp_ms() {  # round
+  local folder="$work/copy$1"
+  mkdir "$folder"
+  session_settle
+  "$probe" run "$folder/$last.SCR" 6912 -- cp "$work/source/"*.SCR "$folder/"
+  rm -rf "$folder"
+}
+
+v=()
+c=()
+for round in $(seq "$rounds"); do
+  convert_ms "$round" >"$work/ms"
+  v+=("$(cat "$work/ms")")
+  cp_ms "$round" >"$work/ms"
+  c+=("$(cat "$work/ms")")
+done
+bv=$(best_of "${v[@]}")
+bc=$(best_of "${c[@]}")
+awk -v v="$bv" -v c="$bc" -v n="$count" -v l="$limit" 'BEGIN {
+  printf "%d SCR files: converted to BMP in %.1f ms (%.0f us a file), copied with cp in %.1f ms: %.2f times cp (target %.1f)\n",
+         n, v, v * 1000 / n, c, v / c, l
+  exit !(v <= l * c)
 }' || { echo "more than ${limit} times cp" >&2; exit 1; }

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Velonyx needs to build, run and test, skipping
-# those already there; with arguments, those packages instead. Runs apt-get as
-# root, through sudo otherwise.
+# Installs the Debian packages Velonyx needs, skipping those already there:
+# with --build what building and running the program need, without
+# arguments that and the test tools too; with package names, those instead.
+# Runs apt-get as root, through sudo otherwise.
 set -euo pipefail
 
-packages=("$@")
-[ $# -gt 0 ] || packages=(
+build_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev libgif-dev zlib1g-dev console-setup-linux
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-apps imagemagick xdotool fuse-emulator-utils
 )
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb x11-apps imagemagick xdotool lintian mandoc
+)
+
+if [ "${1:-}" = --build ]; then
+  packages=("${build_packages[@]}")
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+else
+  packages=("${build_packages[@]}" "${test_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

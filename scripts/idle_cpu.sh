@@ -56,7 +56,7 @@ program=$(pwd)/build/velonyx
 app_pid=$!
 window=""
 for _ in $(seq 50); do
-  window=$(xdotool search --name '^Velonyx$' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  window=$(xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }

@@ -5,10 +5,11 @@
 # The build is quiet unless it fails; then its messages are shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+# Only what building and running need; the test tools come with scripts/test.sh.
+scripts/deps.sh --build
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! scripts/build.sh --target velonyx samples >"$log" 2>&1; then
+if ! scripts/build.sh --program-only --target velonyx samples >"$log" 2>&1; then
   cat "$log" >&2
   echo "run.sh: the build failed" >&2
   exit 1

@@ -78,7 +78,7 @@ key_figures() {
   (cd "$folder" && HOME=$work DISPLAY=$display exec "$OLDPWD/build/velonyx" >/dev/null 2>&1) &
   local pid=$! window=""
   for _ in $(seq 100); do
-    window=$(DISPLAY=$display xdotool search --name '^Velonyx$' 2>/dev/null | head -1) &&
+    window=$(DISPLAY=$display xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1) &&
       [ -n "$window" ] && break
     sleep 0.1
   done

@@ -5,13 +5,17 @@
 // (every logo pixel one icon pixel) and at 48 (the same drawn at 144 and
 // averaged over 3 x 3 blocks).
 //
-// Usage: icongen <icon-128.png> <icon-48.png>
+// With a third file, also writes both sizes as a C++ table of RGBA bytes that
+// the window sets as its icon.
+//
+// Usage: icongen <icon-128.png> <icon-48.png> [<window-icon.cpp>]
 #include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "picture/options.h"
@@ -121,16 +125,39 @@ bool WritePng(const Canvas& canvas, const char* path) {
   return png_image_write_to_file(&image, path, 0, canvas.pixels.data(), 0, nullptr) != 0;
 }
 
+// Both icons as RGBA rows, 128 first, for the window's _NET_WM_ICON.
+bool WriteIconTable(const Canvas& large, const Canvas& small, const char* path) {
+  std::FILE* out = std::fopen(path, "w");
+  if (!out) return false;
+  std::fprintf(out, "// Drawn by tools/icongen.cpp; do not edit.\n");
+  std::fprintf(out, "#include \"platform/sdl/sdl_window_icon.h\"\n\n");
+  std::fprintf(out, "const int kWindowIconLargeSize = %d;\n", large.size);
+  std::fprintf(out, "const int kWindowIconSmallSize = %d;\n", small.size);
+  const std::array<std::pair<const Canvas*, const char*>, 2> icons = {
+      {{&large, "kWindowIconLarge"}, {&small, "kWindowIconSmall"}}};
+  for (const auto& [canvas, name] : icons) {
+    std::fprintf(out, "const unsigned char %s[] = {", name);
+    size_t n = 0;
+    for (const Rgba& p : canvas->pixels)
+      for (uint8_t v : {p.r, p.g, p.b, p.a})
+        std::fprintf(out, "%s%u,", n++ % 24 == 0 ? "\n  " : "", static_cast<unsigned>(v));
+    std::fprintf(out, "\n};\n");
+  }
+  return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: icongen <icon-128.png> <icon-48.png>\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: icongen <icon-128.png> <icon-48.png> [<window-icon.cpp>]\n");
     return 2;
   }
   const PaletteBytes palette = ShownPalette();
-  if (!WritePng(DrawIcon(palette, 128), argv[1]) ||
-      !WritePng(Shrink(DrawIcon(palette, 144), 3), argv[2])) {
+  const Canvas large = DrawIcon(palette, 128);
+  const Canvas small = Shrink(DrawIcon(palette, 144), 3);
+  if (!WritePng(large, argv[1]) || !WritePng(small, argv[2]) ||
+      (argc == 4 && !WriteIconTable(large, small, argv[3]))) {
     std::fprintf(stderr, "icongen: cannot write the icons\n");
     return 1;
   }

@@ -202,11 +202,155 @@ Bytes SampleBmp16() {
   return out;
 }
 
+uint8_t SampleLineAttribute(int y, int column, int frame) {
+  // Paper across in blocks of four columns, ink down the lines, bright in
+  // every other block, FLASH in the bottom third's first column block; the
+  // second frame moves the ink on by one.
+  const int paper = column / 4, ink = (y / 2 + 3 * frame) % 8;
+  uint8_t attr = static_cast<uint8_t>(paper << 3 | (ink == paper ? (ink + 1) % 8 : ink));
+  if ((column / 4) % 2) attr |= 0x40;
+  if (y >= 128 && column < 4) attr |= 0x80;
+  return attr;
+}
+
+uint8_t SampleBorderByte(int k) {
+  return static_cast<uint8_t>((k % 8) | ((k / 8 + 3) % 8) << 3);
+}
+
+Bytes TestCardBorderByteScr() {
+  Bytes scr = TestCardScr();
+  scr.push_back(2);  // a red border
+  return scr;
+}
+
+Bytes TestCardPlus3Dos() {
+  Bytes out = {'P', 'L', 'U', 'S', '3', 'D', 'O', 'S', 0x1A, 1, 0};
+  Put32(out, 128 + 6912);  // the whole file's length
+  out.push_back(3);        // a BASIC header: code, 6912 bytes at 16384
+  Put16(out, 6912);
+  Put16(out, 16384);
+  Put16(out, 32768);
+  out.resize(127, 0);
+  uint8_t sum = 0;
+  for (uint8_t b : out) sum = static_cast<uint8_t>(sum + b);
+  out.push_back(sum);
+  const Bytes scr = TestCardScr();
+  out.insert(out.end(), scr.begin(), scr.end());
+  return out;
+}
+
+Bytes SampleUlaPlus() {
+  Bytes out = TestCardScr();
+  // Every green and red level, blue going round.
+  for (int i = 0; i < 64; ++i) out.push_back(static_cast<uint8_t>(4 * i + (i / 16)));
+  return out;
+}
+
+Bytes SampleGigascreen() {
+  Bytes out = TestCardScr();
+  Bytes second = TestCardScr();
+  for (int i = 6144; i < 6912; ++i)
+    second[i] = static_cast<uint8_t>((second[i] & 0xF8) | ((second[i] + 1) & 7));
+  out.insert(out.end(), second.begin(), second.end());
+  return out;
+}
+
+Bytes SampleMultiArtist(uint8_t mode) {
+  Bytes out(256, 0);
+  out[0] = 'M';
+  out[1] = 'G';
+  out[2] = 'H';
+  out[3] = 1;
+  out[4] = mode;
+  out[5] = 1;  // the frames' borders
+  out[6] = 2;
+  const Bytes scr = TestCardScr();
+  out.insert(out.end(), scr.begin(), scr.begin() + 6144);
+  for (int i = 0; i < 6144; ++i) out.push_back(static_cast<uint8_t>(~scr[i]));
+  for (int frame = 0; frame < 2; ++frame) {
+    if (mode == 1) {
+      for (int y = 0; y < 192; ++y)
+        for (int c = 8; c < 24; ++c) out.push_back(SampleLineAttribute(y, c, frame));
+      for (int row = 0; row < 24; ++row)
+        for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, 28, 29, 30, 31})
+          out.push_back(SampleLineAttribute(8 * row, c, frame));
+    } else {
+      for (int y = 0; y < 192; y += mode)
+        for (int c = 0; c < 32; ++c) out.push_back(SampleLineAttribute(y, c, frame));
+    }
+  }
+  return out;
+}
+
+Bytes SampleMulticolour(int cellHeight) {
+  Bytes out = TestCardBitmapScr();
+  for (int y = 0; y < 192; y += cellHeight)
+    for (int c = 0; c < 32; ++c) out.push_back(SampleLineAttribute(y, c));
+  return out;
+}
+
+Bytes SampleTimexHiColour() {
+  Bytes out = TestCardBitmapScr();
+  out.resize(12288, 0);
+  for (int y = 0; y < 192; ++y)
+    for (int c = 0; c < 32; ++c) out[6144 + ScreenOffset(y, c)] = SampleLineAttribute(y, c);
+  return out;
+}
+
+Bytes SampleTimexHiRes() {
+  Bitmap left, right;
+  Text(left, 0, 2, "TIMEX 512 X 192   EVEN COLUMNS");
+  Text(right, 0, 3, "ODD COLUMNS  HI-RES SCREEN");
+  for (int y = 64; y < 192; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      left.Set(x, y, (x + y) % 3 == 0);
+      right.Set(x, y, (x / 2 + y / 2) % 2 == 0);
+    }
+  Bytes out(12289, 0);
+  for (int y = 0; y < kHeight; ++y)
+    for (int j = 0; j < 32; ++j) {
+      out[ScreenOffset(y, j)] = left.rows[32 * y + j];
+      out[6144 + ScreenOffset(y, j)] = right.rows[32 * y + j];
+    }
+  out[12288] = 1 << 3;  // blue ink on yellow paper
+  return out;
+}
+
+Bytes SampleBorderScreen(bool bmc4) {
+  Bytes out = TestCardBitmapScr();
+  for (int half = 0; half < (bmc4 ? 2 : 1); ++half)
+    for (int row = 0; row < 24; ++row)
+      for (int c = 0; c < 32; ++c) {
+        uint8_t attr = TestCardAttribute(row, c);
+        // The bottom halves of a BMC4 cell in the complementary colours.
+        if (half) attr = static_cast<uint8_t>((attr & 0xC0) | (~attr & 0x3F));
+        out.push_back(attr);
+      }
+  for (int k = 0; k < 4224; ++k) out.push_back(SampleBorderByte(k));
+  return out;
+}
+
+Bytes TestCardAttributesOnly() {
+  Bytes out;
+  for (int row = 0; row < 24; ++row)
+    for (int c = 0; c < 32; ++c) out.push_back(TestCardAttribute(row, c));
+  return out;
+}
+
 std::vector<SampleFile> AllSamples() {
   return {
       {"testcard.scr", TestCardScr()},     {"bitmap.scr", TestCardBitmapScr()},
       {"hobeta.scr", TestCardHobetaScr()}, {"testcard.xpc", TestCardXpc()},
       {"testcard.xpv", TestCardXpv()},     {"mono.bmp", SampleBmp2()},
       {"colour16.bmp", SampleBmp16()},
+      {"border.scr", TestCardBorderByteScr()},   {"plus3dos.scr", TestCardPlus3Dos()},
+      {"ulaplus.scr", SampleUlaPlus()},          {"giga.img", SampleGigascreen()},
+      {"multi1.mg1", SampleMultiArtist(1)},      {"multi2.mg2", SampleMultiArtist(2)},
+      {"multi4.mg4", SampleMultiArtist(4)},      {"multi8.mg8", SampleMultiArtist(8)},
+      {"multi.mlt", SampleMulticolour(1)},       {"multi.ifl", SampleMulticolour(2)},
+      {"hicolour.scr", SampleTimexHiColour()},   {"hires.scr", SampleTimexHiRes()},
+      {"border.bsc", SampleBorderScreen(false)}, {"border.bmc4", SampleBorderScreen(true)},
+      {"attrs.atr", TestCardAttributesOnly()},   {"attrs.53c", TestCardAttributesOnly()},
+      {"tricolour.3", TestCardXpc()},
   };
 }

@@ -23,6 +23,29 @@ Bytes TestCardXpv();
 Bytes SampleBmp2();
 Bytes SampleBmp16();
 
+// The further formats, each made of the test card's bitmap or attributes:
+// SCR with a border byte (6913); behind a +3DOS header (7040); ULA+ with a
+// table of its own (6976); gigascreen, two frames whose inks differ (13824);
+// MultiArtist of mode 1, 2, 4 or 8; multicolour with 8x1 or 8x2 cells (.mlt
+// 12288, .ifl 9216, FLASH in some); Timex hi-colour (12288) and hi-res
+// (12289, ink blue); border screens (.bsc 11136, .bmc4 11904); attributes
+// only (768); tricolour (.3, the XPC planes).
+Bytes TestCardBorderByteScr();
+Bytes TestCardPlus3Dos();
+Bytes SampleUlaPlus();
+Bytes SampleGigascreen();
+Bytes SampleMultiArtist(uint8_t mode);
+Bytes SampleMulticolour(int cellHeight);
+Bytes SampleTimexHiColour();
+Bytes SampleTimexHiRes();
+Bytes SampleBorderScreen(bool bmc4);
+Bytes TestCardAttributesOnly();
+// The attribute the multicolour, hi-colour and MultiArtist samples give the
+// 8x1 cell at pixel row y, byte column `column`, in frame 0 or 1.
+uint8_t SampleLineAttribute(int y, int column, int frame = 0);
+// The border byte k (0-4223) of the border screen samples.
+uint8_t SampleBorderByte(int k);
+
 // Attribute byte of the test card's cell (row 0..23, column 0..31).
 uint8_t TestCardAttribute(int row, int column);
 

@@ -12,6 +12,7 @@
 #include "panels/panel_draw.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/confirm.h"
@@ -41,15 +42,22 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
     Deselect(panel, entry);  // not a picture this kind converts: passed over silently
     return Next::GoOn;
   }
-  const std::string target = TargetName(name, TargetExtension(conversion));
-  // The writers replace a target only once it is complete, so a failure, also
-  // on a target that is the source itself, leaves whatever was there.
-  if (!OverwritePrompt(conversion.writer, target)) {
+  // The target is named after the source's host name, as its 8.3 name may
+  // stand for another file's in the folder. The writers replace a target only
+  // once it is complete, so a failure, also on a target that is the source
+  // itself, leaves whatever was there.
+  std::string host;
+  const bool named = SourceHostName(panel, entry, host);
+  const std::string target = DosHostTarget("", HostTargetName(host, TargetExtension(conversion)));
+  if (!named || !OverwritePrompt(conversion.writer, target)) {
     ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
     return Next::Stop;
   }
-  // Both panels of one directory learn of the target from one look at it.
-  RefreshEntry(target, panel, samePath ? &OtherPanel(panel) : nullptr);
+  // Both panels of one directory learn of the target from one look at it,
+  // under the 8.3 name it has there.
+  std::string shown;
+  if (DosShownPath(target, shown))
+    RefreshEntry(shown, panel, samePath ? &OtherPanel(panel) : nullptr);
   FillProgressBar(kBarDoneColour);
   WriteProgressText(name);
   PresentProgress();

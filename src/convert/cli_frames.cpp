@@ -79,18 +79,19 @@ namespace {
 
 // Writes the frame of `codes`, each code through `indexOf`, every picture
 // pixel a scale x scale block.
+// `pictureWidth` x `pictureHeight` codes row by row; `width` the frame's.
 template <typename IndexOf>
-void WriteFrame(const ScreenCodes& codes, int scale, int width, IndexOf indexOf,
-                std::vector<uint8_t>& frame) {
-  frame.resize(static_cast<size_t>(width) * kPictureHeight * scale);
-  for (int y = 0; y < kPictureHeight; ++y) {
+void WriteFrame(std::span<const uint8_t> codes, int pictureWidth, int pictureHeight, int scale,
+                int width, IndexOf indexOf, std::vector<uint8_t>& frame) {
+  frame.resize(static_cast<size_t>(width) * pictureHeight * scale);
+  for (int y = 0; y < pictureHeight; ++y) {
     uint8_t* row = frame.data() + static_cast<size_t>(y) * scale * width;
-    const uint8_t* from = codes.data() + y * kPictureWidth;
+    const uint8_t* from = codes.data() + static_cast<size_t>(y) * pictureWidth;
     if (scale == 1) {
-      for (int x = 0; x < kPictureWidth; ++x) row[x] = indexOf(from[x]);
+      for (int x = 0; x < pictureWidth; ++x) row[x] = indexOf(from[x]);
       continue;
     }
-    for (int x = 0; x < kPictureWidth; ++x) {
+    for (int x = 0; x < pictureWidth; ++x) {
       const uint8_t index = indexOf(from[x]);
       for (int m = 0; m < scale; ++m) row[x * scale + m] = index;
     }
@@ -102,10 +103,15 @@ void WriteFrame(const ScreenCodes& codes, int scale, int width, IndexOf indexOf,
 
 void BuildFrames(const ScreenCodes& codes, std::span<const PaletteBytes> phases, int scale,
                  IndexedFrames& out) {
+  BuildFrames(codes, kPictureWidth, kPictureHeight, phases, scale, out);
+}
+
+void BuildFrames(std::span<const uint8_t> codes, int width, int height,
+                 std::span<const PaletteBytes> phases, int scale, IndexedFrames& out) {
   // The frames' storage is kept from call to call: a batch of files reuses it.
   out.colours.clear();
-  out.width = kPictureWidth * scale;
-  out.height = kPictureHeight * scale;
+  out.width = width * scale;
+  out.height = height * scale;
   size_t frameCount = 0;
   if (phases.empty()) {
     out.frames.clear();
@@ -119,7 +125,7 @@ void BuildFrames(const ScreenCodes& codes, std::span<const PaletteBytes> phases,
   std::array<int16_t, kPaletteEntries> first;
   first.fill(kUnused);
   WriteFrame(
-      codes, scale, out.width,
+      codes, width, height, scale, out.width,
       [&](uint8_t code) {
         if (first[code] == kUnused)
           first[code] = IndexOf(out.colours, ShownColour(phases[0], code));
@@ -137,7 +143,7 @@ void BuildFrames(const ScreenCodes& codes, std::span<const PaletteBytes> phases,
     if (std::find(lookups.begin(), lookups.end(), lookup) != lookups.end()) continue;
     lookups.push_back(lookup);
     WriteFrame(
-        codes, scale, out.width, [&](uint8_t code) { return static_cast<uint8_t>(lookup[code]); },
+        codes, width, height, scale, out.width, [&](uint8_t code) { return static_cast<uint8_t>(lookup[code]); },
         out.frames[frameCount++]);
   }
   out.frames.resize(frameCount);

@@ -40,3 +40,6 @@ void StillScreenCodes(std::span<const uint8_t, kPictureBytes> picture, uint8_t s
 // frame, so a picture without visible FLASH gives a still.
 void BuildFrames(const ScreenCodes& codes, std::span<const PaletteBytes> phases, int scale,
                  IndexedFrames& out);
+// The same for a picture of any size (codes row by row, width x height).
+void BuildFrames(std::span<const uint8_t> codes, int width, int height,
+                 std::span<const PaletteBytes> phases, int scale, IndexedFrames& out);

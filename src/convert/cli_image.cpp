@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "convert/cli_encode.h"
+#include "formats/extra_formats.h"
 #include "formats/formats.h"
 #include "formats/picture_file.h"
 #include "formats/scr.h"
 #include "formats/xpic.h"
+#include "picture/options.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ void DecodeScrImage(const ImageStart& start, bool animated, std::span<const uint
 void DecodeXpicImage(const ImageStart& start, std::string_view extension,
                      std::span<const uint8_t> data, ImageScratch& s) {
   uint8_t picMode = start.picMode;
-  if (extension == ".xpc") picMode = 1;
+  if (extension == ".xpc" || extension == ".3") picMode = 1;
   if (extension == ".xpv") picMode = 0;
   // What a short read leaves out is empty planes.
   std::array<uint8_t, kPlanesBytes> planes{};
@@ -73,18 +75,41 @@ bool DecodeBmpImage(std::span<const uint8_t> read, uint32_t size, ImageScratch& 
   return true;
 }
 
+// A further format: its own size, and its own colours in entries 0x80-0xFF
+// of both phases where it has them (nothing of those blinks).
+bool DecodeExtraImage(const ImageStart& start, const PictureKind& kind,
+                      std::span<const uint8_t> data, ImageScratch& s) {
+  const ScrDecodeOptions options = {start.attr, start.inverse, start.flashMode};
+  std::string tag;
+  if (!DecodeExtraFormat(kind.extra, data, options, s.extra, tag)) return false;
+  for (PaletteBytes& phase : s.phases) {
+    if (s.extra.colours == PictureColours::UlaPlus) FillUlaPlusRows(phase, s.extra.ulaPlus, start.color);
+    if (s.extra.colours == PictureColours::Blend) FillBlendRows(phase);
+  }
+  return true;
+}
+
 }  // namespace
 
 ImageMade MakeImage(const ImageStart& start, ImageKind kind, int scale, size_t count, uint64_t size,
                     std::string_view extension, ImageScratch& s) {
   s.image.clear();
-  const PictureFormat format =
-      size > UINT32_MAX ? PictureFormat::None : FormatForSize(static_cast<uint32_t>(size));
-  if (format == PictureFormat::None) return ImageMade::NotAPicture;
+  if (size > UINT32_MAX) return ImageMade::NotAPicture;
   const auto size32 = static_cast<uint32_t>(size);
+  // The extension and size decide, as in the viewer; a +3DOS header is
+  // looked for only where no other rule takes the file.
+  const std::string_view bareExtension =
+      extension.starts_with('.') ? extension.substr(1) : extension;
+  PictureKind found = RecognizeExtension(bareExtension, size32);
+  if (found.format == PictureFormat::None &&
+      HasPlus3Header(std::span(s.file).first(std::min(count, s.file.size()))))
+    found = RecognizeExtension(bareExtension, size32, true);
+  const PictureFormat format = found.format;
+  if (format == PictureFormat::None) return ImageMade::NotAPicture;
   const bool animated = kind == ImageKind::Gif;
   s.phases[0] = start.still;
   s.phases[1] = start.swapped;
+  bool extra = false;
   switch (format) {
     case PictureFormat::Scr:
       DecodeScrImage(start, animated,
@@ -97,10 +122,25 @@ ImageMade MakeImage(const ImageStart& start, ImageKind kind, int scale, size_t c
     case PictureFormat::Bmp:
       if (!DecodeBmpImage(DataOf(s, count, 0, size32), size32, s)) return ImageMade::NotAPicture;
       break;
+    case PictureFormat::Extra: {
+      // Bytes past those read count as 0, as in the reader.
+      if (size32 <= found.dataOffset || size32 > s.file.size()) return ImageMade::NotAPicture;
+      std::fill(s.file.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(count, size32)),
+                s.file.begin() + size32, 0);
+      const std::span<const uint8_t> data =
+          std::span<const uint8_t>(s.file).subspan(found.dataOffset, size32 - found.dataOffset);
+      if (!DecodeExtraImage(start, found, data, s)) return ImageMade::NotAPicture;
+      extra = true;
+      break;
+    }
     case PictureFormat::None:
       return ImageMade::NotAPicture;
   }
-  BuildFrames(s.codes, std::span(s.phases).first(animated ? 2 : 1), scale, s.frames);
+  const std::span<const PaletteBytes> phases = std::span(s.phases).first(animated ? 2 : 1);
+  if (extra)
+    BuildFrames(s.extra.shown, s.extra.width, s.extra.height, phases, scale, s.frames);
+  else
+    BuildFrames(s.codes, phases, scale, s.frames);
   const bool encoded = animated ? EncodeGif(s.frames, s.image) : EncodePng(s.frames, s.image);
   return encoded ? ImageMade::Made : ImageMade::EncoderFailed;
 }

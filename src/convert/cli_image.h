@@ -11,6 +11,7 @@
 
 #include "convert/cli_frames.h"
 #include "formats/bmp.h"
+#include "formats/decoded_picture.h"
 #include "picture/engine.h"
 #include "platform/palette.h"
 
@@ -21,6 +22,7 @@ struct ImageStart {
   bool inverse = false;
   uint8_t flashMode = 1;
   uint8_t picMode = 1;  // 1: XPC row order unless the extension says otherwise
+  bool color = true;    // the grey palette when off (a ULA+ table turns grey too)
   PaletteBytes still{};
   PaletteBytes swapped{};  // after one FLASH swap
 };
@@ -32,6 +34,7 @@ struct ImageScratch {
   ScreenCodes codes;
   std::array<PaletteBytes, 2> phases;
   IndexedFrames frames;
+  DecodedPicture extra;  // a picture of the further formats
   std::vector<uint8_t> image;
 };
 

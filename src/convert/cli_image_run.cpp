@@ -152,6 +152,7 @@ ImageStart ImageStartNow() {
   start.inverse = o.inverse != 0;
   start.flashMode = o.flash.load();
   start.picMode = o.picMode;
+  start.color = o.color != 0;
   ReadPalette(start.still);
   FlashSwap();
   ReadPalette(start.swapped);

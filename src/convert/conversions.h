@@ -33,3 +33,7 @@ std::string_view TargetExtension(const Conversion& conversion);
 // The entry's name up to its first "." (all of it without one), a "." and
 // the extension: written in the current directory.
 std::string TargetName(std::string_view entryName, std::string_view extension);
+// The host name a conversion of the host file `hostName` writes: its stem (up
+// to its last ".") and the extension, in upper case only when the source's
+// extension is upper case (its whole name, where the extension has no letter).
+std::string HostTargetName(std::string_view hostName, std::string_view extension);

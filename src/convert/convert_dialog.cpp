@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/window.h"
 
 namespace {
@@ -57,13 +58,31 @@ void DrawRow(const MenuBox& box, int row, bool highlighted) {
   SetColor(colour);
 }
 
+// The row (from 1) holding screen point (x, y), or 0.
+int RowAt(const MenuBox& box, int x, int y) {
+  const int top = box.y + box.border + 11;
+  if (x < box.x + box.border + 2 || x > box.x + box.w - box.border - 3 || y < top) return 0;
+  const int row = (y - top) / box.rowHeight + 1;
+  return row <= kRows ? row : 0;
+}
+
 // Runs the menu; the chosen row, or 0 for Esc.
 int RunMenu(const MenuBox& box) {
   int current = 1;
   DrawRow(box, current, true);
   for (;;) {
     DiscardWaitingKeys();
-    ReadKeyPress();
+    PointerEvent event;
+    if (ReadKeyPressOrPointer(event)) {
+      // A click on a row starts that conversion, as Enter on it would.
+      const int row = RowAt(box, event.x, event.y);
+      if (event.kind != PointerKind::Click || row == 0) continue;
+      if (row != current) {
+        DrawRow(box, current, false);
+        DrawRow(box, row, true);
+      }
+      return row;
+    }
     const std::string& keys = KeyString();
     int next = current;
     if (keys == kPressUp && current > 1) next = current - 1;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "fileops/progress.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 
@@ -12,43 +13,66 @@ namespace {
 
 using CopyBuffer = std::array<uint8_t, kCopyBlockBytes>;
 
-void FillBarSegment(int block, int step) {
+// The segments of blocks `first` to `last`, as drawing each one and the text
+// over it in turn would leave them: the segments of one step each touch or
+// overlap the next, so they make one rectangle, and the text sets the same
+// pixels each time it is written.
+void FillBarSegments(int first, int last, int step, std::string_view text) {
   const ProgressWindow& p = Progress();
-  const int left = p.barLeft + block * step;
-  Bar(left, kBarTop, left + step, kBarBottom);
+  Bar(p.barLeft + first * step, kBarTop, p.barLeft + last * step + step, kBarBottom);
+  WriteProgressText(text);
 }
 
-void FillWholeBar() {
+void FillWholeBar(std::string_view text) {
   const ProgressWindow& p = Progress();
   Bar(p.barLeft, kBarTop, p.barLeft + p.barWidth, kBarBottom);
+  WriteProgressText(text);
 }
 
-// Transfers keep the file offsets on whole host pages: 65535-byte transfers
-// would start each one inside a page, which costs the host about a third of
-// its copying speed. The bar still grows one segment per 65535-byte block.
-constexpr size_t kHostPageBytes = 4096;
-constexpr size_t kTransferBytes = kCopyBlockBytes / kHostPageBytes * kHostPageBytes;
+// Where the host copies inside itself, each transfer is sized to take about
+// one frame: few calls on a fast disk (a 256 MiB file in under 20), while on
+// a slow one the bar still moves on many times a second.
+struct TransferSize {
+  static constexpr size_t kLeast = size_t{64} << 10, kMost = size_t{64} << 20;
+  static constexpr uint64_t kShortMs = 8, kLongMs = 32;
+  size_t bytes = size_t{1} << 20;
 
-// Copies `source` to `target`, drawing one bar segment for each block read
-// (also for a block whose write fell short) and the whole bar at the end;
-// false on the first failing or short transfer.
+  void After(uint64_t ms, size_t moved) {
+    if (moved < bytes) return;  // the source ended, or the buffer was used
+    if (ms < kShortMs && bytes < kMost) bytes *= 2;
+    if (ms > kLongMs && bytes > kLeast) bytes /= 2;
+  }
+};
+
+// Through the buffer, transfers keep the file offsets on whole host pages:
+// 65535-byte transfers would start each one inside a page, which costs the
+// host about a third of its copying speed.
+constexpr size_t kHostPageBytes = 4096;
+constexpr size_t kBufferTransferBytes = kCopyBlockBytes / kHostPageBytes * kHostPageBytes;
+
+// Copies `source` to `target`, drawing the bar as one segment for each
+// 65535-byte block read would (also for a block whose write fell short) and
+// the whole bar at the end; false on the first failing or short transfer.
 bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
                 std::string_view targetName) {
   uint64_t read = 0;
   int segments = 0;
+  TransferSize transfer;
   for (;;) {
     size_t got = 0, put = 0;
-    const bool ok =
-        DosCopyBlock(source, target, std::span(buffer.data(), kTransferBytes), got, put) == kDosOk;
+    const uint64_t startMs = MonotonicMs();
+    const bool ok = DosCopyBlock(source, target, transfer.bytes,
+                                 std::span(buffer.data(), kBufferTransferBytes), got,
+                                 put) == kDosOk;
+    transfer.After(MonotonicMs() - startMs, got);
     read += got;
-    if (got == 0) {
-      FillWholeBar();
-      WriteProgressText(targetName);
-    }
-    for (; static_cast<uint64_t>(segments) * kCopyBlockBytes < read; ++segments) {
-      FillBarSegment(segments, step);
-      WriteProgressText(targetName);
-    }
+    if (got == 0) FillWholeBar(targetName);
+    const int first = segments;
+    while (static_cast<uint64_t>(segments) * kCopyBlockBytes < read) ++segments;
+    // Segments of no width after the first add nothing to the bar: a file of
+    // more blocks than the bar has pixels keeps its first column until the end.
+    if (segments > first && (step > 0 || first == 0))
+      FillBarSegments(first, segments - 1, step, targetName);
     PresentProgress();
     if (!ok || put != got) return false;
     if (got == 0) return true;
@@ -57,43 +81,38 @@ bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
 
 }  // namespace
 
-std::string& CopySourcePath() {
-  static std::string path;
-  return path;
-}
-
-void SetCopySourcePath(std::string_view path) {
-  CopySourcePath() = std::string(path.substr(0, kCopySourcePathCapacity));
-}
-
-bool CopyOneFile(std::string_view target) {
+bool CopyOneFile(std::string_view source, std::string_view target, std::string_view shown,
+                 bool forMove) {
   auto buffer = std::make_unique<CopyBuffer>();
   FillProgressBar(kBarColour);
-  WriteProgressText(target);
+  WriteProgressText(shown);
   SetFillStyle(kSolidFill, kBarDoneColour);
 
-  DosFile source;
-  if (DosOpenRead(source, CopySourcePath()) != kDosOk) return false;
+  DosFile from;
+  if (DosOpenRead(from, source) != kDosOk) return false;
   uint32_t size = 0;
-  bool ok = DosFileSize(source, size) == kDosOk;
+  bool ok = DosFileSize(from, size) == kDosOk;
   const uint32_t blocks = size / kCopyBlockBytes + 1;
   const int step = static_cast<int>(static_cast<uint32_t>(Progress().barWidth) / blocks);
 
   // Writing a file over itself would destroy it: two drives or a link can
   // reach one host file under two names, and the replace refuses that.
   DosFile copy;
-  ok = ok && DosReplaceFile(copy, target, CopySourcePath()) == kDosOk;
+  const Durability durability = forMove ? Durability::kMoveTarget : Durability::kReplacedFlushed;
+  ok = ok && DosReplaceFile(copy, target, source, durability) == kDosOk;
   if (ok) DosReserveSpace(copy, size);
-  ok = ok && CopyBlocks(source, copy, *buffer, step, target);
+  ok = ok && CopyBlocks(from, copy, *buffer, step, shown);
   if (ok)
     ok = DosClose(copy) == kDosOk;
   else
     DosDiscard(copy);
-  DosClose(source);
+  DosClose(from);
   return ok;
 }
 
 bool EraseFile(std::string_view path) {
-  DosSetAttr(path, kAttrArchive);
-  return DosErase(path) == kDosOk;
+  // Erased as if its attributes were cleared first, without changing them: a
+  // failed erase leaves a read-only file read-only, and the erase of a link
+  // never touches the file it leads to.
+  return DosErase(path, true) == kDosOk;
 }

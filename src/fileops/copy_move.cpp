@@ -36,12 +36,23 @@ FileOutcome CopyOne(Panel& panel, uint16_t number, const std::string& sourceDir,
   FillProgressBar(kBarColour);
   WriteProgressText(name);
   const std::string source = sourceDir + name;
-  const std::string target = targetDir + name;
-  SetCopySourcePath(source);
   const int errorTop = GetMaxY() / 3;
+  // The target is the source's host name in the other folder: its 8.3 name
+  // there may belong to another file, as generated names are numbered per
+  // folder. The progress window still shows the source's 8.3 name.
+  std::string host;
+  if (DosHostNameOf(source, host) != kDosOk) {
+    ShowError(static_cast<int16_t>(errorTop), "I/O Error");
+    return FileOutcome::kStop;
+  }
+  const std::string target = DosHostTarget(targetDir, host);
+  const std::string shown = targetDir + name;
+  const TargetWriter copy = [&](std::string_view to) {
+    return CopyOneFile(source, to, shown, move);
+  };
   // A target that is the source itself under another name (a second drive or
   // a link reaching the same folder) is refused before any question.
-  if (DosSameFile(source, target) || !OverwritePrompt(CopyOneFile, target)) {
+  if (DosSameFile(source, target) || !OverwritePrompt(copy, target)) {
     ShowError(static_cast<int16_t>(errorTop), "I/O Error");
     return FileOutcome::kStop;
   }
@@ -49,9 +60,8 @@ FileOutcome CopyOne(Panel& panel, uint16_t number, const std::string& sourceDir,
   if (choice == kOverwriteEsc || choice == kOverwriteCancel) return FileOutcome::kStop;
   const bool skipped = (choice == kOverwriteSkip || choice == kOverwriteSkipAll) && TargetExisted();
   if (skipped) return FileOutcome::kSkipped;
-  // Only a file that was written is listed anew: the entry takes its picture
-  // flag from the source, which is still in the current directory.
-  RefreshEntry(name, other);
+  // Only a file that was written is listed anew, under its 8.3 name there.
+  RefreshEntry(target, other);
   PanelEntry& entry = panel.Entry(number);
   if (move) {
     if (!EraseFile(source)) {

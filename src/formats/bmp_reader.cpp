@@ -44,6 +44,7 @@ bool LoadBmp(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   // at scales 2-4) use entries 0x60-0x6F, which are about to change colour.
   if (engine.formatTag == "bmp16c") ClearPictureArea(x, y, scale);
   engine.formatTag = "bmp" + NumberToText(layout.quadCount) + "c";
+  UseSpectrumPicture();
   LoadBmpPalette(std::span(bytes).subspan(kBmpHeadersBytes, kBmpQuadBytes * layout.quadCount));
 
   const uint8_t shift = layout.quadCount == kBmp16Colours ? kBmpCodeShift : 0;

@@ -76,6 +76,23 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
   return PictureFileRead::Read;
 }
 
+PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> into, size_t& count,
+                                     uint32_t& size) {
+  count = 0;
+  size = 0;
+  DosFile file;
+  bool sized = false;
+  if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;
+  if (!sized) {
+    DosClose(file);
+    return PictureFileRead::WrongSize;
+  }
+  DosSeek(file, 0);
+  DosRead(file, into.first(std::min<size_t>(into.size(), size)), count);
+  DosClose(file);
+  return PictureFileRead::Read;
+}
+
 // The one place where the writers touch a file: the DOS layer's safe replace
 // writes a temporary file and renames it over the target only when complete.
 bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes) {

@@ -33,6 +33,11 @@ enum class PictureFileRead : uint8_t {
 PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& rule,
                                 std::span<uint8_t> into, size_t& count, uint32_t& size);
 
+// The same for a whole file of any size below 64 KiB, read from byte 0; the
+// file's size comes back in `size`, the bytes read in `count`.
+PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> into, size_t& count,
+                                     uint32_t& size);
+
 // A file LoadPicture opened to learn its size, lent for as long as this
 // record lives to the reader it then calls, so that a picture is opened once:
 // ReadPictureFile of the same name reads the lent file instead of opening the

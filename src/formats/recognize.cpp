@@ -43,8 +43,9 @@ PictureFormat FormatForSize(uint32_t size) {
 }
 
 bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
-  // The size decides; the reader reads the file opened here, not the name
-  // again, and whatever it does not take is closed when the loan ends.
+  // The extension and size decide (the size alone for the first formats);
+  // the reader reads the file opened here, not the name again, and whatever
+  // it does not take is closed when the loan ends.
   DosFile file;
   if (DosOpenRead(file, name) != kDosOk) return false;
   uint32_t size = 0;
@@ -52,21 +53,33 @@ bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
     DosClose(file);
     return false;
   }
-  // A tape, snapshot or disk image shows its first screen; a picture size
-  // is read as it always was, whatever the extension.
-  if (FormatForSize(size) == PictureFormat::None && MayHoldScreens(name, size)) {
+  PictureKind kind = RecognizePicture(name, size);
+  if (kind.format == PictureFormat::None &&
+      RecognizePicture(name, size, true).format != PictureFormat::None) {
+    // Only a file no other rule takes is looked into for a +3DOS header.
+    std::array<uint8_t, kPlus3MagicBytes> head{};
+    size_t count = 0;
+    DosRead(file, head, count);
+    DosSeek(file, 0);
+    if (HasPlus3Header(std::span(head).first(count))) kind = RecognizePicture(name, size, true);
+  }
+  // A tape, snapshot or disk image shows its first screen; a picture is
+  // read as it always was, whatever the extension.
+  if (kind.format == PictureFormat::None && MayHoldScreens(name, size)) {
     DosClose(file);
     size_t count = 0;
     return LoadContainerPicture(x, y, name, scale, 0, count);
   }
   const PictureFileLoan loan(file, name, size);
-  switch (FormatForSize(size)) {
+  switch (kind.format) {
     case PictureFormat::Scr:
       return LoadScr(x, y, name, scale);
     case PictureFormat::Xpic:
       return LoadXpic(x, y, name, scale);
     case PictureFormat::Bmp:
       return LoadBmp(x, y, name, scale);
+    case PictureFormat::Extra:
+      return LoadExtraPicture(x, y, name, scale, kind);
     case PictureFormat::None:
       break;
   }

@@ -6,21 +6,6 @@
 
 #include "formats/pixel_blocks.h"
 
-namespace {
-
-// The complementary Spectrum colour of the same brightness.
-uint8_t Complement(uint8_t colour) {
-  return colour <= 7 ? 7 - colour : 23 - colour;
-}
-
-// What the pixels of one cell are stored and drawn with, indexed by the
-// pixel's bit (0 paper, 1 ink): picking by index keeps the pixel loop free of
-// branches on the picture's contents.
-struct CellColours {
-  std::array<uint8_t, 2> base;  // stored in the picture buffer
-  std::array<uint8_t, 2> code;  // handed to the drawing call
-};
-
 CellColours ColoursOf(uint8_t ink, uint8_t paper, bool flashCell, uint8_t flashMode) {
   CellColours c{{ColourMap[paper], ColourMap[ink]}, {ColourMap[paper], ColourMap[ink]}};
   if (flashCell) {
@@ -36,7 +21,19 @@ CellColours ColoursOf(uint8_t ink, uint8_t paper, bool flashCell, uint8_t flashM
   return c;
 }
 
-}  // namespace
+CellColours AttributeCell(uint8_t attr, const ScrDecodeOptions& options, bool blinks) {
+  if (!options.attr) return options.inverse ? ColoursOf(7, 0, false, 0) : ColoursOf(0, 7, false, 0);
+  // FLASH comes from the attribute; the colours without it, so that paper
+  // (attribute div 8) stays within 0-15.
+  const uint8_t plain = attr & static_cast<uint8_t>(~kScrFlashBit);
+  uint8_t ink = plain > 63 ? (plain & 7) + 8 : plain & 7;
+  uint8_t paper = plain / 8;
+  if (options.inverse) {
+    ink = ComplementColour(ink);
+    paper = ComplementColour(paper);
+  }
+  return ColoursOf(ink, paper, blinks && (attr & kScrFlashBit) != 0, options.flashMode);
+}
 
 void SplitScrBytes(std::span<const uint8_t> data, std::span<uint8_t, kScrBitmapSize> bitmap,
                    std::span<uint8_t, kScrAttrBytes> attrs) {
@@ -54,13 +51,8 @@ void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
   uint8_t* const buffer = picture.data();
   // The screen codes of the rows of one third, handed out once it is decoded.
   std::array<std::array<uint8_t, kPictureWidth>, kRowsPerThird> rowCodes;
-  uint8_t ink = 0, paper = 7;
-  if (!options.attr && options.inverse) {
-    ink = 7;
-    paper = 0;
-  }
   // With Attr off every cell has the same fixed colours.
-  CellColours cell = ColoursOf(ink, paper, false, options.flashMode);
+  CellColours cell = AttributeCell(0, options);
 
   for (int t = 0; t < kThirds; ++t) {
     if (steps.thirdStart) steps.thirdStart(t);
@@ -75,18 +67,7 @@ void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
         for (size_t c = 0; c < 8; ++c) {
           const size_t column = j0 + c;
           const size_t a = (8 * static_cast<size_t>(t) + cellRow) * kPlaneRowBytes + column;
-          if (options.attr) {
-            // FLASH comes from the file's attribute; the colours without it,
-            // so that paper (attribute div 8) stays within 0-15.
-            const uint8_t attr = fileAttrs[a] & static_cast<uint8_t>(~kScrFlashBit);
-            ink = attr > 63 ? (attr & 7) + 8 : attr & 7;
-            paper = attr / 8;
-            if (options.inverse) {
-              ink = Complement(ink);
-              paper = Complement(paper);
-            }
-            cell = ColoursOf(ink, paper, (fileAttrs[a] & kScrFlashBit) != 0, options.flashMode);
-          }
+          if (options.attr) cell = AttributeCell(fileAttrs[a], options);
           uint8_t* const top =
               buffer + 8 * column * kPictureHeight + kRowsPerThird * t + 8 * cellRow;
           for (int m = 0; m < 8; ++m)

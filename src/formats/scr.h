@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/cell_colours.h"
 #include "formats/decode_steps.h"
 #include "formats/formats.h"
 #include "formats/picture_file.h"
@@ -25,16 +26,11 @@ static_assert(kScrBitmapSize == kPlaneBytes);
 static_assert(kScrFullSize == kScrBitmapSize + kScrAttrBytes);
 
 // The reader leaves the size test to recognition: a file of any size is read,
-// from byte 0 for the two sizes without a Hobeta header, from byte 17 otherwise.
-inline constexpr std::array<uint32_t, 2> kScrHeaderlessSizes = {kScrBitmapSize, kScrFullSize};
+// from byte 0 for the sizes without a Hobeta header (6913 is a screen and its
+// border colour, which is not shown), from byte 17 otherwise.
+inline constexpr std::array<uint32_t, 3> kScrHeaderlessSizes = {kScrBitmapSize, kScrFullSize,
+                                                                kScrFullSize + 1};
 inline constexpr PictureFileRule kScrFileRule = {{}, kScrHeaderlessSizes};
-
-// The options the decoder depends on.
-struct ScrDecodeOptions {
-  bool attr = true;       // colours from the attributes; off: black on white
-  bool inverse = false;   // complementary colours
-  uint8_t flashMode = 1;  // 2: the paper of FLASH cells is drawn in colour 0
-};
 
 // The bytes of a screen file after its header, as the reader takes them: the
 // bitmap first, then the attributes. What the bytes do not reach keeps an

@@ -25,15 +25,12 @@ void DrawDecodedRow(const void* context, int y, std::span<const uint8_t, kPictur
   DrawPictureRow(at.x0, at.y0, at.scale, y, codes);
 }
 
-}  // namespace
-
-namespace {
-
 // Decodes the screen bytes (bitmap, then attributes; what they do not reach
 // stays an empty bitmap, black on white) and draws it row by row.
 void DecodeAndDrawScr(int16_t x, int16_t y, std::span<const uint8_t> bytes, uint8_t scale) {
   const uint8_t savedColour = GetColor();
   Engine().formatTag = "scr";
+  UseSpectrumPicture();
   // The bitmap stays in WorkPlanes as read.
   const std::span<uint8_t, kScrBitmapSize> bitmap = WorkPlanes().first<kScrBitmapSize>();
   std::array<uint8_t, kScrAttrBytes> attrs;

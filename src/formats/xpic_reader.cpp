@@ -22,7 +22,8 @@ void TakePicModeFromName(std::string_view name) {
   std::transform(upper.begin(), upper.end(), upper.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   const std::string ext = ExtensionOf(upper);
-  if (ext == "XPC") Options().picMode = 1;
+  // A tricolour ".3" file is three planes in the XPC order.
+  if (ext == "XPC" || ext == "3") Options().picMode = 1;
   if (ext == "XPV") Options().picMode = 0;
 }
 
@@ -39,6 +40,7 @@ bool LoadXpic(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   if (ReadPictureFile(name, kXpicFileRule, planes, count, size) != PictureFileRead::Read)
     return false;
   Engine().formatTag = "xpic";
+  UseSpectrumPicture();
   TakePicModeFromName(name);
 
   const int x0 = PlaceX(x, scale), y0 = PlaceY(y, scale);

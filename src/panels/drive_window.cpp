@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/window.h"
 
 namespace {
@@ -26,6 +27,13 @@ struct DriveWindow {
   int x, y, width;
 
   int RowTop(int drive) const { return y + 2 + panel.border + (drive - 1) * panel.rowHeight; }
+
+  // The drive whose row holds screen point (px, py), or 0.
+  int DriveAt(int px, int py, int count) const {
+    if (px < x + 2 + panel.border || px > x + width - 3 - panel.border || py < RowTop(1)) return 0;
+    const int drive = (py - RowTop(1)) / panel.rowHeight + 1;
+    return drive <= count ? drive : 0;
+  }
 
   void DrawDrive(int drive, uint8_t background) const {
     SetFillStyle(kSolidFill, background);
@@ -93,10 +101,18 @@ void ChooseDrive(Panel& panel) {
   std::string& keys = KeyString();
   do {
     DiscardWaitingKeys();
-    ReadKeyPress();
+    PointerEvent event;
+    const bool pointer = ReadKeyPressOrPointer(event);
+    if (pointer) keys.clear();
     if (count == 0) continue;
     int next = chosen;
-    if (keys.size() == 2 && keys[0] == kKeyExtended) {
+    if (pointer) {
+      // A click on a drive's row takes that drive, as its letter does.
+      const int drive = window.DriveAt(event.x, event.y, count);
+      if (event.kind != PointerKind::Click || drive == 0) continue;
+      next = drive;
+      keys.assign(1, kKeyEnter);
+    } else if (keys.size() == 2 && keys[0] == kKeyExtended) {
       const auto scan = static_cast<uint8_t>(keys[1]);
       if (scan == kScanUp && chosen > 1) --next;
       if (scan == kScanDown && chosen < count) ++next;

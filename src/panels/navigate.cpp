@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "ui/main_screen.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -42,6 +43,14 @@ bool EnterNearestAbove(std::string_view path) {
     if (DosChDir(above) == kDosOk) return true;
   }
   return false;
+}
+
+// Why a directory could not be entered: its DOS path would not fit the
+// panel's path, or the host refused it.
+void ShowCannotEnter(size_t pathLength) {
+  ShowError(static_cast<int16_t>(GetMaxY() / 3),
+            pathLength > kPanelPathCapacity ? "Path too long (78 characters at most)"
+                                            : "Can't enter directory");
 }
 
 void ReadAndShow(Panel& panel) {
@@ -115,7 +124,10 @@ void OpenEntry(Panel& panel) {
     GoToParent(panel);
   } else if (entry.isDirectory) {
     SelectDrive(panel);
-    DosChDir(entry.name.View());
+    if (DosChDir(entry.name.View()) != kDosOk) {
+      const size_t separator = panel.path.length > kRootLength ? 1 : 0;
+      ShowCannotEnter(panel.path.length + separator + entry.name.length);
+    }
     ReadAndShow(panel);
   } else if (OpenContainer(panel)) {
     DrawPanelList(panel);
@@ -123,6 +135,16 @@ void OpenEntry(Panel& panel) {
   } else {
     TogglePreviewSize(panel);
   }
+}
+
+bool OpenFolder(Panel& panel, std::string_view dosPath) {
+  if (DosChDir(dosPath) != kDosOk) {
+    ShowCannotEnter(dosPath.size());
+    KeepPanelCurrent(panel);
+    return false;
+  }
+  ReadAndShow(panel);
+  return true;
 }
 
 void SwitchPanel() {

@@ -26,5 +26,9 @@ void GoToParent(Panel& panel);
 // tape, snapshot or disk image holding screens (a read-only folder), or on
 // any other file the preview between x1 and x2.
 void OpenEntry(Panel& panel);
+// Makes the directory `dosPath` (a full DOS path) the panel's, and reads and
+// draws it. When it cannot be entered, the error box says why and the panel
+// stays where it was; false then.
+bool OpenFolder(Panel& panel, std::string_view dosPath);
 // Tab: the other panel gets the keyboard and its directory becomes current.
 void SwitchPanel();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "formats/container_picture.h"
+#include "formats/formats.h"
 #include "platform/dos.h"
 
 namespace {
@@ -87,8 +88,14 @@ void ReadPanel(Panel& panel) {
   }
   DosSearch item;
   uint16_t status = DosFindFirst(kAllItems, kAttrAnyFile, item);
-  while (status == kDosOk && panel.dirCount + panel.fileCount < kPanelCapacity) {
+  panel.listing = status == kDosOk || status == kDosNoMoreFiles ? Listing::Complete
+                                                                 : Listing::Unreadable;
+  while (status == kDosOk) {
     if (Listable(item)) {
+      if (panel.dirCount + panel.fileCount >= kPanelCapacity) {
+        panel.listing = Listing::Cut;
+        break;
+      }
       const bool directory = (item.attr & kAttrDirectory) != 0;
       SetEntry(panel.Entry(static_cast<uint16_t>(panel.dirCount + panel.fileCount + 1)), item.name,
                directory, item.size);
@@ -118,7 +125,7 @@ std::string EntryName(const Panel& panel, uint16_t number) {
 }
 
 bool IsPictureEntry(std::string_view name, uint32_t size) {
-  return IsPictureSize(size) || MayHoldScreens(name, size);
+  return MayBePicture(name, size) || MayHoldScreens(name, size);
 }
 
 bool EntryIsPicture(const Panel& panel, uint16_t number) {
@@ -177,7 +184,9 @@ void RefreshEntry(std::string_view name, Panel& panel) {
 }
 
 void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
-  const std::string_view wanted = name.substr(0, kEntryNameCapacity);
+  // A bare name is cut to what an entry holds; a path is looked up as given.
+  const std::string_view wanted =
+      name.find('\\') == std::string_view::npos ? name.substr(0, kEntryNameCapacity) : name;
   DosSearch item;
   if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
   // A container's list holds its screens, never the files beside it.

@@ -43,6 +43,13 @@ struct PanelEntry {
   uint8_t marked = 0;       // moved or deleted by the running file operation
 };
 
+// How the last ReadPanel went, for the message the file manager shows once.
+enum class Listing : uint8_t {
+  Complete,
+  Cut,         // more entries than kPanelCapacity: the first ones are listed
+  Unreadable,  // the directory could not be listed
+};
+
 struct Panel {
   // Room for kPanelCapacity entries, obtained once by InitPanel. Entries are
   // numbered from 1, as cursor and topIndex are; Entry(n) is number n.
@@ -67,6 +74,7 @@ struct Panel {
   // Set while the panel lists the screens of a tape, snapshot or disk image
   // (a read-only folder); `path` then ends in the container's name.
   std::shared_ptr<const ContainerFolder> container;
+  Listing listing = Listing::Complete;  // set by ReadPanel; the file manager resets it
 
   PanelEntry& Entry(uint16_t number) { return entries[number - 1]; }
   const PanelEntry& Entry(uint16_t number) const { return entries[number - 1]; }
@@ -86,10 +94,12 @@ void ReadPanel(Panel& panel);
 // stays in place when it is "..". Does not move the cursor. A container's
 // screens keep their file order.
 void SortPanel(Panel& panel);
-// True for the eight sizes a picture file can have.
+// True for the eight sizes a picture file of any name can have; entries are
+// pictures when MayBePicture says so, which adds the further formats named
+// by their extension.
 bool IsPictureSize(uint32_t size);
-// True for a file listed as a picture: one of those sizes, or a container
-// that may hold screens.
+// True for a file listed as a picture: one of those sizes, a further format
+// named by its extension (MayBePicture), or a container that may hold screens.
 bool IsPictureEntry(std::string_view name, uint32_t size);
 // The name and picture flag of entry `number` (1..count; not checked).
 std::string EntryName(const Panel& panel, uint16_t number);

@@ -106,6 +106,15 @@ void DrawCursorRow(uint8_t background, const Panel& panel) {
   if (panel.count >= 1) WriteEntry(panel, row, panel.cursor);
 }
 
+uint16_t EntryAtPoint(const Panel& panel, int x, int y) {
+  if (x < RowLeft(panel) || x > RowRight(panel) || y < RowTop(panel, 0)) return 0;
+  // A row's bar reaches the top of the next one; the lower row owns that line.
+  const int row = (y - RowTop(panel, 0)) / panel.rowHeight;
+  if (row >= panel.visibleRows) return 0;
+  const int number = panel.topIndex + row;
+  return number <= panel.count ? static_cast<uint16_t>(number) : uint16_t{0};
+}
+
 std::string FormatEntryName(std::string_view name) {
   const size_t dot = name.find('.');
   if (name == kParentName || dot == std::string_view::npos) return std::string(name);

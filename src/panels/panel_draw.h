@@ -34,6 +34,9 @@ void DrawPanelList(const Panel& panel);
 // kPanelColour removes it.
 void DrawCursorRow(uint8_t background, const Panel& panel);
 
+// The number of the entry whose row holds screen point (x, y), or 0 when the
+// point is on no listed entry's row (the frame, the rows below the list).
+uint16_t EntryAtPoint(const Panel& panel, int x, int y);
 // The name as a row shows it: the part before the first "." in columns 1-8, a
 // blank, the rest from column 10. ".." and names without a dot stay unchanged.
 std::string FormatEntryName(std::string_view name);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "picture/flash.h"
 #include "picture/options.h"
@@ -34,6 +35,11 @@ std::span<uint8_t, kPlanesBytes> OutPlanes() {
 void StartPictureEngine() {
   PictureEngine& e = Engine();
   if (e.running) return;
+  // Every run starts with the Spectrum colours in entries 0x80-0xFF.
+  e.colours = static_cast<uint8_t>(PictureColours::Spectrum);
+  e.shownWidth = kPictureWidth;
+  e.shownHeight = kPictureHeight;
+  e.ownFormat = true;
   BuildPalette();
   // Obtained once for the whole run; failing to get them is fatal, as there is
   // no way to show a picture without them.
@@ -71,17 +77,23 @@ void DrawPicturePixel(int x0, int y0, int scale, int x, int y, uint8_t code) {
 
 void DrawPictureRow(int x0, int y0, int scale, int y,
                     std::span<const uint8_t, kPictureWidth> codes) {
+  DrawCodesRow(x0, y0, scale, y, codes);
+}
+
+void DrawCodesRow(int x0, int y0, int scale, int y, std::span<const uint8_t> codes) {
   // Without a screen (the command-line converter) every pixel would be
   // clipped away: the picture is only decoded.
   if (!GraphicsActive()) return;
   constexpr int kLargestScale = 4;
-  if (scale < 1 || scale > kLargestScale) {
-    for (int x = 0; x < kPictureWidth; ++x) DrawPicturePixel(x0, y0, scale, x, y, codes[x]);
+  constexpr int kWidestRow = 1024;  // the widest screen
+  const int pixels = static_cast<int>(codes.size());
+  if (scale < 1 || scale > kLargestScale || pixels * scale > kWidestRow) {
+    for (int x = 0; x < pixels; ++x) DrawPicturePixel(x0, y0, scale, x, y, codes[x]);
     return;
   }
   // A one-row image in the saved-image format: width - 1, height - 1, pixels.
-  std::array<uint8_t, 4 + kPictureWidth * kLargestScale> image;
-  const int width = kPictureWidth * scale;
+  std::array<uint8_t, 4 + kWidestRow> image;
+  const int width = pixels * scale;
   image[0] = static_cast<uint8_t>(width - 1);
   image[1] = static_cast<uint8_t>((width - 1) >> 8);
   image[2] = image[3] = 0;
@@ -91,6 +103,70 @@ void DrawPictureRow(int x0, int y0, int scale, int y,
   else
     for (uint8_t code : codes) out = std::fill_n(out, scale, code);
   PutImage(x0, y0 + scale * y, std::span<const uint8_t>(image.data(), 4 + width));
+}
+
+namespace {
+
+// Draws a picture of width x height codes at (x0, y0) by the drawing rule.
+void DrawCodes(int x0, int y0, int scale, int width, int height, std::span<const uint8_t> codes) {
+  for (int row = 0; row < height; ++row)
+    DrawCodesRow(x0, y0, scale, row,
+                 codes.subspan(static_cast<size_t>(row) * static_cast<size_t>(width),
+                               static_cast<size_t>(width)));
+}
+
+// The largest scale from 1 to `scale` at which width x height fits into
+// room x roomHeight; 0 when it does not fit even at 1.
+int FittingScale(int width, int height, int room, int roomHeight, int scale) {
+  for (int k = scale; k >= 1; --k)
+    if (width * k <= room && height * k <= roomHeight) return k;
+  return 0;
+}
+
+}  // namespace
+
+void ShowPictureCodes(int16_t x, int16_t y, uint8_t scale, int width, int height,
+                      std::span<const uint8_t> codes) {
+  if (width <= 0 || height <= 0 ||
+      codes.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+    return;
+  if (width == kPictureWidth && height == kPictureHeight) {
+    DrawCodes(PlaceX(x, scale), PlaceY(y, scale), scale, width, height, codes);
+    return;
+  }
+  if (x == -1 && y == -1) {
+    // Centred on the screen: whole, at the largest scale that fits.
+    const int k = std::max(1, FittingScale(width, height, GetMaxX() + 1, GetMaxY() + 1, scale));
+    DrawCodes((GetMaxX() - width * k) / 2, (GetMaxY() - height * k) / 2, k, width, height, codes);
+    return;
+  }
+  // Into the picture area: nothing of the picture before may stay beside it.
+  ClearPictureArea(x, y, scale);
+  const int left = PlaceX(x, scale), top = PlaceY(y, scale);
+  const int room = kPictureWidth * scale, roomHeight = kPictureHeight * scale;
+  if (const int k = FittingScale(width, height, room, roomHeight, scale)) {
+    DrawCodes(left + (room - width * k) / 2, top + (roomHeight - height * k) / 2, k, width,
+              height, codes);
+    return;
+  }
+  // Shrunk to fit, keeping the picture's shape: each shown pixel takes the
+  // colour of the picture pixel nearest to it.
+  const int shownWidth = std::min(room, width * roomHeight / height);
+  const int shownHeight = std::min(roomHeight, height * room / width);
+  const int x0 = left + (room - shownWidth) / 2, y0 = top + (roomHeight - shownHeight) / 2;
+  std::vector<uint8_t> row(static_cast<size_t>(shownWidth));
+  for (int oy = 0; oy < shownHeight; ++oy) {
+    const size_t from = static_cast<size_t>(oy * height / shownHeight) * static_cast<size_t>(width);
+    for (int ox = 0; ox < shownWidth; ++ox) row[ox] = codes[from + ox * width / shownWidth];
+    DrawCodesRow(x0, y0, 1, oy, row);
+  }
+}
+
+uint8_t BlendCode(uint8_t baseA, uint8_t baseB) {
+  if (baseA == baseB) return baseA;
+  const int a = std::min(baseA, baseB) & 15, b = std::max(baseA, baseB) & 15;
+  // Pairs (a, b) with a < b in order: a(31 - a)/2 of them come before row a.
+  return static_cast<uint8_t>(kOwnColourCode + a * (31 - a) / 2 + (b - a - 1));
 }
 
 void DrawPictureBuffer(int x0, int y0, int scale, uint8_t codeOffset) {

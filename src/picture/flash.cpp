@@ -40,8 +40,12 @@ void FlashTick() {
     if (count > kTicksPerPhase) {
       // Check again under the palette lock: the main flow may have set Flash
       // to 0 for its own transfer since the test above.
+      // Only flash codes blink: a ULA+ table or blended colours in entries
+      // 0x80-0xFF stay as they are.
       PaletteGuard guard;
-      if (Options().flash.load() == 1) FlashSwap();
+      if (Options().flash.load() == 1 &&
+          Engine().colours.load() == static_cast<uint8_t>(PictureColours::Spectrum))
+        FlashSwap();
       count = 0;
     }
     flashTickCount = count;

@@ -63,7 +63,35 @@ void Build128ColourRows(PaletteBytes& p, const DisplayOptions& o) {
     }
 }
 
+// 3 bits scaled to the DAC's 6 (v*9: 0..63), 2 bits by 21.
+constexpr uint8_t Level3(unsigned v) { return static_cast<uint8_t>(9 * v); }
+constexpr uint8_t Level2(unsigned v) { return static_cast<uint8_t>(21 * v); }
+
 }  // namespace
+
+void FillUlaPlusRows(PaletteBytes& p, const UlaPlusTable& table, bool color) {
+  for (size_t i = 0; i < kUlaPlusEntries; ++i) {
+    const uint8_t g = Level3(table[i] >> 5), r = Level3(table[i] >> 2 & 7), b = Level2(table[i] & 3);
+    if (color) {
+      SetImageEntry(p, static_cast<int>(kOwnColourCode + i), r, g, b);
+    } else {
+      // Green weighs 4, red 2, blue 1, as the greys of the Spectrum colours
+      // follow the colour number: white 49 stays 49, green 28, red 14, blue 7.
+      const auto grey = static_cast<uint8_t>((4 * g + 2 * r + b) / 7);
+      SetImageEntry(p, static_cast<int>(kOwnColourCode + i), grey, grey, grey);
+    }
+  }
+}
+
+void FillBlendRows(PaletteBytes& p) {
+  for (int a = 0; a < 16; ++a)
+    for (int b = a + 1; b < 16; ++b) {
+      const int to = 3 * BlendCode(static_cast<uint8_t>(kBaseCode + a),
+                                   static_cast<uint8_t>(kBaseCode + b));
+      for (int k = 0; k < 3; ++k)
+        p[to + k] = static_cast<uint8_t>((p[3 * (kBaseCode + a) + k] + p[3 * (kBaseCode + b) + k]) / 2);
+    }
+}
 
 DisplayOptions& Options() {
   static DisplayOptions options;
@@ -101,13 +129,46 @@ void BuildPalette() {
     PaletteGuard guard;
     ReadPalette(paletteImage);
     BuildBaseColours(paletteImage, o);
-    if (flash == 2)
-      Build128ColourRows(paletteImage, o);
-    else
-      BuildStandardFlashRows(paletteImage);
+    const PictureEngine& engine = Engine();
+    switch (static_cast<PictureColours>(engine.colours.load())) {
+      case PictureColours::UlaPlus:
+        FillUlaPlusRows(paletteImage, engine.ulaPlus, o.color != 0);
+        break;
+      case PictureColours::Blend:
+        FillBlendRows(paletteImage);
+        break;
+      case PictureColours::Spectrum:
+        if (flash == 2)
+          Build128ColourRows(paletteImage, o);
+        else
+          BuildStandardFlashRows(paletteImage);
+        break;
+    }
     WritePalette(paletteImage);
   }
   o.flash = flash;
+}
+
+void UsePictureColours(PictureColours colours, const UlaPlusTable& table) {
+  PictureEngine& engine = Engine();
+  const bool same = engine.colours.load() == static_cast<uint8_t>(colours) &&
+                    (colours != PictureColours::UlaPlus || engine.ulaPlus == table);
+  if (same) return;
+  {
+    // The tick tests the colours under the same lock before it swaps.
+    PaletteGuard guard;
+    engine.colours = static_cast<uint8_t>(colours);
+    if (colours == PictureColours::UlaPlus) engine.ulaPlus = table;
+  }
+  BuildPalette();
+}
+
+void UseSpectrumPicture() {
+  PictureEngine& engine = Engine();
+  engine.shownWidth = kPictureWidth;
+  engine.shownHeight = kPictureHeight;
+  engine.ownFormat = true;
+  UsePictureColours(PictureColours::Spectrum);
 }
 
 void ToggleAttr() { Options().attr ^= 1; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "picture/engine.h"
 #include "platform/palette.h"
 
 struct DisplayOptions {
@@ -31,7 +32,26 @@ void WritePalette(std::span<const uint8_t, kPaletteBytes> src);
 void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 
 // Computes entries 0x70-0xFF from the options and writes the whole palette.
+// Entries 0x80-0xFF follow what the picture shown needs (Engine().colours):
+// flash codes, a ULA+ table, or the blends of the base colours.
 void BuildPalette();
+
+// Makes entries 0x80-0xFF show what a picture of these colours needs,
+// rebuilding the palette only when that changes (a reader of the formats the
+// program began with asks for Spectrum, which changes nothing after another
+// such picture).
+void UsePictureColours(PictureColours colours, const UlaPlusTable& table = {});
+
+// What the readers of SCR, XPC/XPV and BMP files call before they draw: a
+// 256x192 picture of the program's first formats in the Spectrum colours.
+void UseSpectrumPicture();
+
+// Pure forms of the rows, for any palette image whose base colours
+// (0x70-0x7F) are already in place: entry 0x80 + i the ULA+ colour of table
+// byte i (a grey of the same lightness order when `color` is off); entry
+// BlendCode(a, b) the average of base colours a and b, channel by channel.
+void FillUlaPlusRows(PaletteBytes& p, const UlaPlusTable& table, bool color);
+void FillBlendRows(PaletteBytes& p);
 
 void ToggleAttr();
 void CycleFlash();

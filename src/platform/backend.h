@@ -31,8 +31,11 @@ void BackendTakeEvents();
 // milliseconds have passed, presenting what changes meanwhile. Headless: time
 // passes at once, unless the idle hook queued a key first.
 void BackendWaitEvents(uint64_t ms);
-// Called when a poll found nothing: gives the CPU away for about a millisecond.
-void BackendIdle();
+// Called when a poll found nothing. In a polling loop (`looping`) it gives the
+// CPU away for about a millisecond; the poll that ends reading a press or
+// dropping waiting keys returns at once in the window. Headless, both let a
+// millisecond of virtual time pass.
+void BackendIdle(bool looping);
 
 // Wakes the main thread out of a wait (after the tick changed the palette).
 void BackendWake();
@@ -44,6 +47,9 @@ void BackendStopTicks();
 // Clocks of the backend.
 uint64_t BackendMonotonicMs();
 void BackendTimeOfDay(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_t& hundredths);
+
+// Shows `title` (UTF-8) as the window's title.
+void BackendSetTitle(const std::string& title);
 
 // Marks what a presentation must show again.
 void MarkScreenDirty();

@@ -23,6 +23,35 @@ std::vector<Param>& Params() {
   return params;
 }
 
+struct Request {
+  HostRequest kind = HostRequest::kNone;
+  std::string unknown;
+};
+
+Request& HostOptions() {
+  static Request request;
+  return request;
+}
+
+// Takes `arg` as one of the host's options; false for a parameter.
+bool TakeHostOption(const std::string& arg) {
+  Request& request = HostOptions();
+  HostRequest kind = HostRequest::kNone;
+  if (arg == "--help" || arg == "-h")
+    kind = HostRequest::kHelp;
+  else if (arg == "--version")
+    kind = HostRequest::kVersion;
+  else if (arg.size() > 1 && arg[0] == '-')
+    kind = HostRequest::kUnknownOption;
+  else
+    return false;
+  if (request.kind == HostRequest::kNone) {
+    request.kind = kind;
+    if (kind == HostRequest::kUnknownOption) request.unknown = arg;
+  }
+  return true;
+}
+
 bool HostEntryExists(const std::string& path, struct stat& st) {
   return !path.empty() && lstat(path.c_str(), &st) == 0;
 }
@@ -85,8 +114,15 @@ const Param* Find(int index) {
 void SetCommandLine(const std::vector<std::string>& args) {
   std::vector<Param>& params = Params();
   params.clear();
+  HostOptions() = Request{};
+  bool namesOnly = false;
   for (const std::string& arg : args) {
-    Param param{arg, arg, IsSwitch(arg)};
+    if (!namesOnly && arg == "--") {
+      namesOnly = true;
+      continue;
+    }
+    if (!namesOnly && TakeHostOption(arg)) continue;
+    Param param{arg, arg, !namesOnly && IsSwitch(arg)};
     if (!param.isSwitch) param.dos = Translated(arg);
     params.push_back(param);
   }
@@ -114,8 +150,15 @@ bool ParamIsSwitch(int index) {
 bool EnterFolderOfParam(int index) {
   const Param* param = Find(index);
   if (param == nullptr || param->isSwitch) return false;
+  std::string name;
+  if (!EnterFolderOfFile(param->dos, name)) return false;
+  Params()[static_cast<size_t>(index - 1)].dos = name;
+  return true;
+}
+
+bool EnterFolderOfFile(const std::string& dosName, std::string& bareName) {
   dos::ResolvedPath file;
-  if (dos::ResolveEntry(param->dos, file) != kDosOk || !file.found) return false;
+  if (dos::ResolveEntry(dosName, file) != kDosOk || !file.found) return false;
   file.drive->cwd = file.dirs;
   dos::RememberDirectory(*file.drive, file.dirs, file.parent);
   dos::GetState().current = file.drive->letter;
@@ -124,16 +167,10 @@ bool EnterFolderOfParam(int index) {
   dos::ResolvedPath byHostName;
   const bool hostNameReaches = dos::ResolveEntry(file.entry.host, byHostName) == kDosOk &&
                                byHostName.found && byHostName.host == file.host;
-  Params()[static_cast<size_t>(index - 1)].dos =
-      hostNameReaches ? file.entry.host : file.entry.shortName;
+  bareName = hostNameReaches ? file.entry.host : file.entry.shortName;
   return true;
 }
 
-HostRequest CommandLineRequest() {
-  const std::vector<Param>& params = Params();
-  if (params.size() != 1) return HostRequest::kNone;
-  const std::string& arg = params[0].typed;
-  if (arg == "--help" || arg == "-h") return HostRequest::kHelp;
-  if (arg == "--version") return HostRequest::kVersion;
-  return HostRequest::kNone;
-}
+HostRequest CommandLineRequest() { return HostOptions().kind; }
+
+std::string UnknownOption() { return HostOptions().unknown; }

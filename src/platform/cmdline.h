@@ -29,9 +29,16 @@ bool ParamIsSwitch(int index);
 // even when its DOS path is longer than a panel can show (only the viewer
 // does this). False when the argument reaches no file.
 bool EnterFolderOfParam(int index);
+// The same for any DOS name of a file (a file dropped on the window):
+// `bareName` is what then reaches it from its folder.
+bool EnterFolderOfFile(const std::string& dosName, std::string& bareName);
 
-// What the host's own conventions asked for: "--help" or "-h" as the only
-// argument asks for the usage text, "--version" as the only one for the banner.
-// The caller prints them; the arguments are otherwise as they stand.
-enum class HostRequest { kNone, kHelp, kVersion };
+// What the host's own conventions asked for. Before a "--", "--help" or "-h"
+// asks for the usage text, "--version" for the banner, and any other argument
+// that begins with "-" (a lone "-" is a name) is an unknown option; the first
+// of them counts. None of these is a parameter; after "--" every argument is
+// a name, never a switch or an option. The caller prints what was asked for.
+enum class HostRequest { kNone, kHelp, kVersion, kUnknownOption };
 HostRequest CommandLineRequest();
+// The unknown option as typed (for kUnknownOption).
+std::string UnknownOption();

@@ -12,6 +12,17 @@
 namespace {
 
 std::string* captureSink = nullptr;
+std::string* errorCaptureSink = nullptr;
+
+void Send(const std::string& text, std::string* sink, std::FILE* stream) {
+  if (text.empty()) return;
+  if (sink) {
+    *sink += text;
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
 
 struct ConsoleModel {
   std::vector<std::string> rows;
@@ -96,17 +107,18 @@ std::string ConsoleTakeText() {
   return text;
 }
 
-void ConsoleFlush() {
-  std::string text = ConsoleTakeText();
-  if (text.empty()) return;
-  if (captureSink) {
-    *captureSink += text;
-    return;
-  }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+void ConsoleFlush() { Send(ConsoleTakeText(), captureSink, stdout); }
+
+void ConsoleErrorLine(std::string_view text) {
+  Send(std::string(text) + "\n", errorCaptureSink, stderr);
 }
+
+void ConsoleFlushToErrors() { Send(ConsoleTakeText(), errorCaptureSink, stderr); }
 
 void ConsoleSetCapture(std::string* sink) {
   captureSink = sink;
+}
+
+void ConsoleSetErrorCapture(std::string* sink) {
+  errorCaptureSink = sink;
 }

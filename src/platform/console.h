@@ -20,3 +20,8 @@ void ConsoleGotoXY(int column, int row);
 // Sends the rows written so far to standard output (trailing blanks trimmed)
 // and starts an empty screen with the cursor at (1, 1).
 void ConsoleFlush();
+// The same to the error output, for a run that ends in a failure message.
+void ConsoleFlushToErrors();
+// One line straight to the error output, outside the 80-column model (a
+// host-style message, which must not wrap).
+void ConsoleErrorLine(std::string_view text);

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/dos/dos_status.h"
+#include "platform/host_copy.h"
 #include "platform/safe_replace.h"
 
 // Attribute bits.
@@ -61,7 +62,7 @@ struct DosFile {
   // A file opened read-only: its host size when it was opened, which
   // DosFileSize reports as DOS reports the size its open file entry took.
   int64_t sizeAtOpen = -1;
-  bool copyInHostFailed = false;  // DosCopyBlock goes through the buffer
+  HostCopyWay hostCopy = HostCopyWay::FileRange;  // how DosCopyBlock writes this file
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
@@ -89,12 +90,14 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosSeek(DosFile& file, uint32_t offset);
 // 32-bit size; files of 4 GiB and more report 0xFFFFFFFF.
 uint16_t DosFileSize(DosFile& file, uint32_t& size);
-// Reads up to buffer.size() bytes of `from` and writes them to `to`, as
-// DosRead then DosWrite would; `got` receives the number read, `put` the
-// number written. Where the host can, the bytes go from file to file inside
-// it without passing through `buffer`, which is then only the fallback.
-uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
-                      size_t& put);
+// Copies up to `want` bytes of `from` to `to`; `got` receives the number
+// read, `put` the number written. Where the host can, the bytes go from file
+// to file inside it, all `want` of them unless the source ends first. Where
+// it cannot, one read of at most buffer.size() bytes goes through `buffer`
+// and is written, as DosRead then DosWrite would; the caller goes on until
+// `got` is 0.
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t> buffer,
+                      size_t& got, size_t& put);
 // A hint before writing a file of `size` bytes: the host sets the room aside
 // in one piece where it can, which makes writing large files faster. The
 // file's size does not change; a host that cannot do it ignores the hint.
@@ -105,8 +108,14 @@ uint16_t DosClose(DosFile& file);
 // Any other file is simply closed.
 void DosDiscard(DosFile& file);
 
-uint16_t DosErase(std::string_view name);
-uint16_t DosSetAttr(std::string_view name, uint8_t attr);  // 0x20: writable by the owner
+// Erases a file or link (a link only, never the file it leads to). A
+// read-only file is refused, as DOS refuses it, unless `evenReadOnly` and the
+// user could clear its attribute: then it goes with its mode unchanged, so a
+// failed erase never leaves it writable.
+uint16_t DosErase(std::string_view name, bool evenReadOnly = false);
+// 0x20: writable by the owner; 0x01: read-only. A link is left as it is and
+// the file it leads to is never changed.
+uint16_t DosSetAttr(std::string_view name, uint8_t attr);
 uint16_t DosGetAttr(std::string_view name, uint8_t& attr);
 
 // True when the name is not empty and the file opens read-only and closes again.
@@ -117,6 +126,9 @@ bool DosSameFile(std::string_view a, std::string_view b);
 // ---- Directories and drives -----------------------------------------------
 
 uint16_t DosMkDir(std::string_view name);  // fails for a name that is not valid 8.3
+// Makes a directory under exactly this host name (UTF-8, one component) in
+// the current directory; `shortName` is the 8.3 name it is listed under.
+uint16_t DosMkDirHostName(std::string_view hostName, std::string& shortName);
 uint16_t DosRmDir(std::string_view name);
 // Current directory of drive (0 current, 1 A:, 2 B:, 3 C:, ...) as "C:\DIR\SUB".
 uint16_t DosGetCurDir(uint8_t drive, std::string& path);
@@ -161,6 +173,20 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
 uint16_t DosFindNext(DosSearch& search);
 
 // ---- Host paths --------------------------------------------------------------
+
+// A DOS path, taken by every file call, that names the entry of host name
+// `host` in the folder `dir` (a DOS path): the entry of exactly that host
+// name, else the first whose host name equals it ignoring case (DOS could not
+// tell them apart), else a new file created under exactly that name. A copy,
+// a move and a conversion name their targets so, because a generated 8.3 name
+// is numbered per folder and may mean another file in the target folder.
+std::string DosHostTarget(std::string_view dir, std::string_view host);
+// The host name of the existing entry `name` reaches.
+uint16_t DosHostNameOf(std::string_view name, std::string& host);
+// The existing entry `name` reaches as the panels show it: its 8.3 name for
+// a bare name, else its DOS path (drive, folders, entry); false when it
+// reaches none.
+bool DosShownPath(std::string_view name, std::string& shown);
 
 // The host path a DOS name reaches (for the same-file test, tests and messages).
 bool DosToHostPath(std::string_view name, std::filesystem::path& host);

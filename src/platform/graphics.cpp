@@ -20,6 +20,7 @@ struct GraphicsState {
   int height = 0;
   std::vector<uint8_t> pixels;
   ChangeMap changes;  // what the display has not shown yet
+  bool toldBackend = false;  // the backend knows the screen changed since it last took the changes
   uint8_t color = 15;
   FillSettings fill;
   TextSettings text;
@@ -36,6 +37,14 @@ GraphicsState graphicsState;
 
 inline GraphicsState& Gfx() {
   return graphicsState;
+}
+
+// Tells the backend once per frame, not once per pixel, that there is
+// something to present.
+inline void ScreenChanged(GraphicsState& g) {
+  if (g.toldBackend) return;
+  g.toldBackend = true;
+  MarkScreenDirty();
 }
 
 bool ModeSize(int16_t mode, int& width, int& height) {
@@ -62,9 +71,10 @@ void EnterMode(GraphicsState& g, int16_t mode, int width, int height) {
   g.height = height;
   g.pixels.assign(static_cast<size_t>(width) * height, 0);
   ResetChangeMap(g.changes, width, height);
+  g.toldBackend = false;  // a new screen: the backend is told again
   ResetState(g);
   DacWrite(0, DefaultVgaPalette());
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 // step * rise / run rounded to the nearest whole number, halves away from zero,
@@ -98,7 +108,7 @@ void FillRect(GraphicsState& g, int left, int top, int right, int bottom, uint8_
     std::fill(row + left, row + right + 1, color);
   }
   MarkChangedRect(g.changes, left, top, right, bottom);
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 }  // namespace
@@ -185,7 +195,7 @@ void ClearDevice() {
   GraphicsState& g = Gfx();
   std::fill(g.pixels.begin(), g.pixels.end(), 0);
   MarkWholeScreenChanged(g.changes);
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 int GetMaxX() {
@@ -280,7 +290,7 @@ void Line(int x1, int y1, int x2, int y2) {
     else
       Plot(g, b, a, g.color);
   }
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 void PutPixel(int x, int y, uint8_t color) {
@@ -288,7 +298,7 @@ void PutPixel(int x, int y, uint8_t color) {
   if (x < 0 || y < 0 || x >= g.width || y >= g.height) return;
   g.pixels[static_cast<size_t>(y) * g.width + x] = color;
   MarkChangedPixel(g.changes, x, y);
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 uint8_t GetPixel(int x, int y) {
@@ -331,7 +341,7 @@ void OutTextXY(int x, int y, std::string_view text) {
                    clampX(cx + col * size + size - 1), clampY(top + row * size + size - 1),
                    g.color);
   }
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 uint32_t ImageSize(int left, int top, int right, int bottom) {
@@ -378,7 +388,7 @@ void PutImage(int left, int top, std::span<const uint8_t> image) {
   }
   MarkChangedRect(g.changes, static_cast<int>(left + x0), static_cast<int>(top + y0),
                   static_cast<int>(left + x1 - 1), static_cast<int>(top + y1 - 1));
-  MarkScreenDirty();
+  ScreenChanged(g);
 }
 
 ScreenView GetScreenView() {
@@ -396,6 +406,7 @@ void TakeScreenChanges(ShownPalette& shown, ScreenChanges& changes) {
   shown.dac = now;
   shown.valid = true;
   changes.whole = TakeChangedAreas(g.changes, changes.areas);
+  g.toldBackend = false;
   if (g.pixels.empty()) {
     changes.whole = false;
     changes.areas.clear();

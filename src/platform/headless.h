@@ -10,11 +10,17 @@
 #include <string_view>
 
 #include "platform/backend_services.h"
+#include "platform/pointer.h"
 #include "platform/screen_changes.h"
 
 // Appends key codes; "\0H" style extended keys are given as two codes.
 void HeadlessPushKeys(std::string_view codes);
 void HeadlessPushExtendedKey(uint8_t scanCode);
+// Queues a mouse or drop event, as the window does for the mouse and for a
+// file dropped on it.
+void HeadlessPushPointer(const PointerEvent& event);
+// The window title the program set last ("" after HeadlessReset).
+std::string HeadlessWindowTitle();
 
 // Called when the program would wait for a key and none is queued. The hook may
 // push keys, advance time or request a close. Without a hook, or when the hook
@@ -33,8 +39,9 @@ void HeadlessSetIdleHook(std::function<void()> hook);
 void HeadlessAdvanceMs(uint64_t ms);
 void HeadlessAdvanceTicks(int ticks);
 
-// Back to the start state: empty key queue, no close request, no hook, the
-// system tick handler, no present hook, clock at 12:00:00.00 and no tick fired yet.
+// Back to the start state: empty key and pointer queues, no title, no close
+// request, no hook, the system tick handler, no present hook, clock at
+// 12:00:00.00 and no tick fired yet.
 void HeadlessReset();
 
 // The next graphics start fails with `message`, as a missing display does.

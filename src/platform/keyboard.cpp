@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 
 namespace {
 
@@ -41,13 +42,22 @@ uint8_t GiveCloseEsc() {
   return kKeyEsc;
 }
 
+// Whether a code is waiting, for the calls that end as soon as none is: no
+// polling loop, so the window gives no time away when none is.
+bool KeyWaitingNow() {
+  BackendPumpEvents(false);
+  if (!Keyboard().queue.empty() || CloseEscDue()) return true;
+  BackendIdle(false);
+  return false;
+}
+
 }  // namespace
 
 bool KeyPressed() {
   KeyboardState& k = Keyboard();
   BackendPumpEvents(false);
   if (!k.queue.empty() || CloseEscDue()) return true;
-  BackendIdle();
+  BackendIdle(true);
   return false;
 }
 
@@ -56,6 +66,9 @@ uint8_t ReadKey() {
   BackendPumpEvents(false);
   while (k.queue.empty()) {
     if (k.closeRequested) return GiveCloseEsc();
+    // A reader of keys has no use for the mouse; its events would only end
+    // the wait again and again.
+    DiscardPointerEvents();
     BackendPumpEvents(true);
   }
   uint8_t code = k.queue.front();
@@ -86,14 +99,14 @@ std::string& KeyString() {
 void ReadKeyPress() {
   std::string& keys = KeyString();
   keys.assign(1, static_cast<char>(ReadKey()));
-  while (KeyPressed()) {
+  while (KeyWaitingNow()) {
     char code = static_cast<char>(ReadKey());
     if (keys.size() < kKeyStringCapacity) keys += code;
   }
 }
 
 void DiscardWaitingKeys() {
-  while (KeyPressed()) ReadKey();
+  while (KeyWaitingNow()) ReadKey();
 }
 
 // The same as reading while KeyPressed is true, with no presentation and no

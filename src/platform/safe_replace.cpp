@@ -277,6 +277,9 @@ ReplaceResult BeginReplace(const std::string& path, const ReplaceRequest& reques
   fd = CreateUnnamed(dir, createMode);
   if (fd >= 0) {
     flock(fd, LOCK_EX | LOCK_NB);  // its hidden name, if it gets one, is held
+    // An unnamed file replacing an existing one has a hidden name for the
+    // instant before its rename: one a kill left there goes now.
+    if (pending.existed) RemoveStaleTemporaries(dir);
   } else {
     RemoveStaleTemporaries(dir);
     fd = CreateNamed(dir, createMode, pending.temp);

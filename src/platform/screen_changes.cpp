@@ -104,9 +104,18 @@ void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels) {
       bool same = true;
       for (int y = top; y < bottom; ++y) {
         const size_t at = static_cast<size_t>(y) * map.width + left;
-        if (std::memcmp(pixels + at, map.taken.data() + at, count) != 0) {
+        uint8_t* was = map.taken.data() + at;
+        // A whole tile row is one 8-byte word.
+        if (count == sizeof(uint64_t)) {
+          uint64_t now = 0, before = 0;
+          std::memcpy(&now, pixels + at, sizeof now);
+          std::memcpy(&before, was, sizeof before);
+          if (now == before) continue;
+          std::memcpy(was, &now, sizeof now);
           same = false;
-          std::memcpy(map.taken.data() + at, pixels + at, count);
+        } else if (std::memcmp(pixels + at, was, count) != 0) {
+          std::memcpy(was, pixels + at, count);
+          same = false;
         }
       }
       tileRow[tx] = !same;

@@ -11,6 +11,8 @@
 std::string ConsoleTakeText();
 // While a sink is set, flushes append to it instead of standard output.
 void ConsoleSetCapture(std::string* sink);
+// The same for what goes to the error output.
+void ConsoleSetErrorCapture(std::string* sink);
 
 // ---- Safe replace (platform/safe_replace.cpp) -------------------------------
 

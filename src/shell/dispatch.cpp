@@ -9,6 +9,7 @@
 
 #include "convert/convert.h"
 #include "fileops/container_ops.h"
+#include "fileops/copy_move.h"
 #include "panels/container_folder.h"
 #include "panels/cursor.h"
 #include "panels/drive_window.h"
@@ -16,6 +17,7 @@
 #include "panels/panel_draw.h"
 #include "panels/view_state.h"
 #include "picture/options.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "shell/mode_change.h"
@@ -24,6 +26,7 @@
 #include "shell/slideshow.h"
 #include "ui/about.h"
 #include "ui/main_screen.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -104,9 +107,26 @@ void Flash(Panel&) {
 
 void About(Panel&) { ShowAbout(); }
 void Convert(Panel& panel) { ConvertDialog(panel, Preview); }
+// F5/F6 with the other panel on the same directory would write nothing; the
+// error box says so rather than nothing happening.
+bool TargetIsSource(const Panel& panel) {
+  const Panel& other = Panels()[1 - View().activePanel];
+  return panel.selectedCount > 0 && OtherPanelOnScreen() &&
+         (panel.path.View() == other.path.View() ||
+          DosSameFile(panel.path.View(), other.path.View()));
+}
+bool RefusedOntoItself(const Panel& panel) {
+  if (!TargetIsSource(panel)) return false;
+  ShowError(static_cast<int16_t>(GetMaxY() / 3), "Target is the source directory");
+  return true;
+}
 // Inside a container F5 takes the screens out, and F6, F7, F8 are refused.
-void Copy(Panel& panel) { CopyOrTakeOut(panel); }
-void Move(Panel& panel) { MoveUnlessContainer(panel); }
+void Copy(Panel& panel) {
+  if (!RefusedOntoItself(panel)) CopyOrTakeOut(panel);
+}
+void Move(Panel& panel) {
+  if (!RefusedOntoItself(panel)) MoveUnlessContainer(panel);
+}
 
 // clang-format off
 constexpr std::array kExtendedKeys = {

@@ -1,6 +1,7 @@
 // Start, main loop and shutdown of the file manager.
 #include "shell/file_manager.h"
 
+#include <filesystem>
 #include <string>
 
 #include "panels/drive_window.h"
@@ -12,9 +13,14 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "shell/dispatch.h"
+#include "shell/pointer_actions.h"
+#include "shell/remembered.h"
 #include "shell/startup.h"
+#include "shell/title.h"
 #include "ui/main_screen.h"
+#include "ui/window.h"
 
 namespace {
 
@@ -24,19 +30,58 @@ bool QuitKey(const std::string& keys) {
   return keys == kPressEsc || keys == kPressF10 || keys == kPressAltX;
 }
 
+// A listing that was cut or could not be read is said once, after the
+// command that read it.
+void ReportListings() {
+  for (Panel& panel : Panels()) {
+    const Listing listing = panel.listing;
+    panel.listing = Listing::Complete;
+    if (listing == Listing::Cut)
+      ShowError(static_cast<int16_t>(GetMaxY() / 3), "Only the first 2500 entries are listed");
+    else if (listing == Listing::Unreadable)
+      ShowError(static_cast<int16_t>(GetMaxY() / 3), "Can't read directory");
+  }
+}
+
 void RunMainLoop() {
   std::string& keys = KeyString();
   do {
-    // Keys typed while the previous command ran are dropped.
+    ReportListings();
+    ShowFileManagerTitle(Panels()[View().activePanel]);
+    // Keys typed and clicks made while the previous command ran are dropped.
     DiscardWaitingKeys();
-    ReadKeyPress();
-    Dispatch(keys, Panels()[View().activePanel]);
+    DiscardPointerEvents();
+    PointerEvent event;
+    if (ReadKeyPressOrPointer(event))
+      DispatchPointer(event, keys);
+    else
+      Dispatch(keys, Panels()[View().activePanel]);
   } while (!QuitKey(keys));
+}
+
+// The folder panel `index` starts in: the remembered one where it can still
+// be entered, else the folder the program started in (or was given).
+void EnterStartFolder(int index, const std::string& start, bool given) {
+  const std::string& remembered = RememberedFolders()[static_cast<size_t>(index)];
+  std::string dos;
+  if (!(given && index == 0) && !remembered.empty() && HostToDosPath(remembered, dos) &&
+      DosChDir(dos) == kDosOk)
+    return;
+  DosChDir(start);
+}
+
+// The host folders of both panels, for the next start.
+void RememberFolders() {
+  for (size_t i = 0; i < 2; ++i) {
+    std::filesystem::path host;
+    if (DosToHostPath(Panels()[i].path.View(), host))
+      RememberedFolders()[i] = host.lexically_normal().string();
+  }
 }
 
 }  // namespace
 
-bool RunFileManager() {
+bool RunFileManager(bool folderGiven) {
   ViewState& view = View();
   if (view.screenSize > 1) view.screenSize = 1;  // the preview is x1 or x2 only
   if (!StartGraphics()) return false;
@@ -48,13 +93,17 @@ bool RunFileManager() {
   StartDirectory().Assign(start);
   BuildDriveList();
   view.activePanel = 0;
-  for (Panel& panel : Panels()) {
+  for (int i = 0; i < 2; ++i) {
+    Panel& panel = Panels()[static_cast<size_t>(i)];
+    EnterStartFolder(i, start, folderGiven);
     InitPanel(panel);
     ReadPanel(panel);
   }
+  MakePanelCurrent(Panels()[0]);
   // Nothing is previewed until the first key that asks for it.
   RedrawScreen();
   RunMainLoop();
+  RememberFolders();
   for (Panel& panel : Panels()) FreePanel(panel);
   DosChDir(StartDirectory().View());
   EndGraphicalRun();

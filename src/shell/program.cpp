@@ -14,7 +14,9 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "convert/cli_thumbnail.h"
 #include "shell/file_manager.h"
+#include "shell/remembered.h"
 #include "shell/settings.h"
 #include "shell/slideshow.h"
 #include "shell/startup.h"
@@ -22,9 +24,11 @@
 
 namespace {
 
-// Exit codes: scripts can tell a failure from an ordinary end.
+// Exit codes: scripts can tell a failure from an ordinary end, and a command
+// line the program does not understand from both.
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
 
 // Why the viewer could not show the file it was given, for the one line on
 // the error output that follows the run.
@@ -35,9 +39,8 @@ std::string WhyNotShown(const std::string& name) {
   const uint16_t status = DosFileSize(file, size);
   DosClose(file);
   if (status != kDosOk) return "cannot be read";
-  if (FormatForSize(size) == PictureFormat::None && MayHoldScreens(name, size))
-    return "holds no screen";
-  if (FormatForSize(size) == PictureFormat::None)
+  if (!MayBePicture(name, size) && MayHoldScreens(name, size)) return "holds no screen";
+  if (!MayBePicture(name, size))
     return size == 0xFFFFFFFF
                ? "not a picture (4 GiB or more)"
                : "not a picture (" + std::to_string(size) + " bytes is not the size of a picture)";
@@ -71,14 +74,19 @@ int RunProgram(const std::vector<std::string>& args) {
   // of the screen modes is looked at.
   if (!args.empty() && args[0] == "--convert")
     return RunConvertCommand(std::vector<std::string>(args.begin() + 1, args.end()));
+  if (!args.empty() && args[0] == "--thumbnail")
+    return RunThumbnailCommand(std::vector<std::string>(args.begin() + 1, args.end()));
   Shell() = ShellSettings{};
   View() = ViewState{};
   ResetDisplayOptions();
+  // The remembered settings first, so that the command line's options win.
+  LoadSettings();
   SetCommandLine(args);
   std::string missing;
   std::string error;  // one line for the error output
   int code = kExitOk;
   bool shown = true;
+  bool failed = false;     // the console's text is a failure message, for the error output
   const RunKind kind = ProcessCommandLine(missing);
   switch (kind) {
     case RunKind::Usage:
@@ -89,8 +97,20 @@ int RunProgram(const std::vector<std::string>& args) {
     case RunKind::Version:
       PrintBanner();
       break;
+    case RunKind::UnknownOption:
+      ConsoleErrorLine("velonyx: unknown option \"" + UnknownOption() + "\"");
+      WriteUsage();
+      failed = true;
+      code = kExitUsage;
+      break;
     case RunKind::NotFound:
       ConsoleWriteLine("File \"" + missing + "\" not found !!!");
+      failed = true;
+      code = kExitFailure;
+      break;
+    case RunKind::FolderNotEntered:
+      ConsoleErrorLine("velonyx: " + missing + ": the folder cannot be entered");
+      failed = true;
       code = kExitFailure;
       break;
     case RunKind::Viewer:
@@ -99,24 +119,35 @@ int RunProgram(const std::vector<std::string>& args) {
       EnterFolderOfParam(1);
       if (!RunGraphical(kind, shown)) {
         code = kExitFailure;
+        failed = true;
       } else if (!shown) {
         code = kExitFailure;
         error = "velonyx: " + ParamAsTyped(1) + ": " + WhyNotShown(ParamStr(1));
       }
       break;
     case RunKind::Slideshow:
-      if (!RunGraphical(kind, shown)) code = kExitFailure;
+      if (!RunGraphical(kind, shown)) code = kExitFailure, failed = true;
       break;
     case RunKind::FileManager:
-      if (!RunFileManager()) code = kExitFailure;
+    case RunKind::FileManagerInFolder:
+      if (!RunFileManager(kind == RunKind::FileManagerInFolder)) code = kExitFailure, failed = true;
       break;
   }
-  ConsoleFlush();
+  // A graphical run leaves its settings for the next one.
+  const bool graphical = !failed && shown && (kind == RunKind::Viewer || kind == RunKind::Slideshow ||
+                                kind == RunKind::FileManager ||
+                                kind == RunKind::FileManagerInFolder);
+  if (graphical) SaveSettings();
+  if (failed)
+    ConsoleFlushToErrors();
+  else
+    ConsoleFlush();
   if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
   return code;
 }
 
 int VelonyxMain(const std::vector<std::string>& args) {
   DosInitDrives();
+  SetSettingsFile(DefaultSettingsFile());
   return RunProgram(args);
 }

@@ -14,6 +14,7 @@
 #include "platform/keyboard.h"
 #include "shell/preview.h"
 #include "shell/settings.h"
+#include "shell/title.h"
 #include "ui/main_screen.h"
 
 namespace {
@@ -59,6 +60,7 @@ void ShowSlides(Panel& panel, Screen screen) {
       // The XPC/XPV reader sets PicMode from the file's extension.
       if (Options().picMode != picMode && screen == Screen::FileManager) DrawInfoPanel(false);
       ShowFormatTag();
+      ShowPictureTitle(EntryName(panel, panel.cursor));
       SlideTimer(panel.x);
     }
     if (!KeyPressed()) CursorDown(panel);

@@ -82,26 +82,41 @@ bool ApplyOption(std::string_view arg) {
   return false;
 }
 
+bool IsFolder(const std::string& name) {
+  uint8_t attr = 0;
+  return !name.empty() && DosGetAttr(name, attr) == kDosOk && (attr & kAttrDirectory) != 0;
+}
+
 }  // namespace
 
 RunKind ProcessCommandLine(std::string& missing) {
-  const int count = ParamCount();
-  if (count == 0) return RunKind::FileManager;
-  const std::string first = ParamStr(1);
-  if (first == "/?") return RunKind::Usage;
   switch (CommandLineRequest()) {
     case HostRequest::kHelp:
       return RunKind::Usage;
     case HostRequest::kVersion:
       return RunKind::Version;
+    case HostRequest::kUnknownOption:
+      return RunKind::UnknownOption;
     case HostRequest::kNone:
       break;
   }
+  const int count = ParamCount();
+  if (count == 0) return RunKind::FileManager;
+  const std::string first = ParamStr(1);
+  if (first == "/?" && ParamIsSwitch(1)) return RunKind::Usage;
 
   bool slideshow = false;
   for (int i = 1; i <= count; ++i)
     if (ParamIsSwitch(i) && ApplyOption(ParamStr(i))) slideshow = true;
+  int folder = 0;
+  for (int i = 1; i <= count && folder == 0; ++i)
+    if (!ParamIsSwitch(i) && IsFolder(ParamStr(i))) folder = i;
+  if (folder != 0 && DosChDir(ParamStr(folder)) != kDosOk) {
+    missing = ParamAsTyped(folder);
+    return RunKind::FolderNotEntered;
+  }
   if (slideshow) return RunKind::Slideshow;
+  if (folder != 0) return RunKind::FileManagerInFolder;
   if (ParamIsSwitch(1)) return RunKind::FileManager;
   if (!FileExists(first)) {
     missing = ParamAsTyped(1);

@@ -10,36 +10,46 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "shell/mode_change.h"
 #include "shell/settings.h"
+#include "shell/title.h"
 
 namespace {
 
 // The file name is read again for every load. `screen` counts the screens
 // of a tape, snapshot or disk image from 0; the first is what LoadPicture
 // shows of it.
-bool LoadViewedPicture(size_t screen) {
+bool LoadViewedPicture(const std::string& name, size_t screen) {
   const auto scale = static_cast<uint8_t>(View().screenSize + 1);
-  if (screen == 0) return LoadPicture(-1, -1, ParamStr(1), scale);
+  if (screen == 0) return LoadPicture(-1, -1, name, scale);
   size_t count = 0;
-  return LoadContainerPicture(-1, -1, ParamStr(1), scale, screen, count);
+  return LoadContainerPicture(-1, -1, name, scale, screen, count);
 }
 
 // PgDn and PgUp step through a container's screens: true when the screen
 // stepped to was shown. At either end, and for any other picture, nothing
 // is shown and the key reloads as every other key does.
-bool StepScreen(std::string_view keys, size_t& screen) {
+bool StepScreen(const std::string& name, std::string_view keys, size_t& screen) {
   if (keys.size() != 2 || keys[0] != kKeyExtended) return false;
   const auto scan = static_cast<uint8_t>(keys[1]);
-  if (scan == kScanPgDn && LoadViewedPicture(screen + 1)) {
+  if (scan == kScanPgDn && LoadViewedPicture(name, screen + 1)) {
     ++screen;
     return true;
   }
-  if (scan == kScanPgUp && screen > 0 && LoadViewedPicture(screen - 1)) {
+  if (scan == kScanPgUp && screen > 0 && LoadViewedPicture(name, screen - 1)) {
     --screen;
     return true;
   }
   return false;
+}
+
+// The wheel changes the scale as "*" and "/" do; nothing else of the mouse
+// has a meaning here.
+char KeyOfPointer(const PointerEvent& event) {
+  if (event.kind == PointerKind::WheelUp) return '*';
+  if (event.kind == PointerKind::WheelDown) return '/';
+  return 0;
 }
 
 void ActOnKey(char key) {
@@ -89,11 +99,19 @@ void ActOnKey(char key) {
 
 }  // namespace
 
-void RunViewer() {
+void RunViewer() { RunViewerOn(ParamStr(1)); }
+
+void RunViewerOn(const std::string& name) {
+  ShowPictureTitle(name);
   size_t screen = 0;
-  if (!LoadViewedPicture(screen)) return;
+  if (!LoadViewedPicture(name, screen)) return;
   for (;;) {
-    ReadKeyPress();
+    PointerEvent event;
+    if (ReadKeyPressOrPointer(event)) {
+      const char key = KeyOfPointer(event);
+      if (key == 0) continue;
+      KeyString().assign(1, key);
+    }
     const std::string& keys = KeyString();
     // Several codes in one press (typed ahead, or an extended key) take no
     // action of the table; only the reload below follows.
@@ -101,9 +119,9 @@ void RunViewer() {
       ActOnKey(keys[0]);
       if (keys[0] == kKeyEsc || keys[0] == kKeyEnter) return;
     }
-    if (StepScreen(keys, screen)) continue;
+    if (StepScreen(name, keys, screen)) continue;
     // Bright and Color act through the palette alone; every other key reloads.
     const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(keys[0])));
-    if (first != 'B' && first != 'C') LoadViewedPicture(screen);
+    if (first != 'B' && first != 'C') LoadViewedPicture(name, screen);
   }
 }

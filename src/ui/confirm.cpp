@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "ui/window.h"
 
 namespace {
@@ -80,7 +81,16 @@ uint8_t Confirm(std::string_view message, const ButtonLabels& buttons, int count
     KeyStringGuard keys;
     for (;;) {
       DiscardWaitingKeys();
-      ReadKeyPress();
+      PointerEvent event;
+      if (ReadKeyPressOrPointer(event)) {
+        // A click on a button answers with it, as Enter on it would.
+        const int button = ButtonAt(row, event.x, event.y);
+        if (event.kind != PointerKind::Click || button == 0) continue;
+        highlighted = button;
+        DrawButtons(row, highlighted);
+        press = kPressEnter;
+        break;
+      }
       press = KeyString().substr(0, kConfirmPressCodes);
       const int before = highlighted;
       if (press.size() == 2) {
@@ -127,7 +137,11 @@ bool OverwritePrompt(const TargetWriter& writer, std::string_view target) {
   if (!FileExists(target)) return writer(target);
   state.targetExisted = true;
   if (state.choice == kOverwriteSkipAll) return true;
-  const std::string message = "File " + std::string(target) + " already exists. Overwrite?";
+  // The existing file as the panels show it: the target may be given by a
+  // host name (DosHostTarget) or reach a file of another case.
+  std::string shown;
+  if (!DosShownPath(target, shown)) shown = std::string(target);
+  const std::string message = "File " + shown + " already exists. Overwrite?";
   state.choice = Confirm(message, OverwriteButtons, 5);
   if (state.choice == kOverwriteYes || state.choice == kOverwriteYesAll) return writer(target);
   return true;  // skipped, or the prompt was left: nothing written

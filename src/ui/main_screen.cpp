@@ -137,6 +137,23 @@ void DrawKeyBar() {
   CentredText(cx, ky + 12, kLabelColour, kKeyBarWords);
 }
 
+int KeyBarKeyAt(int x, int y) {
+  const std::array<Panel, 2>& panels = Panels();
+  const int ky = panels[0].y + panels[0].height + 1;
+  if (y < ky || y > ky + kBarHeight) return 0;
+  const int textLeft = GetMaxX() / 2 - 8 * static_cast<int>(kKeyBarKeys.size()) / 2;
+  if (x < textLeft) return 0;
+  const size_t column = static_cast<size_t>(x - textLeft) / 8;
+  if (column >= kKeyBarKeys.size()) return 0;
+  // The label whose key starts at or before the column.
+  const size_t start = kKeyBarKeys.rfind('F', column);
+  if (start == std::string_view::npos) return 0;
+  int number = 0;
+  for (size_t i = start + 1; i < kKeyBarKeys.size() && kKeyBarKeys[i] >= '0' && kKeyBarKeys[i] <= '9'; ++i)
+    number = number * 10 + (kKeyBarKeys[i] - '0');
+  return number;
+}
+
 void ShowFormatTag() {
   const DrawingStateGuard saved;
   // Above the inactive panel: the right corner while the left panel is active.

@@ -45,6 +45,9 @@ void DrawInfoFrame();
 // The option values, and with `withLabels` the hot letters and labels too.
 void DrawInfoPanel(bool withLabels);
 void DrawKeyBar();
+// The function key (1..10) whose label on the key bar holds screen point
+// (x, y), or 0: a label reaches from its key to the next key's.
+int KeyBarKeyAt(int x, int y);
 // The format of the last picture in the top strip, above the inactive panel.
 void ShowFormatTag();
 // Sets the format tag to blanks and shows that, erasing the tag on screen.

@@ -96,6 +96,13 @@ void ShowError(int16_t y, std::string_view message) {
   SetTextSettings(oldText);
 }
 
+int ButtonAt(const ButtonRow& row, int x, int y) {
+  if (y < row.top || y > row.top + 14) return 0;
+  for (int i = 0; i < row.count; ++i)
+    if (x >= row.left[i] && x <= row.left[i] + row.width + 1) return i + 1;
+  return 0;
+}
+
 void DrawButtonShadows(const ButtonRow& row) {
   SetFillStyle(kSolidFill, colour::kDarkGrey);
   for (int i = 0; i < std::min(row.count, kMaxButtons); ++i)

@@ -77,6 +77,8 @@ struct ButtonRow {
   std::array<int, kMaxButtons> left{};
 };
 void DrawButtonShadows(const ButtonRow& row);
+// The number (from 1) of the button holding screen point (x, y), or 0.
+int ButtonAt(const ButtonRow& row, int x, int y);
 // The highlighted button (number `highlighted`, from 1) is green with a
 // yellow label, the others black with light-grey labels.
 void DrawButtons(const ButtonRow& row, int highlighted);

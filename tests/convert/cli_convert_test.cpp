@@ -78,9 +78,39 @@ TEST_F(Converter, PngShowsEveryFormatInTheViewersColours) {
     PngInfo png;
     ASSERT_TRUE(ReadPng(target, png));
     EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
-    EXPECT_LE(png.paletteSize, 16);
-    ExpectSameImage(png.image, ViewerColours(name));
+    const RgbImage want = ViewerColours(name);
+    // Only the colours shown: at most the 16 Spectrum colours, except in
+    // pictures of colours of their own (ULA+, blends of two frames).
+    std::vector<Rgb> shown(want.pixels);
+    std::sort(shown.begin(), shown.end());
+    const auto distinct = std::unique(shown.begin(), shown.end()) - shown.begin();
+    EXPECT_LE(png.paletteSize, std::max<std::ptrdiff_t>(16, distinct));
+    ExpectSameImage(png.image, want);
   }
+}
+
+TEST_F(Converter, LargerPicturesAreWrittenWhole) {
+  // Border screens 384 x 304; Timex hi-res 512 x 192 with every row twice.
+  const std::pair<const char*, std::pair<int, int>> cases[] = {
+      {"border.bsc", {384, 304}}, {"border.bmc4", {384, 304}}, {"hires.scr", {512, 384}}};
+  for (const auto& [name, size] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove(At(fs::path(name).stem().string() + ".png"));
+    ASSERT_EQ(Convert({"png", "@" + std::string(name)}), 0) << errors;
+    PngInfo png;
+    ASSERT_TRUE(ReadPng(At(fs::path(name).stem().string() + ".png"), png));
+    EXPECT_EQ(png.image.width, size.first);
+    EXPECT_EQ(png.image.height, size.second);
+  }
+  // The hi-res ink from the port byte (blue, 49 -> 199) on its complement.
+  PngInfo png;
+  ASSERT_TRUE(ReadPng(At("hires.png"), png));
+  EXPECT_EQ(png.image.At(0, 0), (Rgb{199, 199, 0}));
+  EXPECT_EQ(png.image.At(0, 1), (Rgb{199, 199, 0}));
+  // The bsc border's first byte: runs of colours 0 and 3 (magenta).
+  ASSERT_TRUE(ReadPng(At("border.png"), png));
+  EXPECT_EQ(png.image.At(0, 0), (Rgb{0, 0, 0}));
+  EXPECT_EQ(png.image.At(8, 0), (Rgb{199, 0, 199}));
 }
 
 TEST_F(Converter, PngColoursAreTheSixBitLevelsExpanded) {
@@ -133,6 +163,27 @@ TEST_F(Converter, GifHasBothFlashPhasesWhenFlashShows) {
   ExpectSameImage(gif.frames[0].image, ViewerColours("TESTCARD.SCR"));
   ExpectSameImage(gif.frames[1].image, ViewerColours("TESTCARD.SCR", 11));
   EXPECT_NE(gif.frames[0].image.pixels, gif.frames[1].image.pixels);
+}
+
+TEST_F(Converter, FurtherFormatsBlinkWhereTheyHaveFlashAndNowhereElse) {
+  // Multicolour and border screens blink; ULA+ and blends never do.
+  for (const char* name : {"multi.mlt", "border.bsc"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Convert({"gif", "@" + std::string(name)}), 0) << errors;
+    GifInfo gif;
+    ASSERT_TRUE(ReadGif(At(fs::path(name).stem().string() + ".gif"), gif));
+    ASSERT_EQ(gif.frames.size(), 2u);
+    ExpectSameImage(gif.frames[0].image, ViewerColours(name));
+    ExpectSameImage(gif.frames[1].image, ViewerColours(name, 11));
+  }
+  for (const char* name : {"ulaplus.scr", "giga.img", "multi1.mg1"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(Convert({"gif", "@" + std::string(name)}), 0) << errors;
+    GifInfo gif;
+    ASSERT_TRUE(ReadGif(At(fs::path(name).stem().string() + ".gif"), gif));
+    ASSERT_EQ(gif.frames.size(), 1u);
+    ExpectSameImage(gif.frames[0].image, ViewerColours(name, 11));
+  }
 }
 
 TEST_F(Converter, GifIsStillWithoutVisibleFlash) {

@@ -91,16 +91,25 @@ RgbImage ViewerColours(const std::string& dosName, int flashTicks) {
   if (InitGraph(kMode640x480) != kGrOk) return picture;
   StartPictureEngine();
   if (LoadPicture(0, 0, dosName, 1)) {
+    // A larger picture is taken as the viewer shows it: whole, centred.
+    const int width = Engine().shownWidth, height = Engine().shownHeight;
+    int x0 = 0, y0 = 0;
+    if (width != kPictureWidth || height != kPictureHeight) {
+      ClearDevice();
+      LoadPicture(-1, -1, dosName, 1);
+      x0 = (GetMaxX() - width) / 2;
+      y0 = (GetMaxY() - height) / 2;
+    }
     ResetFlashTickCount();
     HeadlessAdvanceTicks(flashTicks);
     PaletteBytes palette;
     DacReadAll(palette);
     const ScreenView screen = GetScreenView();
-    picture.width = kPictureWidth;
-    picture.height = kPictureHeight;
-    for (int y = 0; y < kPictureHeight; ++y)
-      for (int x = 0; x < kPictureWidth; ++x) {
-        const uint8_t entry = screen.pixels[y * screen.width + x];
+    picture.width = width;
+    picture.height = height;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const uint8_t entry = screen.pixels[(y0 + y) * screen.width + x0 + x];
         // The window's rule for 6-bit levels, written out: 49 -> 199, 63 -> 255.
         auto shown = [](uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); };
         picture.pixels.push_back({shown(palette[3 * entry]), shown(palette[3 * entry + 1]),

@@ -35,8 +35,9 @@ struct GifInfo {
 };
 bool ReadGif(const std::filesystem::path& path, GifInfo& info);
 
-// The 256 x 192 picture the viewer shows for `dosName` at scale 1 with the
-// start values of the display options, after `flashTicks` timer ticks.
+// The picture the viewer shows for `dosName` at scale 1 with the start values
+// of the display options, after `flashTicks` timer ticks: 256 x 192, or the
+// whole of a larger one.
 RgbImage ViewerColours(const std::string& dosName, int flashTicks = 0);
 
 // `picture` with each pixel made a scale x scale block.

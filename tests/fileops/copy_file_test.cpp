@@ -25,8 +25,7 @@ class CopyFile : public FileOpsTest {
   }
 
   bool Copy(std::string_view source, std::string_view target) {
-    SetCopySourcePath(source);
-    return CopyOneFile(target);
+    return CopyOneFile(source, target, target, false);
   }
 
   // Columns of the bar's middle row that are done (colour 10), from its left.
@@ -60,7 +59,9 @@ TEST_F(CopyFile, CopiesEverySizeWholeAndFillsTheBar) {
   const ProgressWindow& p = Progress();
   EXPECT_EQ(p.windowLeft, 111);
   EXPECT_EQ(p.windowWidth, 417);
-  for (size_t size : {size_t{0}, size_t{1}, kCopyBlockBytes, kCopyBlockBytes + 1, size_t{300000}}) {
+  // The last takes several transfers.
+  for (size_t size : {size_t{0}, size_t{1}, kCopyBlockBytes, kCopyBlockBytes + 1, size_t{300000},
+                      (size_t{5} << 20) + 3}) {
     SCOPED_TRACE(size);
     const fs::path source = Make(c_ / "SRC.BIN", size, static_cast<unsigned>(size));
     const std::string digest = Sha256OfFile(source);
@@ -70,6 +71,14 @@ TEST_F(CopyFile, CopiesEverySizeWholeAndFillsTheBar) {
     EXPECT_EQ(DoneColumns(), p.barWidth + 1);
     EXPECT_EQ(TemporaryFiles(), 0u);
   }
+  // Wide panels leave a bar of 47 pixels: 4 MiB make more blocks than that,
+  // segments of no width, and still the whole bar at the end.
+  ComputeProgressWindow(290);
+  ASSERT_EQ(Progress().barWidth, 47);
+  const fs::path source = Make(c_ / "BIG.BIN", size_t{4} << 20, 11);
+  ASSERT_TRUE(Copy("C:\\BIG.BIN", "D:\\BIG.BIN"));
+  EXPECT_EQ(Sha256OfFile(d_ / "BIG.BIN"), Sha256OfFile(source));
+  EXPECT_EQ(DoneColumns(), 48);
 }
 
 // A write that stops part way leaves the segments of the blocks read so far:

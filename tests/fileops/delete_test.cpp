@@ -55,6 +55,7 @@ TEST_F(Delete, CursorAfterItsFileWasDeleted) {
       {"the old number is the new last entry", {"D.BIN"}, "D.BIN", "E.BIN"},
       {"the last entry deleted: entry 1", {"E.BIN"}, "E.BIN", "EMPTY"},
       {"another file deleted: it follows its file", {"A.BIN"}, "C.BIN", "C.BIN"},
+      {"the cursor before the selection stays on its file", {"C.BIN", "E.BIN"}, "A.BIN", "A.BIN"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -9,6 +9,7 @@
 #include "fileops/dialog_steps.h"
 #include "fileops/fileops_fixture.h"
 #include "platform/dos.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -126,6 +127,35 @@ TEST_F(MakeDir, NamesTheSystemRefusesAreReported) {
     EXPECT_EQ(script.Taken(), script.Size());
     EXPECT_EQ(Listed(Left()), listed);
     EXPECT_EQ(entries(), 3u);
+  }
+}
+
+// Letters of the code page the editor shows become UTF-8 letters of the host
+// name; the panel lists the folder under its 8.3 name. Symbols of the code
+// page are refused as before.
+TEST_F(MakeDir, CodePageLettersBecomeUtf8InTheHostName) {
+  struct Case {
+    const char* typed;
+    const char* host;
+  };
+  const Case cases[] = {{"\x9a" "ber", "\xC3\x9C" "BER"}, {"caf\x82.\x84", "CAF\xC3\xA9.\xC3\xA4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    ReadBoth();
+    WaitScript script(Typing(c.typed));
+    MakeDirectory(Left());
+    EXPECT_EQ(script.Taken(), script.Size());
+    EXPECT_TRUE(fs::is_directory(c_ / c.host));
+    const std::string listed = EntryName(Left(), Left().cursor);
+    EXPECT_EQ(TempDrive::HostNameOf(listed), c.host);
+    EXPECT_TRUE(listed.find('~') != std::string::npos) << listed;
+    ExpectConsistent(Left());
+  }
+  for (const char* typed : {"\xb0x", "\x9a.abcd"}) {
+    ReadBoth();
+    WaitScript script(Then(Typing(typed), {ErrorBoxStep("Error creating directory!", Y())}));
+    MakeDirectory(Left());
+    EXPECT_EQ(script.Taken(), script.Size());
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(LoadPictureTest, ArgumentsReachTheReader) {
 TEST_F(LoadPictureTest, NotAPictureOrNotReadableIsFalseAndChangesNothing) {
   drive->Write("EMPTY.SCR", {});
   drive->Write("BIG.SCR", Bytes(65536 + 6912, 0));
-  drive->Write("ODD.SCR", Bytes(6913, 0));
+  drive->Write("ODD.SCR", Bytes(6914, 0));  // 6913 is a screen and its border colour
   std::filesystem::create_directory(drive->root / "DIR.SCR");
   std::filesystem::create_symlink(drive->root / "GONE", drive->root / "LINK.SCR");
   // A FIFO of a screen's size is never opened, so it cannot block the load.

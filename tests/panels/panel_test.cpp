@@ -149,7 +149,7 @@ TEST_F(PanelModel, RefreshEntryUpdatesTheFlagOrAppendsUnsorted) {
   panel.Entry(1).selected = 1;
   panel.selectedCount = 1;
 
-  WriteSized(drive, "A.SCR", 6913);  // rewritten with another size
+  WriteSized(drive, "A.SCR", 6914);  // rewritten with another size
   RefreshEntry("A.SCR", panel);
   EXPECT_FALSE(panel.Entry(1).isPicture);
   EXPECT_TRUE(panel.Entry(1).selected);  // nothing else changes

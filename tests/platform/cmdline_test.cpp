@@ -138,7 +138,9 @@ TEST_F(CommandLineTest, FoldersThatCanBeEnteredButNotListed) {
   });
 }
 
-TEST(CommandLineRequests, HelpAndVersionOnlyAlone) {
+// The first of --help, --version or an unknown option before "--" counts,
+// wherever it stands; none of them is a parameter.
+TEST(CommandLineRequests, FirstHostOptionBeforeTheEndOfOptionsCounts) {
   struct Case {
     std::vector<std::string> args;
     HostRequest request;
@@ -150,15 +152,28 @@ TEST(CommandLineRequests, HelpAndVersionOnlyAlone) {
     {{"--version"},          HostRequest::kVersion},
     {{},                     HostRequest::kNone},
     {{"/?"},                 HostRequest::kNone},
-    {{"--help", "pic.scr"},  HostRequest::kNone},
-    {{"pic.scr", "-h"},      HostRequest::kNone},
-    {{"-H"},                 HostRequest::kNone},
+    {{"--help", "pic.scr"},  HostRequest::kHelp},
+    {{"pic.scr", "-h"},      HostRequest::kHelp},
+    {{"-H"},                 HostRequest::kUnknownOption},
+    {{"-x", "--help"},       HostRequest::kUnknownOption},
+    {{"--version", "-x"},    HostRequest::kVersion},
+    {{"--", "-h", "--x"},    HostRequest::kNone},
+    {{"-"},                  HostRequest::kNone},   // a name
+    {{"/s2", "--"},          HostRequest::kNone},
   };
   // clang-format on
   for (const Case& c : cases) {
     SetCommandLine(c.args);
     EXPECT_EQ(CommandLineRequest(), c.request) << (c.args.empty() ? "" : c.args[0]);
   }
+  SetCommandLine({"-x", "--help", "a"});
+  EXPECT_EQ(UnknownOption(), "-x");
+  EXPECT_EQ(ParamCount(), 1);
+  // After "--" a "/w" or "-h" is a name, never a switch.
+  SetCommandLine({"--", "/w", "-h"});
+  EXPECT_EQ(ParamCount(), 2);
+  EXPECT_FALSE(ParamIsSwitch(1));
+  EXPECT_EQ(ParamAsTyped(2), "-h");
   SetCommandLine({});
 }
 

@@ -123,12 +123,17 @@ TEST_P(SafeReplaceTest, StaleNamedTemporariesAreSweptWhereTheyCanBeLeft) {
   const int held = open((sub / ".velonyx-HELD00").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
   ASSERT_EQ(Replace(sub / "pic.png", "new"), HostWrite::Written);
-  close(held);
   std::vector<std::string> expected{".velonyx-HELD00", ".velonyx-Qq", ".velonyx-notours",
                                     "pic.png"};
-  // A host with unnamed files never makes named ones, so it looks for none.
+  // A host with unnamed files makes a named one only for the instant before
+  // it replaces an existing file, so a new file looks for none.
   if (GetParam()) expected.insert(expected.begin(), ".velonyx-Ab3xYz");
   EXPECT_EQ(NamesIn(sub), expected);
+  // Replacing the existing file does look.
+  ASSERT_EQ(Replace(sub / "pic.png", "newer"), HostWrite::Written);
+  if (GetParam()) expected.erase(expected.begin());
+  EXPECT_EQ(NamesIn(sub), expected);
+  close(held);
 }
 
 // Each result the converter reports, and nothing left beside the target.

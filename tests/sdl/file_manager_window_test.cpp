@@ -79,6 +79,14 @@ class FileManagerWindow : public testing::Test {
         (std::filesystem::temp_directory_path() / "velonyx-fmwin-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
+    // The program keeps its settings (the panels' folders among them) for
+    // the next run: the runs here get a settings folder of their own, outside
+    // the folder they list, emptied before each start, so no other run's
+    // folders are restored.
+    std::string config =
+        (std::filesystem::temp_directory_path() / "velonyx-fmcfg-XXXXXX").string();
+    ASSERT_NE(mkdtemp(config.data()), nullptr);
+    config_ = config;
     Write("RED.SCR", [] {
       Bytes red(6912, 0xFF);
       std::fill(red.begin() + 6144, red.end(), 2);  // red ink everywhere
@@ -94,6 +102,7 @@ class FileManagerWindow : public testing::Test {
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
+    if (!config_.empty()) std::filesystem::remove_all(config_, ignored);
   }
 
   void Write(const std::string& name, const Bytes& bytes) {
@@ -107,8 +116,12 @@ class FileManagerWindow : public testing::Test {
   void Start(std::vector<std::string> args = {"/s1"}) {
     const std::string program = VELONYX_BINARY;
     const std::string displayVar = "DISPLAY=" + display_;
+    // No settings from an earlier start, of this test or another.
+    std::error_code ignored;
+    std::filesystem::remove_all(config_ / "velonyx", ignored);
     // The folder is no drive's root, so its listing starts with "..".
-    std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent"};
+    std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent",
+                                    "XDG_CONFIG_HOME=" + config_.string()};
     // A sanitizer build of the program needs the run's sanitizer settings.
     for (const char* name :
          {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"})
@@ -135,7 +148,7 @@ class FileManagerWindow : public testing::Test {
     const std::string env = "DISPLAY=" + display_ + " ";
     for (auto deadline = Clock::now() + 10s; Clock::now() < deadline;
          std::this_thread::sleep_for(100ms)) {
-      window.id = Shell(env + "xdotool search --name '^Velonyx$' 2>/dev/null | head -1");
+      window.id = Shell(env + "xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1");
       if (window.id.empty()) continue;
       window.id.pop_back();  // the newline
       const std::string geometry = Shell(env + "xdotool getwindowgeometry --shell " + window.id);
@@ -250,6 +263,7 @@ class FileManagerWindow : public testing::Test {
 
   static std::string display_, error_;
   std::filesystem::path folder_;
+  std::filesystem::path config_;  // XDG_CONFIG_HOME of the runs
   std::filesystem::path runIn_;  // where Start runs the program, when not folder_
   pid_t pid_ = -1;
 };
@@ -276,6 +290,7 @@ TEST_F(FileManagerWindow, ATapeOpensAsAFolderAndF5TakesAScreenOut) {
   std::fill(red.begin() + 6144, red.end(), 2);
   Write("tape.tap", Tap({CodeHeader("card", 6912, 16384), TapeBlock(0xFF, card),
                          CodeHeader("loaded", 6912, 32768), TapeBlock(0xFF, red)}));
+  FreshDisplay();
   Start();
   Window window;
   ASSERT_TRUE(FindWindow(window)) << "no window appeared";

@@ -236,6 +236,109 @@ TEST_F(SdlWindow, PresentsOnlyWhatChanged) {
   EXPECT_EQ(SdlPresentCount(), settled + 2);
 }
 
+// The window, pixel by pixel, against the screen through the palette as 2x2
+// blocks: the first difference, or "" when it shows the screen exactly.
+std::string WindowDiffersFromScreen(const Screenshot& shot) {
+  const ScreenView view = GetScreenView();
+  PaletteBytes dac;
+  DacReadAll(dac);
+  if (shot.width != 2 * view.width || shot.height != 2 * view.height)
+    return "the window is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      const uint8_t* c = &dac[3 * view.pixels[static_cast<size_t>(y / 2) * view.width + x / 2]];
+      const Rgb want{Expand6To8(c[0]), Expand6To8(c[1]), Expand6To8(c[2])};
+      const Rgb seen = shot.At(x, y);
+      if (!(seen == want))
+        return "window pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+               std::to_string(seen.r) + "," + std::to_string(seen.g) + "," +
+               std::to_string(seen.b) + ", the screen's " + std::to_string(want.r) + "," +
+               std::to_string(want.g) + "," + std::to_string(want.b);
+    }
+  return "";
+}
+
+// Each key poll after a change presents (past the 60 Hz limit) only the 8x8
+// tiles that changed, scaled to the window's 2x blocks, or nothing at all;
+// the window always shows the whole screen.
+TEST_F(SdlWindow, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
+  SetTestColours();
+  // A screen of 64 colours (entries 16..79) in 80x60 blocks, and one bar in
+  // entry 200, which nothing else shows.
+  for (int i = 0; i < 64; ++i)
+    FillBar(static_cast<uint8_t>(16 + i), 80 * (i % 8), 60 * (i / 8), 80 * (i % 8) + 79,
+            60 * (i / 8) + 59);
+  constexpr uint8_t kAlone = 200;
+  FillBar(kAlone, 304, 200, 343, 231);
+  KeyPressed();
+  PollKeysFor(200ms);  // the first frame and the window's first events
+  std::string differs = "no screenshot";
+  Screenshot shot;
+  std::string error;
+  for (auto deadline = Clock::now() + 3s; !differs.empty() && Clock::now() < deadline;
+       std::this_thread::sleep_for(20ms)) {
+    ASSERT_TRUE(TakeScreenshot(display_, shot, error, SdlX11WindowId())) << error;
+    differs = WindowDiffersFromScreen(shot);
+  }
+  EXPECT_EQ(differs, "") << "the first frame";
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::vector<ScreenRect> sent;  // none: nothing is presented
+  };
+  const Step steps[] = {
+      {"a bar over two tiles each way", [] { FillBar(kPink, 100, 50, 109, 57); },
+       {{192, 96, 32, 32}}},
+      {"the last pixel", [] { PutPixel(639, 479, kGreenish); }, {{1264, 944, 16, 16}}},
+      {"two bars apart",
+       [] {
+         FillBar(kBluish, 0, 0, 7, 7);
+         FillBar(kBluish, 320, 240, 327, 247);
+       },
+       {{0, 0, 16, 16}, {640, 480, 16, 16}}},
+      {"a text row",
+       [] {
+         SetColor(kPink);
+         OutTextXY(16, 400, "AB");
+       },
+       {{32, 800, 32, 16}}},
+      {"the same bar again", [] { FillBar(kPink, 100, 50, 109, 57); }, {}},
+      {"an entry only one bar shows", [] { DacSetEntry(kAlone, 10, 20, 30); },
+       {{608, 400, 80, 64}}},
+      {"an entry no pixel shows", [] { DacSetEntry(250, 1, 2, 3); }, {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
+    const int before = SdlPresentCount();
+    step.change();
+    KeyPressed();
+    if (step.sent.empty()) {
+      EXPECT_EQ(SdlPresentCount(), before) << "something was sent";
+      continue;
+    }
+    EXPECT_EQ(SdlPresentCount(), before + 1);
+    EXPECT_EQ(SdlLastSentRects(), step.sent);
+  }
+  differs = "no screenshot";
+  for (auto deadline = Clock::now() + 3s; !differs.empty() && Clock::now() < deadline;
+       std::this_thread::sleep_for(20ms)) {
+    KeyPressed();
+    ASSERT_TRUE(TakeScreenshot(display_, shot, error, SdlX11WindowId())) << error;
+    differs = WindowDiffersFromScreen(shot);
+  }
+  EXPECT_EQ(differs, "") << "after the partial frames";
+
+  // A mode change presents the whole window.
+  ASSERT_TRUE(SetGraphMode(kMode800x600));
+  FillBar(kGreenish, 0, 0, 9, 9);
+  PollKeysFor(100ms);
+  int width = 0, height = 0;
+  ASSERT_TRUE(SdlWindowSize(width, height));
+  EXPECT_EQ(SdlLastSentRects(), (std::vector<ScreenRect>{{0, 0, width, height}}));
+}
+
 // Share of one core the process used while `loop` ran.
 double CpuShare(const std::function<void()>& loop) {
   const auto cpuSeconds = [] {

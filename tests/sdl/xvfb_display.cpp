@@ -82,11 +82,13 @@ void StopXvfb() {
   xvfbPid = -1;
 }
 
-bool TakeScreenshot(const std::string& display, Screenshot& shot, std::string& error) {
+bool TakeScreenshot(const std::string& display, Screenshot& shot, std::string& error,
+                    unsigned long window) {
   const std::string path =
       testing::TempDir() + "velonyx_screen_" + std::to_string(getpid()) + ".ppm";
+  const std::string which = window ? "-id " + std::to_string(window) : "-root";
   const std::string command =
-      "xwd -root -silent -display " + display + " | convert xwd:- ppm:" + path;
+      "xwd " + which + " -silent -display " + display + " | convert xwd:- ppm:" + path;
   if (std::system(command.c_str()) != 0) {
     error = "screenshot failed: " + command;
     return false;

@@ -24,9 +24,10 @@ struct Screenshot {
   Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// The whole root window of `display`, taken with xwd and ImageMagick; false
-// with `error` filled on failure.
-bool TakeScreenshot(const std::string& display, Screenshot& shot, std::string& error);
+// The whole root window of `display` (or only the window `window`), taken
+// with xwd and ImageMagick; false with `error` filled on failure.
+bool TakeScreenshot(const std::string& display, Screenshot& shot, std::string& error,
+                    unsigned long window = 0);
 
 // Bounding box of the pixels of one colour and how many there are.
 struct ColourBlock {

@@ -12,6 +12,10 @@
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "panels/panel.h"
+#include "picture/engine.h"
+#include "platform/keys.h"
+#include "support/script.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -64,8 +68,11 @@ TEST_F(CommandLine, OptionsAndWaysToRun) {
       {{"/W", "pic.scr"},          RunKind::Slideshow,   2, 1, 3},
       {{"/s1", "pic.scr"},         RunKind::FileManager, 2, 0, 3},
       {{"nosuch.scr"},             RunKind::NotFound,    2, 1, 3},
-      {{"sub"},                    RunKind::NotFound,    2, 1, 3},
-      {{"--help", "pic.scr"},      RunKind::NotFound,    2, 1, 3},
+      {{"sub"},                    RunKind::FileManagerInFolder, 2, 1, 3},
+      {{"/w", "sub"},              RunKind::Slideshow,   2, 1, 3},
+      {{"--help", "pic.scr"},      RunKind::Usage,       2, 1, 3},
+      {{"pic.scr", "-x"},          RunKind::UnknownOption, 2, 1, 3},
+      {{"--", "-x"},               RunKind::NotFound,    2, 1, 3},
   };
   // clang-format on
   for (const OptionCase& c : cases) {
@@ -81,17 +88,28 @@ TEST_F(CommandLine, OptionsAndWaysToRun) {
     EXPECT_EQ(View().screenSize, c.screenSize);
     EXPECT_EQ(Shell().slideDelay, c.slideDelay);
     if (c.kind == RunKind::NotFound) {
-      EXPECT_EQ(missing, c.args[0]);
+      EXPECT_EQ(missing, c.args.back());
     }
+    DosChDir("C:\\");
   }
 }
 
-std::string RunAndCapture(const std::vector<std::string>& args, int exitCode = 0) {
-  std::string out;
+// What the run wrote to the console's standard output; with `errors`, what it
+// wrote to the error output through the console is kept there, else it must
+// write nothing there.
+std::string RunAndCapture(const std::vector<std::string>& args, int exitCode = 0,
+                          std::string* errors = nullptr) {
+  std::string out, err;
   ConsoleTakeText();
   ConsoleSetCapture(&out);
+  ConsoleSetErrorCapture(&err);
   EXPECT_EQ(RunProgram(args), exitCode);
   ConsoleSetCapture(nullptr);
+  ConsoleSetErrorCapture(nullptr);
+  if (errors)
+    *errors = err;
+  else
+    EXPECT_EQ(err, "");
   return out;
 }
 
@@ -143,13 +161,14 @@ TEST_F(CommandLine, CreditLineFillsTheWholeRow) {
 TEST_F(CommandLine, MissingFilesGiveTheNotFoundLineAsTyped) {
   std::filesystem::create_symlink("/dev/zero", drive.root / "zero.scr");
   const std::string absent = (drive.root / "x" / "missing.scr").string();
-  const std::string folder = (drive.root / "sub").string();
-  for (const std::string& arg : {std::string("nosuch.scr"), std::string("sub"),
-                                 std::string("./nosuch.scr"), std::string("sub/gmae.scr"), absent,
-                                 folder, std::string("zero.scr"), std::string("/w/x.scr")}) {
+  for (const std::string& arg : {std::string("nosuch.scr"), std::string("./nosuch.scr"),
+                                 std::string("sub/gmae.scr"), absent, std::string("zero.scr"),
+                                 std::string("/w/x.scr")}) {
     SCOPED_TRACE(arg);
     HeadlessReset();
-    EXPECT_EQ(RunAndCapture({arg, "/s2"}, 1), "File \"" + arg + "\" not found !!!\n");
+    std::string errors;
+    EXPECT_EQ(RunAndCapture({arg, "/s2"}, 1, &errors), "");
+    EXPECT_EQ(errors, "File \"" + arg + "\" not found !!!\n");
     EXPECT_FALSE(GraphicsActive());
   }
 }
@@ -158,7 +177,9 @@ TEST_F(CommandLine, FailedGraphicsStartPrintsTheMessageAndNoBanner) {
   for (const char* arg : {"pic.scr", "/s2", "/w"}) {
     SCOPED_TRACE(arg);
     HeadlessFailNextOpen("No available video device");
-    EXPECT_EQ(RunAndCapture({arg}, 1), "Graphics error: No available video device\n");
+    std::string errors;
+    EXPECT_EQ(RunAndCapture({arg}, 1, &errors), "");
+    EXPECT_EQ(errors, "Graphics error: No available video device\n");
     EXPECT_FALSE(GraphicsActive());
   }
 }
@@ -221,6 +242,50 @@ TEST_F(CommandLine, GraphicalRunsEndWithTheBanner) {
   EXPECT_EQ(RunAndCapture({"/s2"}), Banner());
   HeadlessReset();
   EXPECT_EQ(RunAndCapture({"pic.scr"}), Banner());
+}
+
+}  // namespace
+
+namespace {
+
+// Host habits around the DOS switches: an unknown option is refused with the
+// usage text on the error output and exit code 2; "--" makes what follows
+// names; a folder argument opens the file manager (or /w's show) there.
+TEST_F(CommandLine, UnknownOptionGivesUsageOnTheErrorOutputAndExitTwo) {
+  std::string errors;
+  EXPECT_EQ(RunAndCapture({"pic.scr", "-x"}, 2, &errors), "");
+  ConsoleTakeText();
+  WriteUsage();
+  EXPECT_EQ(errors, "velonyx: unknown option \"-x\"\n" + ConsoleTakeText());
+  EXPECT_FALSE(GraphicsActive());
+}
+
+TEST_F(CommandLine, EndOfOptionsLetsANameBeginWithADash) {
+  drive.Write("-x.scr", TestCardScr());
+  HeadlessReset();
+  EXPECT_EQ(RunAndCapture({"--", "-x.scr"}), Banner());
+  EXPECT_EQ(Engine().formatTag, "scr");
+}
+
+TEST_F(CommandLine, FolderArgumentStartsTheFileManagerThere) {
+  drive.Write("sub/a.scr", TestCardScr());
+  std::string leftPath;
+  RunScript({(drive.root / "sub").string()},
+            {{[&] { leftPath = Panels()[0].path.View(); }, std::string(kPressEsc)}});
+  EXPECT_EQ(leftPath, "C:\\SUB");
+  // With /w the show runs on that folder's pictures.
+  HeadlessReset();
+  std::string shown;
+  RunScript({"/w", "sub"}, {{[&] { shown = Panels()[0].path.View(); }, "x"}});
+  EXPECT_EQ(shown, "C:\\SUB");
+  // A folder that cannot be entered: one line on the error output, exit 1.
+  HeadlessReset();
+  std::string deep = "sub";  // nine levels of 8-character names: 84 characters as a DOS path
+  for (int i = 0; i < 9; ++i) deep += "/dddddddd";
+  std::filesystem::create_directories(drive.root / deep);
+  std::string errors;
+  EXPECT_EQ(RunAndCapture({deep}, 1, &errors), "");
+  EXPECT_EQ(errors, "velonyx: " + deep + ": the folder cannot be entered\n");
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(ContainerFolder, TakeOutConvertAndRefuseChanges) {
       {nullptr, kIns},
       {nullptr, std::string(kPressF5)},
       {[] { ExpectQuestion("Copy 2 selected file(s)?"); }, kEnter},
-      {[] { ExpectQuestion("File D:\\noise-1.scr already exists. Overwrite?"); }, kEnter},
+      {[] { ExpectQuestion("File D:\\NOISE-1.SCR already exists. Overwrite?"); }, kEnter},
       {[&] {
          EXPECT_EQ(bytesOf(d / "red.scr"), red);
          EXPECT_EQ(bytesOf(d / "noise-1.scr"), green);
@@ -185,7 +185,8 @@ TEST_F(ContainerFolder, TakeOutConvertAndRefuseChanges) {
       {nullptr, std::string(kPressF4)},
       {nullptr, kEnter},  // to BMP
       {[&] {
-         EXPECT_EQ(fs::file_size(drive.root / "SUB" / "NOISE2.BMP"), 24694u);
+         // Named after the screen, as F5 takes it out.
+         EXPECT_EQ(fs::file_size(drive.root / "SUB" / "noise-2.bmp"), 24694u);
          EXPECT_EQ(Left().count, 5);  // the container's list is unchanged
          EXPECT_TRUE(InContainer(Left()));
        },

@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "support/screen_text.h"
 #include "support/script.h"
 #include "support/temp_drive.h"
 
@@ -100,6 +101,8 @@ TEST_F(Hostile, FolderRemovedWhileShownLeavesAWayOut) {
        },
        kDown},
       {[] { EXPECT_TRUE(PreviewUnknown()); }, kReRead},
+      // The folder can no longer be listed, and the error box says so.
+      {[] { EXPECT_EQ(ErrorBoxMessage(20), "Can't read directory"); }, kEnter},
       {[] {
          EXPECT_LE(Left().count, 1);  // ".." at most
          EXPECT_TRUE(Left().count == 0 || EntryName(Left(), 1) == "..");
@@ -248,7 +251,9 @@ TEST_F(Hostile, FolderOfMoreItemsThanAPanelHoldsListsTheFirst2500) {
   for (int i = 0; i < 2600; ++i)
     drive.Write("BIG/P" + std::to_string(10000 + i) + ".SCR", SolidScr(i % 8));
   ASSERT_EQ(DosChDir("C:\\BIG"), kDosOk);
-  std::vector<ScriptStep> steps;
+  const std::string cut = "Only the first 2500 entries are listed";
+  std::vector<ScriptStep> steps = {
+      {[&] { EXPECT_EQ(ErrorBoxMessage(static_cast<int>(cut.size())), cut); }, kEnter}};
   for (int i = 0; i < 80; ++i) steps.push_back({nullptr, std::string(kPressPgDn)});
   steps.push_back({[] {
                      EXPECT_EQ(Left().count, 2500);

@@ -226,6 +226,22 @@ TEST_F(Show, ScaleOneCentresThePicturesAndLargerScalesShowThemAtTwo) {
   }
 }
 
+TEST_F(Show, ABorderScreenIsHeldWholeInThePictureArea) {
+  // At x2 the 384x304 picture fits the 512x384 area whole, centred: its
+  // pixel (4, 10) is in the border, in the first run of line 10: black.
+  drive.Write("SHOW/AB.BSC", SampleBorderScreen(false));
+  ASSERT_EQ(SampleBorderByte(24 * 10) & 7, 0);
+  const int x = 125 + 64 + 4, y = 47 + 40 + 10;
+  std::vector<Seen> seen = Run({"/w", "/t1"}, {}, x, y);
+  const std::vector<Seen> expected = {
+      {"A.SCR", "Timer = 1", kRed},
+      {"AB.BSC", "Timer = 1", kBaseCodeOf[0]},
+      {"B.SCR", "Timer = 1", kGreen},
+      {"", "", kYellow},
+  };
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(Show, TheCursorBarIsFirstDrawnWhenTheShowMovesTheCursor) {
   // In a root of files only, A.SCR is entry 1, where the cursor starts.
   TempDrive root;

@@ -29,3 +29,9 @@ std::string ScreenText(int x, int y, int length, uint8_t colour) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
+
+std::string ErrorBoxMessage(int length) {
+  constexpr uint8_t kYellow = 14;
+  constexpr int kTextTop = 15;  // below the box's top
+  return ScreenText(GetMaxX() / 2 - 4 * length, GetMaxY() / 3 + kTextTop, length, kYellow);
+}

@@ -13,6 +13,7 @@ size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptS
     const ScriptStep& step = steps[next++];
     if (step.check) step.check();
     HeadlessPushKeys(step.keys);
+    for (const PointerEvent& event : step.pointer) HeadlessPushPointer(event);
   });
   std::string discarded;
   ConsoleSetCapture(output ? output : &discarded);
@@ -21,3 +22,11 @@ size_t RunScript(const std::vector<std::string>& args, const std::vector<ScriptS
   HeadlessSetIdleHook(nullptr);
   return next;
 }
+
+PointerEvent Click(int x, int y) { return {PointerKind::Click, x, y, {}}; }
+PointerEvent DoubleClick(int x, int y) { return {PointerKind::DoubleClick, x, y, {}}; }
+PointerEvent RightClick(int x, int y) { return {PointerKind::RightClick, x, y, {}}; }
+PointerEvent Wheel(bool up, int x, int y) {
+  return {up ? PointerKind::WheelUp : PointerKind::WheelDown, x, y, {}};
+}
+PointerEvent Drop(const std::string& hostPath) { return {PointerKind::Drop, -1, -1, hostPath}; }

@@ -51,6 +51,21 @@ uint16_t DosMkDir(std::string_view name) {
   return kDosOk;
 }
 
+uint16_t DosMkDirHostName(std::string_view hostName, std::string& shortName) {
+  shortName.clear();
+  if (hostName.empty() || hostName == "." || hostName == ".." ||
+      hostName.find_first_of("/\\:") != std::string_view::npos)
+    return kDosPathNotFound;
+  ResolvedPath target;
+  if (uint16_t status = ResolveEntry(hostName, target); status != kDosOk) return status;
+  if (target.found) return kDosAccessDenied;
+  if (mkdir(target.host.c_str(), 0777) != 0) return StatusFromErrno(errno, true);
+  NoteAdded(target.parent.path, target.entry.host);
+  ResolvedPath made;
+  if (ResolveEntry(hostName, made) == kDosOk && made.found) shortName = made.entry.shortName;
+  return kDosOk;
+}
+
 uint16_t DosRmDir(std::string_view name) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;

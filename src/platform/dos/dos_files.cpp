@@ -15,6 +15,7 @@
 #include "platform/dos/dos_paths.h"
 #include "platform/dos/dos_replace.h"
 #include "platform/dos/dos_state.h"
+#include "platform/host_copy.h"
 
 using namespace dos;
 
@@ -99,47 +100,38 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
   return kDosOk;
 }
 
-uint16_t DosCopyBlock(DosFile& from, DosFile& to, std::span<uint8_t> buffer, size_t& got,
-                      size_t& put) {
+uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t> buffer,
+                      size_t& got, size_t& put) {
   got = put = 0;
   if (from.handle < 0 || to.handle < 0) return kDosFileNotOpen;
   if (to.writeFailed) return kDosDiskWriteError;
-  // The test hooks act on DosRead and DosWrite, and a host that cannot copy
-  // between these two files says so at the first call.
+  // The test hooks act on DosRead and DosWrite.
   const bool hooked = to.failAfter >= 0 || GetState().injectedReadFailure >= 0;
   bool confirmEnd = false;
-  if (!hooked && !to.copyInHostFailed) {
-    while (got < buffer.size()) {
-      ssize_t copied =
-          copy_file_range(from.handle, nullptr, to.handle, nullptr, buffer.size() - got, 0);
-      if (copied < 0 && errno == EINTR) continue;
-      if (copied < 0 && got == 0 &&
-          (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-           errno == EBADF)) {
-        to.copyInHostFailed = true;
-        break;
-      }
-      if (copied < 0) {
+  if (!hooked && to.hostCopy != HostCopyWay::None) {
+    int error = 0;
+    switch (HostCopyBytes(from.handle, to.handle, want, to.hostCopy, got, error)) {
+      case HostCopy::Failed:
         to.writeFailed = true;
         put = got;
-        return StatusFromErrno(errno, true);
-      }
-      if (copied == 0) {
-        // The end of the file, or a file system whose files the host's copy
-        // cannot read (some report no size): a read through the buffer tells.
-        confirmEnd = got == 0;
+        return StatusFromErrno(error, true);
+      case HostCopy::Unsupported:
         break;
-      }
-      got += static_cast<size_t>(copied);
-    }
-    if (!to.copyInHostFailed && !confirmEnd) {
-      put = got;
-      return kDosOk;
+      case HostCopy::Copied:
+        // Nothing at the very start may also be a file whose size the host
+        // does not know (some kernel files report none): a read tells.
+        confirmEnd = got == 0;
+        if (!confirmEnd) {
+          put = got;
+          return kDosOk;
+        }
+        break;
     }
   }
+  if (buffer.size() > want) buffer = buffer.first(want);
   if (uint16_t status = DosRead(from, buffer, got); status != kDosOk) return status;
   if (got == 0) return kDosOk;
-  if (confirmEnd) to.copyInHostFailed = true;
+  if (confirmEnd) to.hostCopy = HostCopyWay::None;
   return DosWrite(to, buffer.first(got), put);
 }
 
@@ -185,15 +177,18 @@ void DosDiscard(DosFile& file) {
   file = DosFile{};
 }
 
-uint16_t DosErase(std::string_view name) {
+uint16_t DosErase(std::string_view name, bool evenReadOnly) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
   if (!target.found) return kDosFileNotFound;
   struct stat st;
   if (lstat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
   if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
-  // DOS refuses to erase a read-only file; the caller clears the attribute first.
-  if (S_ISREG(st.st_mode) && access(target.host.c_str(), W_OK) != 0) return kDosAccessDenied;
+  // DOS refuses to erase a read-only file; the caller clears the attribute
+  // first, or asks for the erase of one whose attribute it could clear.
+  const bool mayClear = evenReadOnly && (st.st_uid == geteuid() || geteuid() == 0);
+  if (S_ISREG(st.st_mode) && !mayClear && access(target.host.c_str(), W_OK) != 0)
+    return kDosAccessDenied;
   if (unlink(target.host.c_str()) != 0) return StatusFromErrno(errno, true);
   NoteRemoved(target.parent.path, target.entry.host);
   return kDosOk;
@@ -203,12 +198,16 @@ uint16_t DosSetAttr(std::string_view name, uint8_t attr) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
   if (!target.found) return kDosFileNotFound;
+  // A link has no attributes of its own to set, and the file it leads to is
+  // never changed through it.
   struct stat st;
-  if (stat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+  if (lstat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+  if (S_ISLNK(st.st_mode)) return kDosOk;
   if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return kDosAccessDenied;
   mode_t mode = st.st_mode & 07777;
   mode = (attr & kAttrReadOnly) != 0 ? mode & ~0222 : mode | S_IWUSR;
-  if (chmod(target.host.c_str(), mode) != 0) return StatusFromErrno(errno, true);
+  if (fchmodat(AT_FDCWD, target.host.c_str(), mode, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == EOPNOTSUPP ? kDosOk : StatusFromErrno(errno, true);  // made a link meanwhile
   return kDosOk;
 }
 

@@ -252,6 +252,33 @@ uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out) 
   return kDosOk;
 }
 
+uint16_t LookupHostName(const HostDir& dir, std::string_view host, NameLookup& out) {
+  out = NameLookup{};
+  bool listable = false;
+  DirNames& names = TableOf(dir, listable);
+  if (!listable && access(dir.path.c_str(), X_OK) != 0) return kDosPathNotFound;
+  out.host = std::string(host);
+  if (!IsHostName(out.host)) return kDosOk;  // never created: not a host name
+  if (!HostEntryExists(dir, out.host, out.seen)) {
+    // A name equal ignoring case, as the directory is now.
+    if (listable && !SameTime(dir.mtime, names.mtime)) Relist(dir, names);
+    const std::string upper = UpperAscii(host);
+    auto counted = names.upperCount.find(upper);
+    if (counted == names.upperCount.end() || counted->second <= 0) return kDosOk;
+    const std::string* first = nullptr;
+    for (const auto& [name, entry] : names.entries)
+      if (entry.present && UpperAscii(name) == upper && (first == nullptr || name < *first))
+        first = &name;
+    if (first == nullptr || !HostEntryExists(dir, *first, out.seen)) return kDosOk;
+    out.host = *first;
+  }
+  out.found = true;
+  if (!HasName(names, out.host) && listable) Relist(dir, names);
+  NameOne(names, out.host);
+  out.shortName = names.entries[out.host].shortName;
+  return kDosOk;
+}
+
 bool ShortNameOf(const HostDir& dir, const std::string& host, std::string& shortName) {
   if (!IsHostName(host) || !HostEntryExists(dir, host)) return false;
   bool listable = false;

@@ -30,6 +30,10 @@ struct NameLookup {
 // decides. Whether the entry is there is asked of the host each time.
 // A status other than kDosOk when the directory cannot be read or entered.
 uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out);
+// Looks up a host name only: the entry of exactly that host name, else the
+// first (in byte order) whose host name equals it ignoring case, which DOS
+// could not tell apart. Not found: `host` is the name itself.
+uint16_t LookupHostName(const HostDir& dir, std::string_view host, NameLookup& out);
 // The 8.3 name of an existing entry, given now when it has none yet.
 bool ShortNameOf(const HostDir& dir, const std::string& host, std::string& shortName);
 // One entry of a listing, pointing into the table: valid until the next

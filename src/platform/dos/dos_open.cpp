@@ -62,7 +62,7 @@ uint16_t CreateNew(const std::string& host, int& fd) {
 
 uint16_t ResolveForWrite(std::string_view name, ResolvedPath& target) {
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
-  if (!target.found && !IsCreatableName(target.last)) return kDosPathNotFound;
+  if (!target.found && !target.byHost && !IsCreatableName(target.last)) return kDosPathNotFound;
   return kDosOk;
 }
 

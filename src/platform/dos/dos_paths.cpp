@@ -147,21 +147,39 @@ uint16_t ResolveDirectory(std::string_view text, DriveState*& drive, std::vector
   return ReachDirectory(*drive, steps, false, dir);
 }
 
+bool SplitHostTarget(std::string_view text, std::string_view& dir, std::string_view& host) {
+  const size_t mark = text.find(kHostNameMark);
+  if (mark == std::string_view::npos) return false;
+  if (mark != 0 && text[mark - 1] != '\\' && text[mark - 1] != ':') return false;
+  dir = text.substr(0, mark);
+  host = text.substr(mark + 1);
+  return true;
+}
+
 uint16_t ResolveEntry(std::string_view text, ResolvedPath& out) {
   out = ResolvedPath{};
   if (text.empty()) return kDosFileNotFound;
+  // A last component marked as a host name (DosHostTarget) is looked up as
+  // one, whatever characters it holds.
+  std::string_view host;
+  out.byHost = SplitHostTarget(text, text, host);
   if (!TakeDrive(text, out.drive)) return kDosInvalidDrive;
   out.dirs = StartOf(*out.drive, text);
   std::vector<std::string_view> parts = SplitComponents(text);
-  std::string_view last = parts.back();
-  parts.pop_back();
+  std::string_view last = host;
+  if (!out.byHost) {
+    last = parts.back();
+    parts.pop_back();
+  }
   if (last.empty() || last == "." || last == "..") return kDosPathNotFound;
   if (uint16_t status = WalkDirectories(*out.drive, parts, true, out.dirs); status != kDosOk)
     return status;
   if (ReachDirectory(*out.drive, out.dirs, true, out.parent) != kDosOk) return kDosPathNotFound;
   out.last = std::string(last);
   NameLookup found;
-  if (LookupName(out.parent, last, found) != kDosOk) return kDosPathNotFound;
+  const uint16_t looked = out.byHost ? LookupHostName(out.parent, last, found)
+                                     : LookupName(out.parent, last, found);
+  if (looked != kDosOk) return kDosPathNotFound;
   out.found = found.found;
   out.entry = {found.host, found.shortName};
   out.host = HostJoin(out.parent.path, found.host);
@@ -232,5 +250,37 @@ bool HostToDosPath(const std::filesystem::path& host, std::string& dos) {
     steps.push_back(step);
   }
   dos = DosTextOf(drive->letter, steps);
+  return true;
+}
+
+std::string DosHostTarget(std::string_view dir, std::string_view host) {
+  std::string path(dir);
+  if (!path.empty() && path.back() != '\\' && path.back() != ':') path += '\\';
+  path += kHostNameMark;
+  path += host;
+  return path;
+}
+
+uint16_t DosHostNameOf(std::string_view name, std::string& host) {
+  ResolvedPath resolved;
+  if (uint16_t status = ResolveEntry(name, resolved); status != kDosOk) return status;
+  if (!resolved.found) return kDosFileNotFound;
+  host = resolved.entry.host;
+  return kDosOk;
+}
+
+bool DosShownPath(std::string_view name, std::string& shown) {
+  ResolvedPath resolved;
+  if (ResolveEntry(name, resolved) != kDosOk || !resolved.found) return false;
+  std::string_view dir, host;
+  const bool bare = SplitHostTarget(name, dir, host) ? dir.empty()
+                                                     : name.find_first_of("\\:") == name.npos;
+  if (bare) {
+    shown = resolved.entry.shortName;
+    return true;
+  }
+  std::vector<PathStep> steps = resolved.dirs;
+  steps.push_back(resolved.entry);
+  shown = DosTextOf(resolved.drive->letter, steps);
   return true;
 }

@@ -16,6 +16,10 @@
 
 namespace dos {
 
+// Marks the last component of a DOS path as a host name (DosHostTarget): no
+// DOS name and no host name holds it.
+constexpr char kHostNameMark = '/';
+
 std::string HostJoin(const std::string& dir, const std::string& name);
 std::string HostPathOf(const DriveState& drive, const std::vector<PathStep>& steps);
 // "C:\DIR\SUB" for the steps below a drive.
@@ -42,7 +46,12 @@ struct ResolvedPath {
   PathStep entry;    // the existing entry; else `entry.host` is what a create makes
   std::string host;  // host path of the entry (or of the new one)
   EntryStat seen;    // the existing entry as the lookup found it
+  bool byHost = false;  // the last component was given as a host name
 };
+
+// Splits a DOS path whose last component is marked as a host name into the
+// folder's DOS path and that host name; false for any other path.
+bool SplitHostTarget(std::string_view text, std::string_view& dir, std::string_view& host);
 
 // Resolves a path whose every component is a directory, without the check of
 // ReachDirectory: entering or listing a directory takes it, and the folders

@@ -72,8 +72,10 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
   size_t split = pattern.find_last_of("\\:");
   std::string_view dirText = split == std::string_view::npos ? "" : pattern.substr(0, split + 1);
   std::string_view filePart = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
+  // A host name (DosHostTarget) is one name, whatever characters it holds.
+  const bool byHost = SplitHostTarget(pattern, dirText, filePart);
   // Entries are examined relative to the directory, which saves a path walk each.
-  const bool wildcard = filePart.find_first_of("*?") != std::string_view::npos;
+  const bool wildcard = !byHost && filePart.find_first_of("*?") != std::string_view::npos;
   const uid_t user = geteuid();
   // `path` reaches the entry from `dirFd`; `hostName` is its own name, which
   // says whether it is hidden.

@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/pointer.h"
 #include "platform/screen_changes.h"
 #include "platform/timer.h"
 
@@ -38,6 +39,7 @@ struct HeadlessState {
   std::function<void()> idleHook;
   std::function<void()> presentHook;
   std::string failOpenMessage;  // the next open fails with this message when set
+  std::string title;
 };
 
 HeadlessState& Headless() {
@@ -121,12 +123,12 @@ void BackendPresent() {
 void BackendPumpEvents(bool wait) {
   HeadlessState& h = Headless();
   Present(h, wait ? PresentPoint::Wait : PresentPoint::Poll);
-  if (!KeyQueueEmpty() || wait) h.idlePollMs = 0;
-  if (!wait || !KeyQueueEmpty() || CloseRequested()) return;
+  if (!InputQueueEmpty() || wait) h.idlePollMs = 0;
+  if (!wait || !InputQueueEmpty() || CloseRequested()) return;
   if (h.idleHook) h.idleHook();
   // A script that has run out ends the program the way closing the window does,
   // so no test can hang waiting for a key.
-  if (KeyQueueEmpty() && !CloseRequested()) RequestClose();
+  if (InputQueueEmpty() && !CloseRequested()) RequestClose();
 }
 
 // A timed wait lets its time pass at once. The idle hook runs first, as it
@@ -143,7 +145,7 @@ void BackendWaitEvents(uint64_t ms) {
 
 // An empty poll lets a millisecond of virtual time pass, so that polling loops
 // see time go by as they would on a real clock.
-void BackendIdle() {
+void BackendIdle(bool) {
   HeadlessState& h = Headless();
   if (++h.idlePollMs >= kStuckPollMs && !CloseRequested()) RequestClose();
   HeadlessAdvanceMs(1);
@@ -167,6 +169,10 @@ void BackendTimeOfDay(uint8_t& hours, uint8_t& minutes, uint8_t& seconds, uint8_
   hundredths = static_cast<uint8_t>(ms / 10 % 100);
 }
 
+void BackendSetTitle(const std::string& title) {
+  Headless().title = title;
+}
+
 void MarkScreenDirty() {
   Headless().screenDirty = true;
 }
@@ -181,6 +187,14 @@ void HeadlessPushKeys(std::string_view codes) {
 void HeadlessPushExtendedKey(uint8_t scanCode) {
   PushKeyCode(0);
   PushKeyCode(scanCode);
+}
+
+void HeadlessPushPointer(const PointerEvent& event) {
+  PushPointerEvent(event);
+}
+
+std::string HeadlessWindowTitle() {
+  return Headless().title;
 }
 
 void HeadlessSetIdleHook(std::function<void()> hook) {
@@ -208,6 +222,7 @@ void HeadlessAdvanceTicks(int ticks) {
 void HeadlessReset() {
   HeadlessState& h = Headless();
   ClearKeyQueue();
+  DiscardPointerEvents();
   ResetCloseRequest();
   SetTickHandler(nullptr);
   h.idleHook = nullptr;
@@ -218,6 +233,7 @@ void HeadlessReset() {
   h.idlePollMs = 0;
   h.presents = 0;
   h.wakes = 0;
+  h.title.clear();
 }
 
 int HeadlessWakeCount() {

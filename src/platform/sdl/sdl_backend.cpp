@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -33,8 +34,10 @@
 #include "platform/screen_changes.h"
 #include "platform/sdl/sdl_geometry.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/sdl_pointer.h"
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_signals.h"
+#include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
 namespace {
@@ -74,7 +77,6 @@ struct SdlState {
   std::atomic<bool> screenDirty{false};
   std::atomic<bool> paletteDirty{false};
   bool frameStale = false;  // the window needs drawing again (exposed, resized)
-  bool keysArrived = false;  // key codes were queued since the last idle poll
   bool shown = false;       // mapped; a window stays hidden until its first frame
   bool hidden = false;      // hidden again because the program is closing
   uint64_t lastPresentMs = 0;
@@ -88,6 +90,7 @@ struct SdlState {
   bool refitAfterFullscreen = false;
   SdlKeyMapState keys;
   SdlFrameHook frameHook;
+  std::string title = kWindowTitle;  // kept across a restart of graphics
 };
 
 SdlState& Sdl() {
@@ -152,6 +155,19 @@ void HideIfClosing(SdlState& s) {
   s.hidden = true;
 }
 
+// A mouse button, the wheel or a dropped file, as a pointer event in screen
+// coordinates.
+void QueuePointerEvent(SdlState& s, const SDL_Event& event) {
+  SdlWindowSizes sizes{0, 0, 0, 0, s.width, s.height};
+  SDL_GetWindowSize(s.window, &sizes.windowWidth, &sizes.windowHeight);
+  SDL_GetWindowSizeInPixels(s.window, &sizes.pixelWidth, &sizes.pixelHeight);
+  int mouseX = -1, mouseY = -1;
+  SDL_GetMouseState(&mouseX, &mouseY);
+  PointerEvent pointer;
+  if (MapSdlPointerEvent(event, sizes, mouseX, mouseY, pointer)) PushPointerEvent(pointer);
+  if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
+}
+
 void HandleEvent(SdlState& s, const SDL_Event& event) {
   if (event.type == s.wakeEvent) {
     s.wakePending = false;
@@ -188,9 +204,13 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       const SdlKeyCodes codes = MapSdlKeyEvent(event, s.keys);
       if (codes.toggleFullscreen) ToggleFullscreen(s);
       for (int i = 0; i < codes.count; ++i) PushKeyCode(codes.codes[i]);
-      if (codes.count > 0) s.keysArrived = true;
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_DROPFILE:
+      QueuePointerEvent(s, event);
+      break;
     default:
       break;
   }
@@ -425,9 +445,9 @@ void DestroyWindow(SdlState& s) {
   s.scratch = nullptr;
 }
 
-SDL_Window* NewWindow(int width, int height, uint32_t extraFlags) {
+SDL_Window* NewWindow(const SdlState& s, int width, int height, uint32_t extraFlags) {
   return SDL_CreateWindow(
-      kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | extraFlags);
 }
 
@@ -436,7 +456,7 @@ SDL_Window* NewWindow(int width, int height, uint32_t extraFlags) {
 bool OpenRendererWindow(SdlState& s, const PresentChoice& choice, int width, int height) {
   const std::string& driver = choice.driver;
   const bool gl = driver.empty() || driver.substr(0, 6) == "opengl";
-  s.window = NewWindow(width, height, gl ? SDL_WINDOW_OPENGL : 0);
+  s.window = NewWindow(s, width, height, gl ? SDL_WINDOW_OPENGL : 0);
   if (!s.window) return false;
   if (!driver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver.c_str());
   s.renderer = SDL_CreateRenderer(s.window, -1, 0);
@@ -459,7 +479,7 @@ bool OpenWindow(SdlState& s, int width, int height, std::string& message) {
   // new window for it.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   s.path = PresentPath::Surface;
-  s.window = NewWindow(width, height, 0);
+  s.window = NewWindow(s, width, height, 0);
   if (!s.window) message = SDL_GetError();
   return s.window != nullptr;
 }
@@ -505,6 +525,7 @@ bool BackendOpen(int width, int height, std::string& message) {
     return false;
   }
   WatchX11Window(s.window);
+  SetWindowIcon(s.window);
   s.wakeEvent = SDL_RegisterEvents(1);
   s.wakePending = false;
   s.shown = false;
@@ -578,7 +599,7 @@ void BackendPumpEvents(bool wait) {
   }
   TakePendingEvents(s);
   Present(s, wait ? PresentPoint::Wait : PresentPoint::Poll);
-  while (wait && KeyQueueEmpty() && !CloseRequested()) {
+  while (wait && InputQueueEmpty() && !CloseRequested()) {
     // Sleeps until an event (a key, a close, a wake from the tick) or until a
     // presentation held back by the rate limit falls due.
     SDL_Event event;
@@ -614,15 +635,10 @@ void BackendWaitEvents(uint64_t ms) {
 }
 
 // A loop that keeps polling for keys and finds none gives the CPU away for a
-// millisecond each time. The first empty poll after keys came answers at once:
-// that is the program reading the last code of a press, not a polling loop.
-void BackendIdle() {
-  SdlState& s = Sdl();
-  if (s.keysArrived) {
-    s.keysArrived = false;
-    return;
-  }
-  SDL_Delay(1);
+// millisecond each time; the poll that ends reading a press, or dropping the
+// keys typed ahead before a wait, is no such loop and returns at once.
+void BackendIdle(bool looping) {
+  if (looping) SDL_Delay(1);
 }
 
 void BackendWake() {
@@ -631,6 +647,13 @@ void BackendWake() {
   SDL_Event event{};
   event.type = s.wakeEvent;
   if (SDL_PushEvent(&event) != 1) s.wakePending = false;
+}
+
+void BackendSetTitle(const std::string& title) {
+  SdlState& s = Sdl();
+  if (title == s.title) return;
+  s.title = title;
+  if (s.open) SDL_SetWindowTitle(s.window, s.title.c_str());
 }
 
 void MarkScreenDirty() {

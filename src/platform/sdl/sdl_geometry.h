@@ -7,6 +7,7 @@ struct ScreenRect {
   int y = 0;
   int width = 0;
   int height = 0;
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // Largest whole factor (at least 1) by which a width x height screen fits into

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Measures the program in a folder of 1,000,000 entries: the CPU time and
+# peak memory (RSS) the file manager needs until its first panel is shown and
+# it waits for a key (target: 2 s, 200 MB), and the time and memory of
+# `velonyx --convert bmp` of one picture there (target: 0.5 s). The folder
+# holds exact-fit 8.3 names and long names that get generated ones.
+# Not part of the test run: making the folder alone takes a while.
+#   scripts/huge_folder.sh [entries]   (folder under $TMPDIR or /tmp; kept with KEEP=1)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+entries=${1:-1000000}
+scripts/build.sh --target velonyx samples >/dev/null
+program=$(pwd)/build/velonyx
+samples=samples
+[ -f build/samples/testcard.scr ] && samples=build/samples
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/velonyx-huge-XXXXXX")
+display=""
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ "${KEEP:-0}" = 1 ] && echo "folder kept: $dir" || rm -rf "$dir"
+}
+trap cleanup EXIT
+
+# A third of each kind: exact fits, long names, names that differ only in case.
+python3 - "$dir" "$entries" <<'PY'
+import os, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL
+for i in range(count):
+    kind = i % 3
+    name = (f"IMG{i:05d}.SCR" if kind == 0 and i < 100000 * 3 else
+            f"picture number {i}.scr" if kind == 1 else f"Shot{i}.scr")
+    os.close(os.open(os.path.join(folder, name), flags, 0o644))
+PY
+cp "$samples/testcard.scr" "$dir/pic.scr"
+echo "folder: $dir ($(find "$dir" -maxdepth 1 -type f | wc -l) entries)"
+
+# The converter: one picture of the folder to BMP.
+stats=$( (cd "$dir" && /usr/bin/time -f "%e %M" "$program" --convert bmp pic.scr 2>&1 >/dev/null) | tail -1)
+read -r seconds kib <<<"$stats"
+echo "--convert bmp of one file: ${seconds} s, peak RSS $((kib / 1024)) MB (target 0.5 s)"
+
+# The file manager in its window on a virtual display, until it is idle.
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xwd -root -silent -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=$display SDL_VIDEODRIVER=x11
+(cd "$dir" && exec "$program" >/dev/null) &
+app_pid=$!
+ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
+hz=$(getconf CLK_TCK)
+last=-1
+# Idle: no CPU used over half a second, once the window is there.
+for _ in $(seq 600); do
+  sleep 0.5
+  now=$(ticks)
+  if [ "$now" = "$last" ] && xdotool search --name '^Velonyx$' >/dev/null 2>&1; then break; fi
+  last=$now
+done
+cpu=$(awk -v t="$(ticks)" -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }')
+rss=$(awk '/VmHWM/ { printf "%d", $2 / 1024 }' "/proc/$app_pid/status")
+echo "file manager start: ${cpu} s CPU, peak RSS ${rss} MB (target 2 s, 200 MB)"
+window=$(xdotool search --name '^Velonyx$' | head -1)
+xdotool key --window "$window" Escape 2>/dev/null || true
+sleep 0.5

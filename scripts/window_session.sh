@@ -1,0 +1,82 @@
+# Shared by scripts/copy_speed.sh and scripts/convert_bench.sh (sourced): the
+# real program in its window on a virtual X display, driven by keys, and the
+# probe that times a key until a file is complete (scripts/file_probe.cpp).
+# The caller sets `work` (a folder of its own) and removes it at the end.
+
+# Builds the program and the probe.
+session_build() {
+  local log
+  log=$(mktemp)
+  if ! scripts/build.sh --target velonyx >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+  probe=build/file_probe
+  if [ ! -x "$probe" ] || [ scripts/file_probe.cpp -nt "$probe" ]; then
+    c++ -O2 -std=c++17 -Wall -Wextra scripts/file_probe.cpp -lX11 -o "$probe"
+  fi
+  program=$(pwd)/build/velonyx
+}
+
+xvfb=""
+app=""
+window=""
+session_cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# Starts Xvfb on a display number it picks itself; sets `display`.
+session_display() {
+  local fifo="$work/display" number
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  xvfb=$!
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  display=":$number"
+}
+
+# Starts the file manager (/s1) in folder $1 with the home folder (drive D:)
+# $2 and presses the keys after them (xdotool names), waiting a little after
+# each. Sets `app` and `window`.
+session_start() {
+  local folder=$1 home=$2 key
+  shift 2
+  (cd "$folder" && HOME="$home" DISPLAY="$display" SDL_VIDEODRIVER=x11 \
+    exec "$program" /s1 >/dev/null 2>&1) &
+  app=$!
+  window=""
+  for _ in $(seq 300); do
+    window=$(DISPLAY=$display xdotool search --name '^Velonyx$' 2>/dev/null | head -1) &&
+      [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }
+  for key in "$@"; do
+    DISPLAY=$display xdotool key --window "$window" "$key"
+    sleep 0.2
+  done
+}
+
+# Esc until the program ends; fails when it does not, or ends with a failure.
+session_end() {
+  for _ in $(seq 4); do
+    DISPLAY=$display xdotool key --window "$window" Escape 2>/dev/null || true
+    for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$app" 2>/dev/null || break
+  done
+  wait "$app" || { echo "the program ended with a failure" >&2; exit 1; }
+  app=""
+}
+
+# Nothing of the last round is still being written back.
+session_settle() {
+  sync
+  sleep 0.3
+}
+
+best_of() { printf '%s\n' "$@" | sort -g | head -1; }

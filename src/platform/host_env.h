@@ -1,0 +1,12 @@
+// What the host's desktop conventions name: the folder for the program's
+// settings and the making of that folder.
+#pragma once
+
+#include <string>
+
+// $XDG_CONFIG_HOME/velonyx when that is an absolute path, else
+// $HOME/.config/velonyx; "" when neither can be had.
+std::string SettingsFolderPath();
+// Makes the folder and the folders above it that are missing (new ones
+// private to the user); true when it exists as a folder afterwards.
+bool MakeHostFolders(const std::string& path);

@@ -1,0 +1,90 @@
+#include "shell/title.h"
+
+#include <filesystem>
+
+#include "panels/panel.h"
+#include "platform/dos.h"
+#include "platform/window_title.h"
+
+namespace {
+
+constexpr std::string_view kProgramName = "Velonyx";
+constexpr std::string_view kSeparator = " \u2014 ";  // an em dash between blanks
+constexpr std::string_view kReplacement = "\uFFFD";
+
+// Length of the valid UTF-8 sequence at the start of `text`, 0 for none.
+size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned min = 0;
+  unsigned code = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, min = 0x80, code = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, min = 0x800, code = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, min = 0x10000, code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  // Overlong forms, surrogates and code points past Unicode are not valid.
+  if (code < min || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return length;
+}
+
+std::string HostPathOf(std::string_view dosName) {
+  std::filesystem::path host;
+  if (!DosToHostPath(dosName, host)) return "";
+  return host.lexically_normal().string();
+}
+
+void ShowTitle(std::string_view first, std::string_view second) {
+  std::string title(kProgramName);
+  for (std::string_view part : {first, second})
+    if (!part.empty()) title.append(kSeparator).append(DisplayableName(part));
+  SetWindowTitle(title);
+}
+
+}  // namespace
+
+std::string DisplayableName(std::string_view hostName) {
+  std::string shown;
+  while (!hostName.empty()) {
+    const size_t length = Utf8SequenceLength(hostName);
+    const unsigned char c = static_cast<unsigned char>(hostName[0]);
+    if (length == 0 || c < 0x20 || c == 0x7F) {
+      shown.append(kReplacement);
+      hostName.remove_prefix(1);
+      continue;
+    }
+    shown.append(hostName.substr(0, length));
+    hostName.remove_prefix(length);
+  }
+  return shown;
+}
+
+void ShowFileManagerTitle(const Panel& active) {
+  const std::string folder = HostPathOf(active.path.View());
+  std::string entry;
+  if (active.count > 0 && active.cursor >= 1 && active.cursor <= active.count) {
+    const std::string name(active.Entry(active.cursor).name.View());
+    if (name == kParentName) {
+      entry = name;
+    } else {
+      std::string dosName(active.path.View());
+      if (!dosName.empty() && dosName.back() != '\\') dosName += '\\';
+      const std::string host = HostPathOf(dosName + name);
+      entry = host.empty() ? name : std::filesystem::path(host).filename().string();
+    }
+  }
+  ShowTitle(folder, entry);
+}
+
+void ShowPictureTitle(std::string_view dosName) { ShowTitle(HostPathOf(dosName), ""); }
