@@ -99,6 +99,9 @@ TEST_F(ContainerFolder, PreviewOpenStepThroughAndLeave) {
          EXPECT_TRUE(InContainer(Left()));
          EXPECT_EQ(CurrentDir(), "C:\\SUB");  // the folder holding it stays current
          EXPECT_EQ(PanelHostPath(Left()), tape);
+         // The window title names the container and the entry in it.
+         EXPECT_NE(HeadlessWindowTitle().find(tape.string()), std::string::npos)
+             << HeadlessWindowTitle();
          EXPECT_EQ(Left().cursor, 1);
          EXPECT_TRUE(AreaHolds(191, 143, 1, 0, true));  // ".." shows black
          ExpectGlyphs(7, 52 + 12 * 1, "RED      SCR", 29);  // listed as pictures
