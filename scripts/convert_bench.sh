@@ -4,9 +4,12 @@
 # manager started in the folder, every file selected with "*", F4, and the
 # time runs from the Enter on "to BMP" until the last BMP file is complete.
 # Against it, cp of the same files into an empty folder, from its start to its
-# end. Every round works in fresh folders, with the page cache written back
-# before each, taking turns; the best time of each counts. Fails when the
-# conversion takes more than 1.5 times cp's time.
+# end; and beside both the floor (scripts/batch_floor.cpp): the same files
+# read and BMP files of the same size written beside them through unnamed
+# temporaries, with no picture decoded or drawn. Every round works in fresh
+# folders, with the page cache written back before each, taking turns; the
+# best time of each counts. Fails when the conversion takes more than 1.5
+# times cp's time.
 # Usage: scripts/convert_bench.sh [rounds, default 5] [count, default 1000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +22,10 @@ scripts/deps.sh
 . scripts/window_session.sh
 session_build
 scripts/build.sh --target convert_bench >/dev/null
+floor=build/batch_floor
+if [ ! -x "$floor" ] || [ scripts/batch_floor.cpp -nt "$floor" ]; then
+  c++ -O2 -std=c++17 -Wall -Wextra scripts/batch_floor.cpp -o "$floor"
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/velonyx-convert-XXXXXX")
 trap session_cleanup EXIT
 build/convert_bench --make "$work/source" "$count"
@@ -39,6 +46,14 @@ convert_ms() {  # round
   rm -rf "$folder"
 }
 
+floor_ms() {  # round
+  local folder="$work/floor$1"
+  cp -r "$work/source" "$folder"
+  session_settle
+  "$floor" "$folder"
+  rm -rf "$folder"
+}
+
 cp_ms() {  # round
   local folder="$work/copy$1"
   mkdir "$folder"
@@ -49,16 +64,17 @@ cp_ms() {  # round
 
 v=()
 c=()
+f=()
 for round in $(seq "$rounds"); do
-  convert_ms "$round" >"$work/ms"
-  v+=("$(cat "$work/ms")")
-  cp_ms "$round" >"$work/ms"
-  c+=("$(cat "$work/ms")")
+  add_time v convert_ms "$round"
+  add_time c cp_ms "$round"
+  add_time f floor_ms "$round"
 done
 bv=$(best_of "${v[@]}")
 bc=$(best_of "${c[@]}")
-awk -v v="$bv" -v c="$bc" -v n="$count" -v l="$limit" 'BEGIN {
-  printf "%d SCR files: converted to BMP in %.1f ms (%.0f us a file), copied with cp in %.1f ms: %.2f times cp (target %.1f)\n",
-         n, v, v * 1000 / n, c, v / c, l
+bf=$(best_of "${f[@]}")
+awk -v v="$bv" -v c="$bc" -v f="$bf" -v n="$count" -v l="$limit" 'BEGIN {
+  printf "%d SCR files to BMP: velonyx %.1f ms (%.0f us a file), cp %.1f ms, floor %.1f ms: %.2f times cp (target %.1f), %.2f times the floor\n",
+         n, v, v * 1000 / n, c, f, v / c, l, v / f
   exit !(v <= l * c)
 }' || { echo "more than ${limit} times cp" >&2; exit 1; }

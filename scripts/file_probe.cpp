@@ -85,8 +85,8 @@ int Key(int argc, char** argv) {
   SendKey(display, window, keysym);
   char events[4096];
   while (!Complete(target, size, oldInode, gone)) {
-    if (MsSince(start) > 120000) {
-      std::fprintf(stderr, "file_probe: %s was not complete after 120 s\n", target);
+    if (MsSince(start) > 30000) {
+      std::fprintf(stderr, "file_probe: %s was not complete after 30 s\n", target);
       return 1;
     }
     pollfd fd{watch, POLLIN, 0};

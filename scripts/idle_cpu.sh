@@ -29,13 +29,14 @@ seconds=10
 samples=samples
 [ -f build/samples/testcard.scr ] && samples=build/samples
 work=$(mktemp -d)
+config=$(mktemp -d)
 display=""
 xvfb_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$config"
 }
 trap cleanup EXIT
 cp "$samples/testcard.scr" "$work/"
@@ -49,7 +50,8 @@ done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do xwd -root -silent -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display SDL_VIDEODRIVER=x11
+# Settings of its own: folders and options a user's run remembered must not count.
+export DISPLAY=$display SDL_VIDEODRIVER=x11 XDG_CONFIG_HOME=$config
 
 program=$(pwd)/build/velonyx
 (cd "$work" && exec "$program" "${args[@]}" >/dev/null) &

@@ -42,6 +42,8 @@ rm -f "$fifo"
 display=":$number"
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+# Settings of their own: what a user's run remembered must not change the figures.
+export XDG_CONFIG_HOME=$work/config
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 status_field() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"; }

@@ -32,8 +32,37 @@ void Deselect(Panel& panel, PanelEntry& entry) {
 
 enum class Next { GoOn, Stop };
 
+// The file a writer made, as the DOS layer reports it.
+struct WrittenFile {
+  bool known = false;
+  std::string name;  // its 8.3 name
+  uint32_t size = 0;
+};
+
+// The lists that show the targets: the active panel, and the other one when
+// it shows the same folder; each found through an index while the batch runs.
+struct TargetLists {
+  Panel& panel;
+  Panel* other = nullptr;
+  PanelIndex index, otherIndex;
+
+  TargetLists(Panel& active, Panel* sameFolder) : panel(active), other(sameFolder) {
+    IndexPanel(panel, index);
+    if (other != nullptr) IndexPanel(*other, otherIndex);
+  }
+  void Written(const WrittenFile& file) {
+    RefreshWrittenFile(file.name, file.size, panel, index);
+    if (other != nullptr) RefreshWrittenFile(file.name, file.size, *other, otherIndex);
+  }
+  void Look(std::string_view name) {
+    RefreshEntry(name, panel, index);
+    if (other != nullptr) RefreshEntry(name, *other, otherIndex);
+  }
+};
+
 // One selected file, from reading it to updating the lists.
-Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry, bool samePath) {
+Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
+                  TargetLists& lists) {
   const std::string name(entry.name.View());
   FillProgressBar(kBarColour);
   WriteProgressText(name);
@@ -45,19 +74,34 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   // The target is named after the source's host name, as its 8.3 name may
   // stand for another file's in the folder. The writers replace a target only
   // once it is complete, so a failure, also on a target that is the source
-  // itself, leaves whatever was there.
+  // itself, leaves whatever was there. What the write made is taken from the
+  // write itself.
+  // A screen of a container has no host name of its own: its target keeps
+  // the screen's 8.3 stem.
   std::string host;
-  const bool named = SourceHostName(panel, entry, host);
-  const std::string target = DosHostTarget("", HostTargetName(host, TargetExtension(conversion)));
-  if (!named || !OverwritePrompt(conversion.writer, target)) {
+  const bool inContainer = InContainer(panel);
+  const bool named = inContainer || DosHostNameOf(name, host) == kDosOk;
+  const std::string target =
+      inContainer ? TargetName(name, TargetExtension(conversion))
+                  : DosHostTarget("", HostTargetName(host, TargetExtension(conversion)));
+  WrittenFile written;
+  const auto write = [&conversion, &written](std::string_view file) {
+    if (!conversion.writer(file)) return false;
+    written.known = DosTakeLastReplaced(written.name, written.size);
+    return true;
+  };
+  if (!named || !OverwritePrompt(write, target)) {
     ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
     return Next::Stop;
   }
-  // Both panels of one directory learn of the target from one look at it,
-  // under the 8.3 name it has there.
+  // Both panels of one directory learn of the target under the 8.3 name it
+  // has there: from what the write knew, or, for a target left alone, from
+  // one look at it.
   std::string shown;
-  if (DosShownPath(target, shown))
-    RefreshEntry(shown, panel, samePath ? &OtherPanel(panel) : nullptr);
+  if (written.known)
+    lists.Written(written);
+  else if (DosShownPath(target, shown))
+    lists.Look(shown);
   FillProgressBar(kBarDoneColour);
   WriteProgressText(name);
   PresentProgress();
@@ -93,6 +137,7 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
 
   ClearPictureArea(view.previewX, -1, static_cast<uint8_t>(view.screenSize + 1));
   SavedScreen saved = OpenProgressWindow(panel, conversion.title);
+  TargetLists lists(panel, samePath ? &other : nullptr);
 
   for (uint16_t i = 1; i <= panel.count; ++i) {
     PanelEntry& entry = panel.Entry(i);
@@ -100,7 +145,7 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
     // Closing the window ends the batch between files: the file in hand was
     // written whole or not at all, the rest stay selected.
     if (CloseRequested()) break;
-    if (ConvertEntry(conversion, panel, entry, samePath) == Next::Stop) break;
+    if (ConvertEntry(conversion, panel, entry, lists) == Next::Stop) break;
   }
 
   CloseProgressWindow(saved);

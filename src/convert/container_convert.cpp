@@ -2,7 +2,6 @@
 
 #include "formats/formats.h"
 #include "panels/container_folder.h"
-#include "platform/dos.h"
 
 namespace {
 
@@ -11,12 +10,6 @@ uint16_t NumberOf(const Panel& panel, const PanelEntry& entry) {
 }
 
 }  // namespace
-
-bool SourceHostName(const Panel& panel, const PanelEntry& entry, std::string& host) {
-  if (!InContainer(panel)) return DosHostNameOf(entry.name.View(), host) == kDosOk;
-  host = EntryHostName(panel, NumberOf(panel, entry));
-  return !host.empty();
-}
 
 bool ReadForConversion(const Conversion& conversion, const Panel& panel, const PanelEntry& entry,
                        int16_t x, int16_t y, uint8_t scale) {

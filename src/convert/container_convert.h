@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "convert/conversions.h"
 #include "panels/panel.h"
@@ -12,10 +11,5 @@
 // Reads entry `entry` of `panel` for the conversion and shows it at (x, y):
 // by the conversion's own reader, or for a container's screen as an SCR,
 // which only the conversions that read SCR files take.
-// The host name a conversion's target is named after: the source file's, or
-// for a container's screen the name it is taken out under. False when there
-// is none (the file has gone).
-bool SourceHostName(const Panel& panel, const PanelEntry& entry, std::string& host);
-
 bool ReadForConversion(const Conversion& conversion, const Panel& panel, const PanelEntry& entry,
                        int16_t x, int16_t y, uint8_t scale);

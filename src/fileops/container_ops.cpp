@@ -28,13 +28,20 @@ int16_t ErrorTop() {
   return static_cast<int16_t>(GetMaxY() / 3);
 }
 
+std::string InFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (path.size() != 3) path += '\\';
+  return path + std::string(name);
+}
+
 enum class Outcome { kDone, kSkipped, kStop };
 
 Outcome TakeOutOne(Panel& panel, uint16_t number, const std::string& container,
                    std::string_view targetFolder) {
   const ContainerScreen* screen = EntryScreen(panel, number);
   if (!screen) return Outcome::kSkipped;
-  const std::string target = PathInFolder(targetFolder, EntryHostName(panel, number));
+  // Addressed by its host name: as an 8.3 name it may be another file's there.
+  const std::string target = DosHostTarget(targetFolder, EntryHostName(panel, number));
   FillProgressBar(kBarColour);
   WriteProgressText(EntryName(panel, number));
   // A target that is the container itself (a link planted under the
@@ -83,7 +90,7 @@ void TakeOutSelected(Panel& panel) {
   if (Confirm(question, YesNoButtons, 2) != 1) return;
 
   const SavedDrawingState drawing = SaveDrawingState();
-  const std::string container = PathInFolder(PanelFolder(panel), panel.container->name);
+  const std::string container = InFolder(PanelFolder(panel), panel.container->name);
   const std::string targetFolder(other.path.View());
   SavedScreen saved = OpenProgressWindow(panel, "Copy");
   for (uint16_t i = 2; i <= panel.count; ++i) {

@@ -107,6 +107,18 @@ void ReadPanel(Panel& panel) {
   SortPanel(panel);
 }
 
+void CopyPanelList(const Panel& from, Panel& panel) {
+  ClearList(panel);
+  panel.path = from.path;
+  std::copy(from.entries.get(), from.entries.get() + from.count, panel.entries.get());
+  panel.dirCount = from.dirCount;
+  panel.fileCount = from.fileCount;
+  panel.count = from.count;
+  panel.container = from.container;
+  panel.listing = from.listing;
+  for (uint16_t i = 1; i <= panel.count; ++i) panel.Entry(i).selected = panel.Entry(i).marked = 0;
+}
+
 void SortPanel(Panel& panel) {
   if (panel.count == 0 || panel.container) return;
   // ".." on top stays there, although names such as "!DIR" compare below it.
@@ -150,12 +162,19 @@ uint16_t FindEntry(const Panel& panel, std::string_view name, uint16_t first, ui
 
 namespace {
 
-void RefreshFrom(const DosSearch& item, Panel& panel) {
+// With `index`, entries are found through it, and an appended one is added.
+void RefreshFrom(std::string_view name, bool directory, uint32_t size, Panel& panel,
+                 PanelIndex* index = nullptr) {
   // The entry is kept under the name the service reports for the item, which
   // is the name every later call reaches that same item by; the caller's
   // spelling may differ in case, or reach the item through its host name.
-  const bool directory = (item.attr & kAttrDirectory) != 0;
-  if (uint16_t found = FindEntry(panel, item.name, 1, panel.count)) {
+  uint16_t found = 0;
+  if (index == nullptr) {
+    found = FindEntry(panel, name, 1, panel.count);
+  } else if (auto it = index->numbers.find(std::string(name)); it != index->numbers.end()) {
+    found = it->second;
+  }
+  if (found != 0) {
     PanelEntry& entry = panel.Entry(found);
     if ((entry.isDirectory != 0) != directory) {
       // The item changed kind behind the program's back (a file removed and a
@@ -165,16 +184,17 @@ void RefreshFrom(const DosSearch& item, Panel& panel) {
       if (entry.marked) --panel.markedCount;
       --(entry.isDirectory ? panel.dirCount : panel.fileCount);
       ++(directory ? panel.dirCount : panel.fileCount);
-      SetEntry(entry, item.name, directory, item.size);
+      SetEntry(entry, name, directory, size);
       return;
     }
-    entry.isPicture = !directory && IsPictureEntry(item.name, item.size) ? 1 : 0;
+    entry.isPicture = !directory && IsPictureEntry(name, size) ? 1 : 0;
     return;
   }
   if (panel.count >= kPanelCapacity) return;
-  SetEntry(panel.Entry(static_cast<uint16_t>(panel.count + 1)), item.name, directory, item.size);
+  SetEntry(panel.Entry(static_cast<uint16_t>(panel.count + 1)), name, directory, size);
   ++(directory ? panel.dirCount : panel.fileCount);
   ++panel.count;
+  if (index != nullptr) index->numbers.emplace(std::string(name), panel.count);
 }
 
 }  // namespace
@@ -189,9 +209,29 @@ void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn) {
       name.find('\\') == std::string_view::npos ? name.substr(0, kEntryNameCapacity) : name;
   DosSearch item;
   if (DosFindFirst(wanted, kAttrAnyFile, item) != kDosOk) return;
+  const bool directory = (item.attr & kAttrDirectory) != 0;
   // A container's list holds its screens, never the files beside it.
-  if (!panel.container) RefreshFrom(item, panel);
-  if (alsoIn != nullptr && !alsoIn->container) RefreshFrom(item, *alsoIn);
+  if (!panel.container) RefreshFrom(item.name, directory, item.size, panel);
+  if (alsoIn != nullptr && !alsoIn->container)
+    RefreshFrom(item.name, directory, item.size, *alsoIn);
+}
+
+void IndexPanel(const Panel& panel, PanelIndex& index) {
+  index.numbers.clear();
+  index.numbers.reserve(panel.count);
+  // The first of equal names, as FindEntry finds it.
+  for (uint16_t i = 1; i <= panel.count; ++i) index.numbers.emplace(EntryName(panel, i), i);
+}
+
+void RefreshWrittenFile(std::string_view name, uint32_t size, Panel& panel, PanelIndex& index) {
+  if (!panel.container) RefreshFrom(name, false, size, panel, &index);
+}
+
+void RefreshEntry(std::string_view name, Panel& panel, PanelIndex& index) {
+  DosSearch item;
+  if (panel.container || DosFindFirst(name.substr(0, kEntryNameCapacity), kAttrAnyFile, item) != kDosOk)
+    return;
+  RefreshFrom(item.name, (item.attr & kAttrDirectory) != 0, item.size, panel, &index);
 }
 
 void RemoveMarkedEntries(Panel& panel) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Text of at most N characters held in place, as the program's counted strings
 // are; storing a longer text cuts it to N.
@@ -90,6 +91,10 @@ void FreePanel(Panel& panel);
 // Replaces the list with the current directory's listable items, sorted;
 // cursor and page on entry 1, no selection, no marks. Draws nothing.
 void ReadPanel(Panel& panel);
+// Gives `panel` the list `from` read, for a panel that shows the same
+// folder at the same moment (both panels at the start): one look at a folder
+// fills both, as ReadPanel would. Cursor and page on entry 1.
+void CopyPanelList(const Panel& from, Panel& panel);
 // "..", then directories, then files, each by name in byte order. Entry 1
 // stays in place when it is "..". Does not move the cursor. A container's
 // screens keep their file order.
@@ -113,6 +118,21 @@ void RefreshEntry(std::string_view name, Panel& panel);
 // The same for `panel` and, when not null, for `alsoIn` (the other panel
 // showing the same directory), from one look at the disk.
 void RefreshEntry(std::string_view name, Panel& panel, Panel* alsoIn);
+// The entry numbers of a panel by name, for a caller that refreshes many
+// entries of one panel (a batch writing thousands of files): valid while the
+// entries are only appended or changed in place, until the panel is sorted
+// or read again.
+struct PanelIndex {
+  std::unordered_map<std::string, uint16_t> numbers;
+};
+void IndexPanel(const Panel& panel, PanelIndex& index);
+// RefreshEntry for a file the caller has just written, from what it knows:
+// `name` as the directory service reports the file (its 8.3 name) and its
+// size. No look at the disk; the entry is found through the panel's index.
+void RefreshWrittenFile(std::string_view name, uint32_t size, Panel& panel, PanelIndex& index);
+// RefreshEntry from one look at the disk, with the entry found through the
+// panel's index.
+void RefreshEntry(std::string_view name, Panel& panel, PanelIndex& index);
 // Removes the file entries whose `marked` is set, keeping the order.
 void RemoveMarkedEntries(Panel& panel);
 // Number of the entry named `name` among entries first..last, or 0.

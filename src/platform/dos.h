@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,11 @@ struct DosFile {
   // DosFileSize reports as DOS reports the size its open file entry took.
   int64_t sizeAtOpen = -1;
   HostCopyWay hostCopy = HostCopyWay::FileRange;  // how DosCopyBlock writes this file
+  // A replacing file: bytes written in order from its start (-1 after a seek),
+  // and whether the target is the entry its folder lists under the name (not
+  // a link's destination elsewhere), so the close can tell what it made.
+  int64_t written = 0;
+  bool targetListed = false;
 };
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
@@ -104,6 +110,12 @@ uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t
 void DosReserveSpace(DosFile& file, uint32_t size);
 // Closes; a replacing file is renamed over its target here.
 uint16_t DosClose(DosFile& file);
+// What the last replace that DosClose completed made, from what the replace
+// knew itself and without a call to the host: the 8.3 name a search for the
+// file reports now and its size. Each replace is told once: false when it was
+// told already, or the last replace failed, or what it made is not known this
+// way (a link's destination in another folder).
+bool DosTakeLastReplaced(std::string& shortName, uint32_t& size);
 // Closes a replacing file without touching the target; the temporary goes.
 // Any other file is simply closed.
 void DosDiscard(DosFile& file);
@@ -158,13 +170,15 @@ struct DosFoundEntry {
   uint8_t attr = 0;
   uint32_t size = 0;
 };
+struct DosSearchState;  // platform/dos/dos_search.cpp
 struct DosSearch {
   std::string name;  // 8.3, upper case, at most 12 characters
   uint8_t attr = 0;
   uint32_t size = 0;
-  // Search state: the matching entries, taken when the search started.
-  std::vector<DosFoundEntry> found;
-  size_t next = 0;
+  // Search state: the entries of the folder when the search started; each
+  // one's attributes are read when the search reaches it, so that a caller
+  // that stops early never pays for the rest of a huge folder.
+  std::shared_ptr<DosSearchState> state;
 };
 // Pattern "*.*" (any DOS wildcard pattern) or one exact name; entries whose
 // attributes are outside the mask (hidden, system, directory) are skipped as

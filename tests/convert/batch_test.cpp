@@ -337,6 +337,32 @@ TEST_F(ConvertTest, BothPanelsOfTheFolderListTheNewFilesWithTheirCursorsKept) {
   EXPECT_EQ(EntryName(right(), right().cursor), "M.SCR");
 }
 
+// Two sources of one stem make one target: A.BMP is made, then replaced;
+// B.BMP appeared behind the program's back, is skipped, then replaced. Each
+// panel lists each target once.
+TEST_F(ConvertTest, ATargetWrittenTwiceIsListedOnce) {
+  MakeFolder({{"A.SCR", kCard}, {"A.ZX", kCard}, {"B.SCR", kCard}, {"B.ZX", kCard}});
+  TempDrive::WriteFile(drive->root / "B.BMP", std::string(10, 'b'));
+  Select({"A.SCR", "A.ZX", "B.SCR", "B.ZX"});
+  std::vector<WaitStep> steps = Answer("A.BMP", kYes);
+  for (WaitStep& step : Answer("B.BMP", kSkip)) steps.push_back(std::move(step));
+  for (WaitStep& step : Answer("B.BMP", kYes)) steps.push_back(std::move(step));
+  {
+    WaitScript script(steps);
+    Convert(ConversionKind::ToBmp);
+    EXPECT_EQ(script.Taken(), steps.size());
+  }
+  EXPECT_EQ(Read("B.BMP").size(), 24694u);
+  const std::vector<std::string> listed = {"A.BMP", "A.SCR", "A.ZX", "B.BMP", "B.SCR", "B.ZX"};
+  for (Panel* panel : {&left(), &right()}) {
+    std::vector<std::string> names;
+    for (uint16_t i = 1; i <= panel->count; ++i) names.push_back(EntryName(*panel, i));
+    EXPECT_EQ(names, listed);
+    EXPECT_EQ(panel->fileCount, listed.size());
+  }
+  EXPECT_EQ(Selected(left()), std::vector<std::string>{"B.SCR"});
+}
+
 TEST_F(ConvertTest, APanelOfAnotherFolderIsLeftAlone) {
   MakeFolder({{"A.SCR", kCard}, {"SUB/X.SCR", kCard}}, "SUB");
   Select({"A.SCR"});

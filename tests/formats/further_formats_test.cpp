@@ -270,6 +270,34 @@ TEST_F(FurtherFormatsScreen, UlaPlusShowsItsTableByFlashAndBrightAndNeverBlinks)
   EXPECT_EQ(Entry(CurrentPalette(), 0x80 + 16 * 2 + 5), Spectrum(5 + 0));
 }
 
+TEST_F(FurtherFormatsScreen, ColorBrightAndInverseActOnTheirOwnColours) {
+  const Bytes data = SampleUlaPlus();
+  const DecodedPicture ula = Decode(ExtraFormat::UlaPlus, data);
+  UsePictureColours(ula.colours, ula.ulaPlus);
+  ToggleColor();  // greys, lighter as green, red and blue weigh 4, 2 and 1
+  PaletteBytes palette = CurrentPalette();
+  for (int i = 0; i < 64; ++i) {
+    const uint8_t c = data[6912 + i];
+    const auto grey = static_cast<uint8_t>((4 * 9 * (c >> 5) + 2 * 9 * (c >> 2 & 7) + 21 * (c & 3)) / 7);
+    ASSERT_EQ(Entry(palette, 0x80 + i), (Rgb{grey, grey, grey})) << i;
+  }
+  ToggleColor();
+  // Inverse mirrors every level of the table.
+  const DecodedPicture inverse = Decode(ExtraFormat::UlaPlus, data, nullptr, {true, true, 1});
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(inverse.ulaPlus[i], static_cast<uint8_t>(~data[6912 + i]));
+  // Blends follow Bright: without it a bright colour is the normal one.
+  const DecodedPicture blend = Decode(ExtraFormat::Gigascreen, SampleGigascreen());
+  UsePictureColours(blend.colours);
+  ToggleBright();
+  palette = CurrentPalette();
+  EXPECT_EQ(Entry(palette, BlendCode(0x7F, 0x70)), (Rgb{24, 24, 24}));  // bright white and black
+  EXPECT_EQ(Entry(palette, BlendCode(0x79, 0x7C)), (Rgb{24, 0, 24}));   // bright blue and red
+  ToggleBright();
+  palette = CurrentPalette();
+  EXPECT_EQ(Entry(palette, BlendCode(0x7F, 0x70)), (Rgb{31, 31, 31}));
+  EXPECT_EQ(Entry(palette, BlendCode(0x79, 0x7C)), (Rgb{31, 0, 31}));
+}
+
 TEST_F(FurtherFormatsScreen, BlendsAverageTheTwoFramesColours) {
   struct Blended {
     ExtraFormat format;

@@ -226,6 +226,54 @@ TEST_P(DosReplaceTest, ReplaceThroughLinkKeepsTheLink) {
   EXPECT_EQ(Read(d_ / "real" / "pic.scr"), "new");
 }
 
+// A completed replace tells, once, the 8.3 name a search now reports for the
+// file it made and its size; a failed one, a discarded one and one through a
+// link into another folder tell nothing.
+TEST_P(DosReplaceTest, ReplaceTellsWhatItMade) {
+  Write(c_ / "a long name.scr", "old");
+  Write(d_ / "elsewhere.scr", "old");
+  std::filesystem::create_symlink(d_ / "elsewhere.scr", c_ / "LINK.SCR");
+  DosSearch listing;
+  ASSERT_EQ(DosFindFirst("*.*", kAttrAnyFile, listing), kDosOk);  // gives the long name its alias
+  struct Case {
+    const char* name;
+    const char* bytes;
+    long failAfter;
+    bool discard;
+    const char* told;  // nullptr: nothing told
+  };
+  const Case cases[] = {
+      {"NEW.BMP", "0123456789", -1, false, "NEW.BMP"},
+      {"new.xpv", "abc", -1, false, "NEW.XPV"},
+      {"A_LONG~1.SCR", "replaced", -1, false, "A_LONG~1.SCR"},
+      {"FAIL.BMP", "broken", 2, false, nullptr},
+      {"DROP.BMP", "dropped", -1, true, nullptr},
+      {"LINK.SCR", "through a link", -1, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DosInjectWriteFailure(c.failAfter);
+    DosFile file;
+    ASSERT_EQ(DosReplaceFile(file, c.name), kDosOk);
+    WriteWhole(file, c.bytes);
+    if (c.discard)
+      DosDiscard(file);
+    else
+      DosClose(file);
+    std::string name;
+    uint32_t size = 0;
+    ASSERT_EQ(DosTakeLastReplaced(name, size), c.told != nullptr);
+    if (c.told == nullptr) continue;
+    EXPECT_EQ(name, c.told);
+    EXPECT_EQ(size, std::string_view(c.bytes).size());
+    DosSearch found;
+    ASSERT_EQ(DosFindFirst(c.name, kAttrAnyFile, found), kDosOk);
+    EXPECT_EQ(found.name, c.told);
+    EXPECT_EQ(found.size, size);
+    EXPECT_FALSE(DosTakeLastReplaced(name, size));  // told once
+  }
+}
+
 // What a replace leaves behind in each situation: the target's content, the
 // status of the open and of the close, and never a temporary file.
 TEST_P(DosReplaceTest, ReplaceRefusesWhatItMustNotTouch) {

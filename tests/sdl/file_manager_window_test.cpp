@@ -31,16 +31,7 @@ using Clock = std::chrono::steady_clock;
 // The x1 preview's top-left corner on the 640x480 screen.
 constexpr int kPreviewX = 191, kPreviewY = 143;
 
-// Output of a shell command, or "" when it failed.
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (pclose(pipe) != 0) out.clear();
-  }
-  return out;
-}
+std::string Shell(const std::string& command) { return CommandOutput(command); }
 
 // The colour a base code 0x70 + n shows: bit 3 bright, 2 red, 1 green, 0 blue;
 // the 6-bit levels 49 and 63 appear as 199 and 255.
@@ -79,14 +70,6 @@ class FileManagerWindow : public testing::Test {
         (std::filesystem::temp_directory_path() / "velonyx-fmwin-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
-    // The program keeps its settings (the panels' folders among them) for
-    // the next run: the runs here get a settings folder of their own, outside
-    // the folder they list, emptied before each start, so no other run's
-    // folders are restored.
-    std::string config =
-        (std::filesystem::temp_directory_path() / "velonyx-fmcfg-XXXXXX").string();
-    ASSERT_NE(mkdtemp(config.data()), nullptr);
-    config_ = config;
     Write("RED.SCR", [] {
       Bytes red(6912, 0xFF);
       std::fill(red.begin() + 6144, red.end(), 2);  // red ink everywhere
@@ -102,8 +85,10 @@ class FileManagerWindow : public testing::Test {
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
-    if (!config_.empty()) std::filesystem::remove_all(config_, ignored);
+    std::filesystem::remove_all(ConfigRoot(), ignored);
   }
+
+  std::string ConfigRoot() const { return folder_.string() + "-config"; }
 
   void Write(const std::string& name, const Bytes& bytes) {
     std::ofstream(folder_ / name, std::ios::binary)
@@ -116,12 +101,14 @@ class FileManagerWindow : public testing::Test {
   void Start(std::vector<std::string> args = {"/s1"}) {
     const std::string program = VELONYX_BINARY;
     const std::string displayVar = "DISPLAY=" + display_;
-    // No settings from an earlier start, of this test or another.
-    std::error_code ignored;
-    std::filesystem::remove_all(config_ / "velonyx", ignored);
     // The folder is no drive's root, so its listing starts with "..".
+    // Fresh settings for every start: the panel folders an earlier run (or
+    // row, or another test run of the machine's, as root makes /nonexistent)
+    // remembered must not move it.
+    const std::string configVar =
+        "XDG_CONFIG_HOME=" + ConfigRoot() + "/" + std::to_string(starts_++);
     std::vector<std::string> env = {displayVar, "SDL_VIDEODRIVER=x11", "HOME=/nonexistent",
-                                    "XDG_CONFIG_HOME=" + config_.string()};
+                                    configVar};
     // A sanitizer build of the program needs the run's sanitizer settings.
     for (const char* name :
          {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LD_PRELOAD"})
@@ -263,9 +250,9 @@ class FileManagerWindow : public testing::Test {
 
   static std::string display_, error_;
   std::filesystem::path folder_;
-  std::filesystem::path config_;  // XDG_CONFIG_HOME of the runs
   std::filesystem::path runIn_;  // where Start runs the program, when not folder_
   pid_t pid_ = -1;
+  int starts_ = 0;
 };
 
 std::string FileManagerWindow::display_, FileManagerWindow::error_;

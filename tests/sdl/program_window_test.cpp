@@ -70,6 +70,25 @@ bool WholePicture(const uint8_t* pixels, int width, int height) {
   return false;
 }
 
+// The same with one FLASH cell, white paper and red ink, in column 5 of row 3.
+void WriteFlashCellScr(const fs::path& path) {
+  std::vector<char> bytes(6912, static_cast<char>(0xFF));
+  std::fill(bytes.begin() + 6144, bytes.end(), static_cast<char>(0x07));
+  bytes[6144 + 32 * 3 + 5] = static_cast<char>(0x80 | 0x38 | 0x02);
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Esc pressed in the window, as SDL delivers it.
+void PressEsc() {
+  SDL_Event esc{};
+  esc.type = SDL_KEYDOWN;
+  esc.key.state = SDL_PRESSED;
+  esc.key.keysym.sym = SDLK_ESCAPE;
+  esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&esc);
+}
+
 fs::path ProgramPath() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "velonyx";
 }
@@ -127,6 +146,7 @@ class ProgramWindow : public testing::Test {
     folder_ = fs::path(testing::TempDir()) / ("velonyx_window_" + std::to_string(getpid()));
     fs::create_directories(folder_);
     WriteInkScr(folder_ / "ink.scr");
+    WriteFlashCellScr(folder_ / "flash.scr");
   }
   static void TearDownTestSuite() {
     StopXvfb();
@@ -267,12 +287,7 @@ TEST_F(ProgramWindow, EveryPresentedFrameIsAWholePicture) {
       SDL_PushEvent(&event);
       waitForFrame(before);
     }
-    SDL_Event esc{};
-    esc.type = SDL_KEYDOWN;
-    esc.key.state = SDL_PRESSED;
-    esc.key.keysym.sym = SDLK_ESCAPE;
-    esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    SDL_PushEvent(&esc);
+    PressEsc();
     // An Esc lost on the way must fail the test, not hang it.
     const auto deadline = Clock::now() + 5s;
     while (!ended && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
@@ -292,6 +307,62 @@ TEST_F(ProgramWindow, EveryPresentedFrameIsAWholePicture) {
   EXPECT_FALSE(stuck) << "a key brought no new frame, or Esc did not end the viewer";
   ASSERT_GE(frames.size(), keys.size() + 1);
   for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i]) << "frame " << i << " is torn";
+}
+
+// The viewer holding a picture in this process while its FLASH tick swaps the
+// palette: a picture without FLASH cells presents nothing more once shown; one
+// FLASH cell sends only that cell's tiles at every swap.
+TEST_F(ProgramWindow, FlashSendsOnlyTheBlinkingCell) {
+  setenv("DISPLAY", display_.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  struct Case {
+    const char* file;
+    bool blinks;
+  };
+  for (const Case& c : {Case{"ink.scr", false}, Case{"flash.scr", true}}) {
+    SCOPED_TRACE(c.file);
+    std::mutex lock;
+    std::vector<long> sentPixels;  // of each frame, in the order presented
+    SdlSetFrameHook([&](const uint8_t*, int, int) {
+      long pixels = 0;
+      for (const ScreenRect& r : SdlLastSentRects()) pixels += long{r.width} * r.height;
+      std::lock_guard<std::mutex> guard(lock);
+      sentPixels.push_back(pixels);
+    });
+    std::atomic<size_t> settled{0};
+    std::thread typist([&] {
+      // Time for the first frames (the window is mapped and exposed), then
+      // for three swaps 0.6 s apart.
+      std::this_thread::sleep_for(700ms);
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        settled = sentPixels.size();
+      }
+      std::this_thread::sleep_for(2000ms);
+      PressEsc();
+    });
+    const fs::path startFolder = fs::current_path();
+    fs::current_path(folder_);
+    DosInitDrives();
+    RunProgram({c.file});
+    fs::current_path(startFolder);
+    typist.join();
+    SdlSetFrameHook(nullptr);
+    ASSERT_GE(settled.load(), 1u) << "the picture was never presented";
+    std::vector<long> swaps(sentPixels.begin() + static_cast<long>(settled), sentPixels.end());
+    if (!c.blinks) {
+      EXPECT_TRUE(swaps.empty()) << swaps.size() << " frames, the first of " << swaps[0]
+                                 << " pixels";
+      continue;
+    }
+    EXPECT_GE(swaps.size(), 2u) << "the cell does not blink";
+    // An 8x8 cell at up to four times, 8x8 tiles that may straddle it, and
+    // the window's 2x2 blocks: at most 40 x 40 screen pixels, 6400 sent.
+    for (long pixels : swaps) {
+      EXPECT_GT(pixels, 0);
+      EXPECT_LE(pixels, 6400);
+    }
+  }
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ TEST_F(ContainerFolder, TakeOutConvertAndRefuseChanges) {
       {nullptr, kIns},
       {nullptr, std::string(kPressF5)},
       {[] { ExpectQuestion("Copy 2 selected file(s)?"); }, kEnter},
+      // The existing file named as the panels show it.
       {[] { ExpectQuestion("File D:\\NOISE-1.SCR already exists. Overwrite?"); }, kEnter},
       {[&] {
          EXPECT_EQ(bytesOf(d / "red.scr"), red);
@@ -188,8 +189,8 @@ TEST_F(ContainerFolder, TakeOutConvertAndRefuseChanges) {
       {nullptr, std::string(kPressF4)},
       {nullptr, kEnter},  // to BMP
       {[&] {
-         // Named after the screen, as F5 takes it out.
-         EXPECT_EQ(fs::file_size(drive.root / "SUB" / "noise-2.bmp"), 24694u);
+         // Named after the screen's 8.3 name in the container.
+         EXPECT_EQ(fs::file_size(drive.root / "SUB" / "NOISE2.BMP"), 24694u);
          EXPECT_EQ(Left().count, 5);  // the container's list is unchanged
          EXPECT_TRUE(InContainer(Left()));
        },

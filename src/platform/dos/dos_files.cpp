@@ -93,6 +93,7 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
     count += static_cast<size_t>(put);
   }
   if (file.failAfter >= 0) file.failAfter -= static_cast<long>(count);
+  if (file.written >= 0) file.written += static_cast<int64_t>(count);
   if (count < buffer.size()) {
     file.writeFailed = true;
     return kDosDiskWriteError;
@@ -123,6 +124,7 @@ uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t
         confirmEnd = got == 0;
         if (!confirmEnd) {
           put = got;
+          if (to.written >= 0) to.written += static_cast<int64_t>(got);
           return kDosOk;
         }
         break;
@@ -138,6 +140,7 @@ uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t
 uint16_t DosSeek(DosFile& file, uint32_t offset) {
   if (file.handle < 0) return kDosFileNotOpen;
   if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) return StatusFromErrno(errno);
+  file.written = -1;  // what it holds is no longer counted
   return kDosOk;
 }
 

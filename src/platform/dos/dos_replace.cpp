@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/dos/dos_errno_status.h"
+#include "platform/dos/dos_host_entry.h"
 #include "platform/dos/dos_name_table.h"
 #include "platform/dos/dos_open.h"
 #include "platform/dos/dos_paths.h"
@@ -54,6 +55,8 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
   const ReplaceResult result = BeginReplace(target.host, request, replace.replace, replace.handle);
   if (result != ReplaceResult::kOk) return StatusOf(result, replace.replace.error);
   State& state = GetState();
+  state.lastReplacedKnown = false;
+  replace.targetListed = replace.replace.target == target.host;
   replace.failAfter = state.injectedWriteFailure;
   state.injectedWriteFailure = -1;
   file = replace;
@@ -76,17 +79,31 @@ uint16_t FinishReplace(DosFile& file) {
     return status;
   }
   const std::filesystem::path done(pending.target);
-  NoteAdded(done.parent_path().string(), done.filename().string());
+  State& state = GetState();
+  state.lastReplacedKnown =
+      NoteAdded(done.parent_path().string(), done.filename().string(), state.lastReplacedName) &&
+      file.targetListed && file.written >= 0;
+  state.lastReplacedSize = DosSizeOf(static_cast<off_t>(file.written));
   file = DosFile{};
   return kDosOk;
 }
 
 void AbandonReplace(DosFile& file) {
+  GetState().lastReplacedKnown = false;
   ::AbandonReplace(file.replace, file.handle);
   file = DosFile{};
 }
 
 }  // namespace dos
+
+bool DosTakeLastReplaced(std::string& shortName, uint32_t& size) {
+  State& state = GetState();
+  if (!state.lastReplacedKnown) return false;
+  state.lastReplacedKnown = false;
+  shortName = state.lastReplacedName;
+  size = state.lastReplacedSize;
+  return true;
+}
 
 void DosInjectWriteFailure(long bytes) {
   GetState().injectedWriteFailure = bytes;

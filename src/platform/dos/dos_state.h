@@ -32,6 +32,10 @@ struct State {
   std::unordered_map<std::string, DirId> knownDirs;
   long injectedWriteFailure = -1;      // bytes the next safe write may write; -1: no failure
   long injectedReadFailure = -1;       // bytes DosRead may still read; -1: no failure
+  // The file the last completed replace made, until DosTakeLastReplaced tells it.
+  bool lastReplacedKnown = false;
+  std::string lastReplacedName;
+  uint32_t lastReplacedSize = 0;
 };
 
 // The state; the host's drive table is built on the first use of a drive

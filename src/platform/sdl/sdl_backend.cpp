@@ -38,6 +38,7 @@
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_window_icon.h"
+#include "platform/sdl/sdl_x11_properties.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
 namespace {
@@ -70,7 +71,7 @@ struct SdlState {
   ShownPalette shownPalette;
   ScreenChanges changes;
   std::vector<SDL_Rect> sent;  // in drawable pixels of the window or texture
-  int width = 0;  // the mode's resolution
+  int width = 0;               // the mode's resolution
   int height = 0;
   uint32_t wakeEvent = 0;
   std::atomic<bool> wakePending{false};
@@ -80,6 +81,7 @@ struct SdlState {
   bool shown = false;       // mapped; a window stays hidden until its first frame
   bool hidden = false;      // hidden again because the program is closing
   uint64_t lastPresentMs = 0;
+  uint64_t lastTakeMs = ~uint64_t{0};  // when drawing last took the window's events
   bool presentedOnce = false;
   int presents = 0;
   std::array<Rgb8, kPaletteEntries> colours{};  // the palette as 8-bit components
@@ -526,6 +528,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   }
   WatchX11Window(s.window);
   SetWindowIcon(s.window);
+  SetUtf8TitleOnX11(s.window, s.title);
   s.wakeEvent = SDL_RegisterEvents(1);
   s.wakePending = false;
   s.shown = false;
@@ -538,6 +541,9 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.keys = SdlKeyMapState{};
   InstallCloseSignals();
   SDL_StartTextInput();
+  // The program has no use for motion: a pointer moved over the window must
+  // not wake a wait for every pixel. The pointer's place is still known.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   s.open = true;
   return true;
 }
@@ -586,7 +592,18 @@ void BackendPresent() {
 
 void BackendTakeEvents() {
   SdlState& s = Sdl();
-  if (s.open) TakePendingEvents(s);
+  if (!s.open) return;
+  // A batch draws a picture every few dozen microseconds, and each asks at
+  // every third; the X server's queue is read at most once a millisecond,
+  // the close signal every time.
+  const uint64_t now = BackendMonotonicMs();
+  if (now == s.lastTakeMs) {
+    if (TakeCloseSignal()) RequestClose();
+    HideIfClosing(s);
+    return;
+  }
+  s.lastTakeMs = now;
+  TakePendingEvents(s);
 }
 
 void BackendPumpEvents(bool wait) {
@@ -653,7 +670,9 @@ void BackendSetTitle(const std::string& title) {
   SdlState& s = Sdl();
   if (title == s.title) return;
   s.title = title;
-  if (s.open) SDL_SetWindowTitle(s.window, s.title.c_str());
+  if (!s.open) return;
+  SDL_SetWindowTitle(s.window, s.title.c_str());
+  SetUtf8TitleOnX11(s.window, s.title);
 }
 
 void MarkScreenDirty() {
