@@ -6,6 +6,7 @@
 # holds exact-fit 8.3 names and long names that get generated ones.
 # Not part of the test run: making the folder alone takes a while.
 #   scripts/huge_folder.sh [entries]   (folder under $TMPDIR or /tmp; kept with KEEP=1)
+#   VELONYX_HUGE_DIR=/tmp/velonyx-huge-XXXXXX scripts/huge_folder.sh   measures a kept folder again
 set -euo pipefail
 cd "$(dirname "$0")/.."
 entries=${1:-1000000}
@@ -14,19 +15,20 @@ program=$(pwd)/build/velonyx
 samples=samples
 [ -f build/samples/testcard.scr ] && samples=build/samples
 
-dir=$(mktemp -d "${TMPDIR:-/tmp}/velonyx-huge-XXXXXX")
+reuse=${VELONYX_HUGE_DIR:-}
+dir=${reuse:-$(mktemp -d "${TMPDIR:-/tmp}/velonyx-huge-XXXXXX")}
 display=""
 xvfb_pid=""
 app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ "${KEEP:-0}" = 1 ] && echo "folder kept: $dir" || rm -rf "$dir"
+  if [ -n "$reuse" ] || [ "${KEEP:-0}" = 1 ]; then echo "folder kept: $dir"; else rm -rf "$dir"; fi
 }
 trap cleanup EXIT
 
 # A third of each kind: exact fits, long names, names that differ only in case.
-python3 - "$dir" "$entries" <<'PY'
+[ -n "$reuse" ] || python3 - "$dir" "$entries" <<'PY'
 import os, sys
 folder, count = sys.argv[1], int(sys.argv[2])
 flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL
@@ -37,6 +39,7 @@ for i in range(count):
     os.close(os.open(os.path.join(folder, name), flags, 0o644))
 PY
 cp "$samples/testcard.scr" "$dir/pic.scr"
+rm -f "$dir/pic.bmp"
 echo "folder: $dir ($(find "$dir" -maxdepth 1 -type f | wc -l) entries)"
 
 # The converter: one picture of the folder to BMP.

@@ -76,9 +76,14 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   // once it is complete, so a failure, also on a target that is the source
   // itself, leaves whatever was there. What the write made is taken from the
   // write itself.
+  // A screen of a container has no host name of its own: its target keeps
+  // the screen's 8.3 stem.
   std::string host;
-  const bool named = DosHostNameOf(name, host) == kDosOk;
-  const std::string target = DosHostTarget("", HostTargetName(host, TargetExtension(conversion)));
+  const bool inContainer = InContainer(panel);
+  const bool named = inContainer || DosHostNameOf(name, host) == kDosOk;
+  const std::string target =
+      inContainer ? TargetName(name, TargetExtension(conversion))
+                  : DosHostTarget("", HostTargetName(host, TargetExtension(conversion)));
   WrittenFile written;
   const auto write = [&conversion, &written](std::string_view file) {
     if (!conversion.writer(file)) return false;

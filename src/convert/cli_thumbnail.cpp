@@ -87,8 +87,10 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
   // The larger side becomes `size`, the other keeps the picture's proportions.
   const IndexedFrames& full = scratch->frames;
   const bool wide = full.width >= full.height;
-  const int width = wide ? size : std::max(1, static_cast<int>(1L * size * full.width / full.height));
-  const int height = wide ? std::max(1, static_cast<int>(1L * size * full.height / full.width)) : size;
+  const int width =
+      wide ? size : std::max(1, static_cast<int>(1L * size * full.width / full.height));
+  const int height =
+      wide ? std::max(1, static_cast<int>(1L * size * full.height / full.width)) : size;
   IndexedFrames thumbnail;
   SampleFrame(full, width, height, thumbnail);
   std::vector<uint8_t> png;
@@ -116,7 +118,7 @@ bool ThumbnailInputPath(const std::string& input, std::string& path) {
   const std::string_view text(input);
   if (text.find("://") == std::string_view::npos) {
     path = input;
-    return !path.empty();
+    return !path.empty() && path.find('\0') == std::string::npos;
   }
   if (text.substr(0, kScheme.size()) != kScheme) return false;
   std::string_view rest = text.substr(kScheme.size());
@@ -125,6 +127,7 @@ bool ThumbnailInputPath(const std::string& input, std::string& path) {
   path.clear();
   for (size_t i = 0; i < rest.size(); ++i) {
     if (rest[i] == '?' || rest[i] == '#') break;  // no part of a file's path
+    if (rest[i] == '\0') return false;
     if (rest[i] != '%') {
       path += rest[i];
       continue;

@@ -40,7 +40,8 @@ Outcome TakeOutOne(Panel& panel, uint16_t number, const std::string& container,
                    std::string_view targetFolder) {
   const ContainerScreen* screen = EntryScreen(panel, number);
   if (!screen) return Outcome::kSkipped;
-  const std::string target = InFolder(targetFolder, EntryHostName(panel, number));
+  // Addressed by its host name: as an 8.3 name it may be another file's there.
+  const std::string target = DosHostTarget(targetFolder, EntryHostName(panel, number));
   FillProgressBar(kBarColour);
   WriteProgressText(EntryName(panel, number));
   // A target that is the container itself (a link planted under the

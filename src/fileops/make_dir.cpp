@@ -37,8 +37,8 @@ bool IsCodePageLetter(uint8_t code) {
 }
 
 bool IsShortNameCharacter(uint8_t c) {
-  return std::isalnum(c) || std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) !=
-                                std::string_view::npos;
+  return std::isalnum(c) ||
+         std::string_view("!#$%&'()-@^_`{}~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 // A name of the 8.3 shape (1-8 characters, optionally a dot and 1-3 more)

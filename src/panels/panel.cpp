@@ -107,6 +107,18 @@ void ReadPanel(Panel& panel) {
   SortPanel(panel);
 }
 
+void CopyPanelList(const Panel& from, Panel& panel) {
+  ClearList(panel);
+  panel.path = from.path;
+  std::copy(from.entries.get(), from.entries.get() + from.count, panel.entries.get());
+  panel.dirCount = from.dirCount;
+  panel.fileCount = from.fileCount;
+  panel.count = from.count;
+  panel.container = from.container;
+  panel.listing = from.listing;
+  for (uint16_t i = 1; i <= panel.count; ++i) panel.Entry(i).selected = panel.Entry(i).marked = 0;
+}
+
 void SortPanel(Panel& panel) {
   if (panel.count == 0 || panel.container) return;
   // ".." on top stays there, although names such as "!DIR" compare below it.

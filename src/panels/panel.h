@@ -91,6 +91,10 @@ void FreePanel(Panel& panel);
 // Replaces the list with the current directory's listable items, sorted;
 // cursor and page on entry 1, no selection, no marks. Draws nothing.
 void ReadPanel(Panel& panel);
+// Gives `panel` the list `from` read, for a panel that shows the same
+// folder at the same moment (both panels at the start): one look at a folder
+// fills both, as ReadPanel would. Cursor and page on entry 1.
+void CopyPanelList(const Panel& from, Panel& panel);
 // "..", then directories, then files, each by name in byte order. Entry 1
 // stays in place when it is "..". Does not move the cursor. A container's
 // screens keep their file order.

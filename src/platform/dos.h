@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -169,13 +170,15 @@ struct DosFoundEntry {
   uint8_t attr = 0;
   uint32_t size = 0;
 };
+struct DosSearchState;  // platform/dos/dos_search.cpp
 struct DosSearch {
   std::string name;  // 8.3, upper case, at most 12 characters
   uint8_t attr = 0;
   uint32_t size = 0;
-  // Search state: the matching entries, taken when the search started.
-  std::vector<DosFoundEntry> found;
-  size_t next = 0;
+  // Search state: the entries of the folder when the search started; each
+  // one's attributes are read when the search reaches it, so that a caller
+  // that stops early never pays for the rest of a huge folder.
+  std::shared_ptr<DosSearchState> state;
 };
 // Pattern "*.*" (any DOS wildcard pattern) or one exact name; entries whose
 // attributes are outside the mask (hidden, system, directory) are skipped as

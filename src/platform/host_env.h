@@ -7,6 +7,7 @@
 // $XDG_CONFIG_HOME/velonyx when that is an absolute path, else
 // $HOME/.config/velonyx; "" when neither can be had.
 std::string SettingsFolderPath();
-// Makes the folder and the folders above it that are missing (new ones
-// private to the user); true when it exists as a folder afterwards.
-bool MakeHostFolders(const std::string& path);
+// Makes the folder, and its parent when that is missing (new ones private to
+// the user); true when it exists as a folder afterwards. Nothing higher is
+// made: a home folder that is not there is not made up.
+bool MakeSettingsFolder(const std::string& path);

@@ -19,7 +19,9 @@ std::deque<PointerEvent>& Queue() {
 
 }  // namespace
 
-bool PointerEventWaiting() { return !Queue().empty(); }
+bool PointerEventWaiting() {
+  return !Queue().empty();
+}
 
 bool TakePointerEvent(PointerEvent& event) {
   std::deque<PointerEvent>& queue = Queue();
@@ -29,7 +31,9 @@ bool TakePointerEvent(PointerEvent& event) {
   return true;
 }
 
-void DiscardPointerEvents() { Queue().clear(); }
+void DiscardPointerEvents() {
+  Queue().clear();
+}
 
 void PushPointerEvent(PointerEvent event) {
   std::deque<PointerEvent>& queue = Queue();
@@ -37,7 +41,9 @@ void PushPointerEvent(PointerEvent event) {
   queue.push_back(std::move(event));
 }
 
-bool InputQueueEmpty() { return KeyQueueEmpty() && Queue().empty(); }
+bool InputQueueEmpty() {
+  return KeyQueueEmpty() && Queue().empty();
+}
 
 bool ReadKeyPressOrPointer(PointerEvent& event) {
   for (;;) {

@@ -4,4 +4,6 @@
 
 #include "platform/backend.h"
 
-void SetWindowTitle(std::string_view title) { BackendSetTitle(std::string(title)); }
+void SetWindowTitle(std::string_view title) {
+  BackendSetTitle(std::string(title));
+}

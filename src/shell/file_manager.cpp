@@ -93,11 +93,17 @@ bool RunFileManager(bool folderGiven) {
   StartDirectory().Assign(start);
   BuildDriveList();
   view.activePanel = 0;
+  Panel& left = Panels()[0];
   for (int i = 0; i < 2; ++i) {
     Panel& panel = Panels()[static_cast<size_t>(i)];
     EnterStartFolder(i, start, folderGiven);
     InitPanel(panel);
-    ReadPanel(panel);
+    // Both panels start on one folder: one look at it fills both, which
+    // halves the start in a folder of a million entries.
+    if (&panel != &left && panel.path.View() == left.path.View())
+      CopyPanelList(left, panel);
+    else
+      ReadPanel(panel);
   }
   MakePanelCurrent(Panels()[0]);
   // Nothing is previewed until the first key that asks for it.

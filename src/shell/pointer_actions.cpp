@@ -18,9 +18,13 @@
 
 namespace {
 
-int16_t ErrorTop() { return static_cast<int16_t>(GetMaxY() / 3); }
+int16_t ErrorTop() {
+  return static_cast<int16_t>(GetMaxY() / 3);
+}
 
-Panel& ActivePanel() { return Panels()[View().activePanel]; }
+Panel& ActivePanel() {
+  return Panels()[View().activePanel];
+}
 
 // The press of function key `number` (1..10).
 std::string FunctionKeyPress(int number) {

@@ -92,7 +92,10 @@ int RunProgram(const std::vector<std::string>& args) {
     case RunKind::Usage:
       WriteUsage();
       // The DOS-style "/?" keeps its text; --help also names the converter.
-      if (CommandLineRequest() == HostRequest::kHelp) WriteConvertUsage();
+      if (CommandLineRequest() == HostRequest::kHelp) {
+        WriteConvertUsage();
+        ConsoleWriteLine("THUMBNAIL: velonyx --thumbnail SIZE INPUT OUTPUT");
+      }
       break;
     case RunKind::Version:
       PrintBanner();

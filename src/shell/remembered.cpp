@@ -82,14 +82,18 @@ void Complain(const std::string& why) {
 
 }  // namespace
 
-void SetSettingsFile(const std::string& path) { Settings().file = path; }
+void SetSettingsFile(const std::string& path) {
+  Settings().file = path;
+}
 
 std::string DefaultSettingsFile() {
   const std::string folder = SettingsFolderPath();
   return folder.empty() ? "" : folder + "/" + std::string(kFileName);
 }
 
-std::array<std::string, 2>& RememberedFolders() { return Settings().folders; }
+std::array<std::string, 2>& RememberedFolders() {
+  return Settings().folders;
+}
 
 std::string SettingsText() {
   std::string text(kHeader);
@@ -167,7 +171,7 @@ void SaveSettings() {
   State& s = Settings();
   if (s.file.empty() || s.setAside) return;
   const size_t slash = s.file.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeHostFolders(s.file.substr(0, slash))) {
+  if (slash != std::string::npos && slash > 0 && !MakeSettingsFolder(s.file.substr(0, slash))) {
     Complain("cannot make the folder for the settings file " + s.file);
     return;
   }

@@ -87,4 +87,6 @@ void ShowFileManagerTitle(const Panel& active) {
   ShowTitle(folder, entry);
 }
 
-void ShowPictureTitle(std::string_view dosName) { ShowTitle(HostPathOf(dosName), ""); }
+void ShowPictureTitle(std::string_view dosName) {
+  ShowTitle(HostPathOf(dosName), "");
+}

@@ -149,7 +149,8 @@ int KeyBarKeyAt(int x, int y) {
   const size_t start = kKeyBarKeys.rfind('F', column);
   if (start == std::string_view::npos) return 0;
   int number = 0;
-  for (size_t i = start + 1; i < kKeyBarKeys.size() && kKeyBarKeys[i] >= '0' && kKeyBarKeys[i] <= '9'; ++i)
+  for (size_t i = start + 1;
+       i < kKeyBarKeys.size() && kKeyBarKeys[i] >= '0' && kKeyBarKeys[i] <= '9'; ++i)
     number = number * 10 + (kKeyBarKeys[i] - '0');
   return number;
 }

@@ -41,9 +41,8 @@ int RunThumbnailer(int size, const std::string& input, const std::string& output
   put("%i", input);
   put("%o", output);
   const std::string errFile = output + ".err";
-  const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY " + command + " 2>" +
-                                  Quoted(errFile))
-                                     .c_str());
+  const int status = std::system(
+      ("env -u DISPLAY -u WAYLAND_DISPLAY " + command + " 2>" + Quoted(errFile)).c_str());
   errors = TempDrive::ReadFile(errFile);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -90,9 +89,9 @@ TEST(Thumbnailer, WhatCannotBeReadGivesOneLineAndExitOne) {
   TempDrive drive;
   drive.Write("notes.scr", {1, 2, 3});
   const std::string out = (drive.root / "thumb.png").string();
-  for (const std::string& input : {(drive.root / "notes.scr").string(),
-                                  (drive.root / "missing.scr").string(), drive.root.string(),
-                                  std::string("sftp://host/x.scr")}) {
+  for (const std::string& input :
+       {(drive.root / "notes.scr").string(), (drive.root / "missing.scr").string(),
+        drive.root.string(), std::string("sftp://host/x.scr")}) {
     SCOPED_TRACE(input);
     std::string errors;
     EXPECT_EQ(RunThumbnailer(128, input, out, errors), 1);
@@ -113,6 +112,7 @@ TEST(Thumbnailer, FileUrisBecomePaths) {
       {"file:///a%2",                 false, ""},
       {"file:///a%00b",               false, ""},
       {"http://x/a.scr",              false, ""},
+      {"",                            false, ""},
   };
   // clang-format on
   for (const auto& c : cases) {

@@ -1,6 +1,9 @@
 // 8.3 names of host entries: exact fits, generated names, their stability for
 // the life of the program, and the three-step lookup of a bare name.
 #include <map>
+#include <set>
+
+#include "platform/dos/dos_short_names.h"
 
 #include "support/temp_drive.h"
 
@@ -38,6 +41,9 @@ TEST_F(DosNamesTest, HostNamesGetTheirShortNames) {
     {"Case.txt",            "CASE~2.TXT"},
     {"LONGNA~1.SCR",        "LONGNA~1.SCR"},  // an exact fit keeps its name ...
     {"longname here.scr",   "LONGNA~2.SCR"},  // ... and the generated one steps past it
+    {"NEIGHB~1.SCR",        "NEIGHB~1.SCR"},  // two neighbouring exact fits taken:
+    {"NEIGHB~2.SCR",        "NEIGHB~2.SCR"},
+    {"neighbour a.scr",     "NEIGHB~3.SCR"},  //   the generated name steps past both
     {"archive.tar.gz",      "ARCHIV~1.GZ"},   // last extension only
     {"picture.jpeg",        "PICTUR~1.JPE"},  // long extension cut to three
     {"x.y.z",               "X_Y~1.Z"},       // several dots
@@ -66,6 +72,36 @@ TEST_F(DosNamesTest, GeneratedNumbersWidenAndShortenTheBase) {
   EXPECT_EQ(listing["LONG_F~9"], "long file 109");
   EXPECT_EQ(listing["LONG_~10"], "long file 110");
   EXPECT_EQ(listing["LONG_~12"], "long file 112");
+}
+
+// However many names one stem needs, each is a valid 8.3 name and differs
+// from its neighbours, also where the number outgrows the base.
+TEST(GeneratedNames, StayValidAndDistinctForAnyNumber) {
+  struct Case {
+    unsigned number;
+    const char* name;
+  };
+  // clang-format off
+  const Case cases[] = {
+    {1,          "PICTUR~1.SCR"},
+    {99999,      "PI~99999.SCR"},
+    {999999,     "P~999999.SCR"},
+    {1000000,    "~1000000.SCR"},
+    {9999999,    "~9999999.SCR"},
+    {10000000,   "~0000000.SCR"},
+    {10000035,   "~000000Z.SCR"},
+    {4294967295, "~1YV5PXB.SCR"},
+  };
+  // clang-format on
+  const dos::GeneratedStem stem{"PICTUR", "SCR"};
+  for (const Case& c : cases) EXPECT_EQ(dos::ComposeGenerated(stem, c.number), c.name);
+  std::set<std::string> seen;
+  for (unsigned start : {1u, 99990u, 999990u, 9999990u, 4294967295u - 20})
+    for (unsigned n = start; n < start + 20 && n >= start; ++n) {
+      const std::string name = dos::ComposeGenerated(stem, n);
+      EXPECT_TRUE(dos::IsValidShortName(name)) << n << " " << name;
+      EXPECT_TRUE(seen.insert(name).second) << n << " " << name;
+    }
 }
 
 TEST_F(DosNamesTest, NamesStayStableAsFilesComeAndGo) {
@@ -120,6 +156,60 @@ TEST_F(DosNamesTest, LookupInThreeSteps) {
     SCOPED_TRACE(c.dosName);
     EXPECT_EQ(HostNameOf(c.dosName), c.host);
   }
+}
+
+// A name that cannot be a generated one is settled without reading the
+// folder (by the host names it could stand for); what such lookups give, and
+// every name afterwards, is what a listing first would have given.
+TEST_F(DosNamesTest, LookupsBeforeAnyListingAgreeWithAListing) {
+  const char* const hosts[] = {"pic.scr", "Twin.scr", "TWIN.SCR", "a rather long.scr",
+                               "A_RATH~1.BMP", "UPPER.SCR"};
+  for (const char* host : hosts) {
+    Write(c_ / host, "x");
+    Write(d_ / host, "x");
+  }
+  struct Case {
+    const char* dosName;
+    const char* host;  // "" when nothing is reached
+  };
+  // clang-format off
+  const Case cases[] = {
+    {"PIC.SCR",      "pic.scr"},            // the one case variant there: its exact fit
+    {"Pic.Scr",      "pic.scr"},
+    {"twin.scr",     ""},                   // twins: neither has an exact fit
+    {"TWIN.SCR",     "TWIN.SCR"},           // ... but each is its own host name
+    {"upper.scr",    "UPPER.SCR"},
+    {"A_RATH~1.SCR", "a rather long.scr"},  // may be generated: the folder is read
+    {"new.scr",      ""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    EXPECT_EQ(HostNameOf(c.dosName), c.host);
+  }
+  const std::map<std::string, std::string> onC = Listing();
+  ASSERT_EQ(DosChDir("D:\\"), kDosOk);
+  EXPECT_EQ(Listing(), onC);
+  EXPECT_EQ(onC.at("TWIN~1.SCR"), "TWIN.SCR");
+  EXPECT_EQ(onC.at("A_RATH~1.BMP"), "A_RATH~1.BMP");
+}
+
+// Two stems whose bases meet once the numbers grow (LONGER~999, LONGEX~999,
+// then both LON~1000): every name is valid, given once, and reaches its file.
+TEST_F(DosNamesTest, StemsThatMeetWhenTheBaseShortensStayApart) {
+  constexpr int kEach = 1100;
+  for (int i = 0; i < kEach; ++i) {
+    Write(c_ / ("longer one " + std::to_string(i)), "");
+    Write(c_ / ("longex one " + std::to_string(i)), "");
+  }
+  const std::map<std::string, std::string> listing = Listing();
+  EXPECT_EQ(listing.size(), 2u * kEach);
+  std::set<std::string> hosts;
+  for (const auto& [shortName, host] : listing) {
+    EXPECT_TRUE(dos::IsValidShortName(shortName)) << shortName;
+    EXPECT_TRUE(hosts.insert(host).second) << host;
+  }
+  EXPECT_EQ(listing.count("LON~1000"), 1u);
 }
 
 TEST_F(DosNamesTest, ChangesMadeBehindTheProgramAreSeen) {

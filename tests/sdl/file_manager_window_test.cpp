@@ -30,16 +30,7 @@ using Clock = std::chrono::steady_clock;
 // The x1 preview's top-left corner on the 640x480 screen.
 constexpr int kPreviewX = 191, kPreviewY = 143;
 
-// Output of a shell command, or "" when it failed.
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    if (pclose(pipe) != 0) out.clear();
-  }
-  return out;
-}
+std::string Shell(const std::string& command) { return CommandOutput(command); }
 
 // The colour a base code 0x70 + n shows: bit 3 bright, 2 red, 1 green, 0 blue;
 // the 6-bit levels 49 and 63 appear as 199 and 255.

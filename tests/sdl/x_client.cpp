@@ -30,10 +30,12 @@ struct Xlib {
   decltype(&XDeleteProperty) deleteProperty = Get<decltype(&XDeleteProperty)>("XDeleteProperty");
   decltype(&XSetErrorHandler) setErrorHandler =
       Get<decltype(&XSetErrorHandler)>("XSetErrorHandler");
+  decltype(&XGetWindowProperty) getProperty =
+      Get<decltype(&XGetWindowProperty)>("XGetWindowProperty");
   bool Complete() const {
     return open && close && root && selectInput && pending && nextEvent && sync && queryTree &&
            attributes && free && destroy && kill && internAtom && changeProperty &&
-           deleteProperty && setErrorHandler;
+           deleteProperty && setErrorHandler && getProperty;
   }
 };
 
@@ -137,4 +139,39 @@ void SetFrameExtents(XClient* client, unsigned long window, int left, int right,
   xlib.changeProperty(d, window, extents, XA_CARDINAL, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(values), 4);
   xlib.sync(d, False);
+}
+
+bool ReadWindowProperty(XClient* client, unsigned long window, const std::string& name,
+                        std::string& type, std::vector<unsigned long>& items, std::string& bytes) {
+  const Xlib& x = X();
+  Display* d = client->display;
+  const Atom property = x.internAtom(d, name.c_str(), False);
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  // Up to 1 MB of 32-bit items: two icons of 128 and 48 pixels are 80 KB.
+  if (x.getProperty(d, window, property, 0, 1 << 18, False, AnyPropertyType, &actualType, &format,
+                    &count, &after, &data) != Success ||
+      actualType == None) {
+    if (data) x.free(data);
+    return false;
+  }
+  char* typeName = nullptr;
+  using GetAtomNameFn = char* (*)(Display*, Atom);
+  if (auto getAtomName = x.Get<GetAtomNameFn>("XGetAtomName"))
+    typeName = getAtomName(d, actualType);
+  type = typeName ? typeName : "";
+  if (typeName) x.free(typeName);
+  items.clear();
+  bytes.clear();
+  if (format == 32) {
+    const long* values = reinterpret_cast<const long*>(data);
+    for (unsigned long i = 0; i < count; ++i)
+      items.push_back(static_cast<unsigned long>(values[i]) & 0xFFFFFFFFul);
+  } else if (format == 8) {
+    bytes.assign(reinterpret_cast<const char*>(data), count);
+  }
+  x.free(data);
+  return true;
 }

@@ -25,6 +25,11 @@ void SetWorkArea(XClient* client, int x, int y, int width, int height);
 void SetFrameExtents(XClient* client, unsigned long window, int left, int right, int top,
                      int bottom);
 
+// A property of `window`: its type's name, and its items (format 32) or its
+// bytes (format 8). False when the window has no such property.
+bool ReadWindowProperty(XClient* client, unsigned long window, const std::string& name,
+                        std::string& type, std::vector<unsigned long>& items, std::string& bytes);
+
 void DestroyXWindow(XClient* client, unsigned long window);
 // Closes the connection of the client that owns the window (as xkill does).
 void KillXClientOf(XClient* client, unsigned long window);

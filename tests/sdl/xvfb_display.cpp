@@ -129,3 +129,13 @@ ColourBlock FindColour(const Screenshot& shot, Rgb colour) {
   if (count == 0) return ColourBlock{};
   return ColourBlock{left, top, right - left + 1, bottom - top + 1, count};
 }
+
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    if (pclose(pipe) != 0) out.clear();
+  }
+  return out;
+}

@@ -11,6 +11,9 @@
 std::string StartXvfb(std::string& error);
 void StopXvfb();
 
+// Output of a shell command (xdotool, for example), or "" when it failed.
+std::string CommandOutput(const std::string& command);
+
 struct Rgb {
   uint8_t r = 0, g = 0, b = 0;
   bool operator==(const Rgb&) const = default;

@@ -160,7 +160,8 @@ TEST_F(ContainerFolder, TakeOutConvertAndRefuseChanges) {
       {nullptr, kIns},
       {nullptr, std::string(kPressF5)},
       {[] { ExpectQuestion("Copy 2 selected file(s)?"); }, kEnter},
-      {[] { ExpectQuestion("File D:\\noise-1.scr already exists. Overwrite?"); }, kEnter},
+      // The existing file named as the panels show it.
+      {[] { ExpectQuestion("File D:\\NOISE-1.SCR already exists. Overwrite?"); }, kEnter},
       {[&] {
          EXPECT_EQ(bytesOf(d / "red.scr"), red);
          EXPECT_EQ(bytesOf(d / "noise-1.scr"), green);

@@ -13,7 +13,9 @@
 
 namespace {
 
-const Panel& Left() { return Panels()[0]; }
+const Panel& Left() {
+  return Panels()[0];
+}
 
 class Messages : public ::testing::Test {
  protected:

@@ -21,16 +21,24 @@
 namespace {
 
 constexpr int kLeftX = 50, kRightX = 580;
-int RowY(int row) { return 49 + 12 * row + 6; }
+int RowY(int row) {
+  return 49 + 12 * row + 6;
+}
 // The middle of key `label`'s first character on the key bar.
 int KeyBarX(const std::string& label) {
   return 11 + 8 * static_cast<int>(kKeyBarKeys.find(label)) + 4;
 }
 constexpr int kKeyBarY = 456;
 
-const Panel& Left() { return Panels()[0]; }
-const Panel& Right() { return Panels()[1]; }
-uint8_t PreviewPixel() { return GetPixel(191 + 20, 143 + 20); }
+const Panel& Left() {
+  return Panels()[0];
+}
+const Panel& Right() {
+  return Panels()[1];
+}
+uint8_t PreviewPixel() {
+  return GetPixel(191 + 20, 143 + 20);
+}
 
 ScriptStep Step(std::function<void()> check, PointerEvent event) {
   return {std::move(check), "", {std::move(event)}};
@@ -53,31 +61,34 @@ class Pointer : public ::testing::Test {
 TEST_F(Pointer, ClicksAndTheWheelActAsTheirKeys) {
   const std::vector<ScriptStep> steps = {
       Step(nullptr, Click(kLeftX, RowY(2))),
-      Step([] {
-             EXPECT_EQ(Left().cursor, 3);
-             EXPECT_EQ(PreviewPixel(), kBaseCodeOf[2]);  // A.SCR previewed
-           },
-           Wheel(false)),
-      Step([] {
-             EXPECT_EQ(Left().cursor, 4);
-             EXPECT_EQ(PreviewPixel(), kBaseCodeOf[4]);
-           },
-           RightClick(kLeftX, RowY(2))),
-      Step([] {
-             EXPECT_EQ(Left().Entry(3).selected, 1);  // as Ins: selected, cursor down
-             EXPECT_EQ(Left().cursor, 4);
-           },
-           Wheel(true)),
+      Step(
+          [] {
+            EXPECT_EQ(Left().cursor, 3);
+            EXPECT_EQ(PreviewPixel(), kBaseCodeOf[2]);  // A.SCR previewed
+          },
+          Wheel(false)),
+      Step(
+          [] {
+            EXPECT_EQ(Left().cursor, 4);
+            EXPECT_EQ(PreviewPixel(), kBaseCodeOf[4]);
+          },
+          RightClick(kLeftX, RowY(2))),
+      Step(
+          [] {
+            EXPECT_EQ(Left().Entry(3).selected, 1);  // as Ins: selected, cursor down
+            EXPECT_EQ(Left().cursor, 4);
+          },
+          Wheel(true)),
       // A click on the other panel gives it the keyboard; on the frame, nothing.
       Step([] { EXPECT_EQ(Left().cursor, 3); }, Click(kRightX, RowY(3))),
-      Step([] {
-             EXPECT_EQ(View().activePanel, 1);
-             EXPECT_EQ(Right().cursor, 4);
-           },
-           Click(kRightX, 40)),
+      Step(
+          [] {
+            EXPECT_EQ(View().activePanel, 1);
+            EXPECT_EQ(Right().cursor, 4);
+          },
+          Click(kRightX, 40)),
       Step([] { EXPECT_EQ(Right().cursor, 4); }, DoubleClick(kRightX, RowY(1))),
-      Step([] { EXPECT_EQ(Right().path.View(), "C:\\SUB\\DIR"); },
-           Click(KeyBarX("F10"), kKeyBarY)),
+      Step([] { EXPECT_EQ(Right().path.View(), "C:\\SUB\\DIR"); }, Click(KeyBarX("F10"), kKeyBarY)),
       // F10 from the key bar ended the program: this step never runs.
       {[] { ADD_FAILURE() << "still running"; }, std::string(kPressEsc)},
   };
@@ -127,7 +138,10 @@ TEST_F(Pointer, TheViewersWheelChangesTheScale) {
 // the viewer and the file manager comes back after it; anything else gives
 // the error box. The title names what is shown by host names.
 TEST_F(Pointer, DroppedFoldersAndPicturesAndTheTitle) {
-  drive.Write("SUB/DIR/\xC3\x84rger \xC3\xBC" "ber.scr", SolidScr(5));
+  drive.Write(
+      "SUB/DIR/\xC3\x84rger \xC3\xBC"
+      "ber.scr",
+      SolidScr(5));
   const std::string sub = (drive.root / "SUB").string();
   const std::string dash = " \u2014 ";
   const std::vector<ScriptStep> steps = {
@@ -138,23 +152,26 @@ TEST_F(Pointer, DroppedFoldersAndPicturesAndTheTitle) {
          EXPECT_EQ(EntryName(Left(), 2), "__RGER~1.SCR");
        },
        std::string(kPressDown)},
-      Step([&] {
-             EXPECT_EQ(HeadlessWindowTitle(),
-                       "Velonyx" + dash + sub + "/DIR" + dash + "\xC3\x84rger \xC3\xBC" "ber.scr");
-           },
-           Drop(sub + "/B.SCR")),
+      Step(
+          [&] {
+            EXPECT_EQ(HeadlessWindowTitle(), "Velonyx" + dash + sub + "/DIR" + dash +
+                                                 "\xC3\x84rger \xC3\xBC"
+                                                 "ber.scr");
+          },
+          Drop(sub + "/B.SCR")),
       {[&] {
          EXPECT_EQ(GetMaxX(), 639);
          EXPECT_EQ(GetPixel(320, 240), kBaseCodeOf[4]);  // the viewer, full screen
          EXPECT_EQ(HeadlessWindowTitle(), "Velonyx" + dash + sub + "/B.SCR");
        },
        std::string(kPressEsc)},
-      Step([] {
-             EXPECT_EQ(Left().path.View(), "C:\\SUB\\DIR");  // back, where it was
-             EXPECT_EQ(View().screenSize, 0);
-             EXPECT_EQ(GetPixel(50, 300), 25);
-           },
-           Drop(sub + "/NOTE.TXT")),
+      Step(
+          [] {
+            EXPECT_EQ(Left().path.View(), "C:\\SUB\\DIR");  // back, where it was
+            EXPECT_EQ(View().screenSize, 0);
+            EXPECT_EQ(GetPixel(50, 300), 25);
+          },
+          Drop(sub + "/NOTE.TXT")),
       {[] { EXPECT_EQ(ErrorBoxMessage(33), "Not a picture the viewer can show"); },
        std::string(kPressEnter)},
       {nullptr, std::string(kPressEsc)},

@@ -1,6 +1,8 @@
 // The settings a run leaves for the next: written at the end, used at the next
 // start, beaten by the command line; a file that cannot be used gives the
 // defaults and one line on the error output.
+#include "shell/settings.h"
+
 #include <gtest/gtest.h>
 
 #include "panels/panel.h"
@@ -12,7 +14,6 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "shell/remembered.h"
-#include "shell/settings.h"
 #include "support/script.h"
 #include "support/temp_drive.h"
 
@@ -63,10 +64,15 @@ TEST_F(Settings, ARunLeavesItsSettingsForTheNextAndTheCommandLineWins) {
   EXPECT_EQ(start.errors, "");
   // Attr off, FLASH to 128 colours, 800x600, the right panel into SUB\DIR.
   const std::vector<ScriptStep> steps = {
-      {nullptr, "a"}, {nullptr, "f"}, {nullptr, "+"},
-      {nullptr, std::string(kPressTab)}, {nullptr, std::string(kPressDown)},
-      {nullptr, std::string(kPressEnter)}, {nullptr, std::string(kPressDown)},
-      {nullptr, std::string(kPressEnter)}, {nullptr, std::string(kPressEsc)},
+      {nullptr, "a"},
+      {nullptr, "f"},
+      {nullptr, "+"},
+      {nullptr, std::string(kPressTab)},
+      {nullptr, std::string(kPressDown)},
+      {nullptr, std::string(kPressEnter)},
+      {nullptr, std::string(kPressDown)},
+      {nullptr, std::string(kPressEnter)},
+      {nullptr, std::string(kPressEsc)},
   };
   HeadlessReset();
   DosChDir("C:\\");
@@ -74,8 +80,7 @@ TEST_F(Settings, ARunLeavesItsSettingsForTheNextAndTheCommandLineWins) {
   const std::string text = TempDrive::ReadFile(file);
   EXPECT_NE(text.find("\nattr=0\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nvideo=2\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\nright=" + (drive.root / "SUB" / "DIR").string() + "\n"),
-            std::string::npos)
+  EXPECT_NE(text.find("\nright=" + (drive.root / "SUB" / "DIR").string() + "\n"), std::string::npos)
       << text;
 
   start = StartWith({});
@@ -97,8 +102,9 @@ TEST_F(Settings, ARunLeavesItsSettingsForTheNextAndTheCommandLineWins) {
 }
 
 TEST_F(Settings, AFileThatCannotBeUsedGivesTheDefaultsAndOneLine) {
-  const std::string valid = "# velonyx settings 1\nattr=0\nflash=1\nbright=1\ncolor=1\n"
-                            "inverse=0\npicmode=1\nscale=2\nvideo=1\nslidedelay=3\n";
+  const std::string valid =
+      "# velonyx settings 1\nattr=0\nflash=1\nbright=1\ncolor=1\n"
+      "inverse=0\npicmode=1\nscale=2\nvideo=1\nslidedelay=3\n";
   const struct {
     const char* name;
     std::string text;

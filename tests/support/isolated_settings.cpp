@@ -10,7 +10,8 @@ namespace {
 struct IsolatedSettings {
   std::string folder;
   IsolatedSettings() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velonyx-config-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velonyx-config-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return;
     folder = pattern;
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);

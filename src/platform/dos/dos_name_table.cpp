@@ -5,6 +5,12 @@
 // a name therefore reaches the one host entry it was given to, or nothing.
 // Tables are never thrown away, and whether an entry is there is always asked
 // of the host, so lookups stay cheap and still see outside changes.
+//
+// A folder is read whole only when a listing asks for it or a name needs it
+// (a generated name is numbered among all the folder's names). A name that
+// cannot be a generated one (no '~') is settled by asking the host about the
+// few names it could be, its case variants, so that reaching one file in a
+// folder of a million costs no more than in a folder of ten.
 #include "platform/dos/dos_name_table.h"
 
 #include <dirent.h>
@@ -14,7 +20,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -26,18 +31,6 @@
 namespace dos {
 namespace {
 
-// Host names looked up by text or by view, without a copy.
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-};
-
-struct HostEntry {
-  std::string shortName;  // empty until given
-  bool present = false;   // there at the last look
-  uint32_t seenIn = 0;    // the listing that last saw it
-};
-
 struct DirNames {
   bool listed = false;   // the table has seen a full listing
   uint32_t listing = 0;  // number of the last listing
@@ -45,10 +38,10 @@ struct DirNames {
   // date, by a listing or by the program's own change. A name the table does
   // not know is looked for again only when the directory changed since.
   timespec mtime{};
-  std::unordered_map<std::string, HostEntry, NameHash, std::equal_to<>> entries;  // by host name
-  std::unordered_map<std::string, std::string> hostOf;   // 8.3 name -> host name
-  std::unordered_map<std::string, int> upperCount;       // upper-cased present names
-  std::unordered_map<std::string, unsigned> nextNumber;  // BASE.EXT -> next ~N to try
+  NameStore store;
+  HashCounts upperCount;         // present entries by their upper-cased host name
+  HashCounts nextNumber;         // by "BASE.EXT": the next ~N to try
+  std::vector<uint32_t> sorted;  // entry numbers in byte order of host names
 };
 
 std::unordered_map<DirId, DirNames, DirIdHash>& Tables() {
@@ -56,66 +49,118 @@ std::unordered_map<DirId, DirNames, DirIdHash>& Tables() {
   return tables;
 }
 
-void Give(DirNames& names, const std::string& host, const std::string& shortName) {
-  names.entries[host].shortName = shortName;
-  names.hostOf[shortName] = host;
+bool Taken(DirNames& names, std::string_view shortName) {
+  return FindShort(names.store, shortName) != nullptr;
 }
 
-bool HasName(const DirNames& names, std::string_view host) {
-  auto it = names.entries.find(host);
-  return it != names.entries.end() && !it->second.shortName.empty();
+bool HasName(DirNames& names, std::string_view host) {
+  const NameEntry* entry = FindHost(names.store, host);
+  return entry != nullptr && entry->shortLength != 0;
 }
 
-// Gives generated names to `hosts` (sorted), numbering from the lowest free one.
-void GiveGenerated(DirNames& names, const std::vector<std::string>& hosts) {
-  for (const std::string& host : hosts) {
-    GeneratedStem stem = GeneratedStemOf(host);
-    unsigned& number = names.nextNumber[stem.base + "." + stem.ext];
-    if (number == 0) number = 1;
-    std::string candidate = ComposeGenerated(stem, number);
-    while (names.hostOf.count(candidate) != 0) candidate = ComposeGenerated(stem, ++number);
-    Give(names, host, candidate);
-    ++number;
+void SetPresent(DirNames& names, NameEntry& entry, bool present) {
+  if (entry.present == present) return;
+  entry.present = present;
+  uint32_t& count = CountOf(names.upperCount, NameHash(entry.Host(), true));
+  count = present ? count + 1 : count - 1;
+}
+
+// The family of a generated name: its text with the number's characters
+// masked ("SHO~####.SCR"). Stems that share a shortened base share families.
+uint64_t FamilyKey(const std::string& name) {
+  std::string family = name;
+  const size_t tilde = family.find('~');
+  for (size_t i = tilde + 1; i < family.size() && family[i] != '.'; ++i) family[i] = '#';
+  return NameHash("F" + family);
+}
+
+// Gives generated names to `hosts` (sorted), numbering each stem on from its
+// last number. Once a number widens the name and shortens the base, stems
+// meet in one family ("SHOT10" and "SHOT11" both give SHO~1000): a number
+// another stem of the family has used is passed over in one step rather than
+// by trying every name it took.
+void GiveGenerated(DirNames& names, const std::vector<NameEntry*>& hosts) {
+  // Hosts in byte order mostly follow one another within a stem: its
+  // counter is kept here while they do, and written back when the stem changes.
+  uint64_t stemKey = 0;
+  unsigned stemNext = 0;
+  auto writeBack = [&] {
+    if (stemKey != 0) CountOf(names.nextNumber, stemKey) = stemNext;
+  };
+  for (NameEntry* entry : hosts) {
+    const GeneratedStem stem = GeneratedStemOf(entry->Host());
+    const uint64_t key = NameHash("S" + stem.base + "." + stem.ext);
+    if (key != stemKey) {
+      writeBack();
+      stemKey = key;
+      stemNext = CountOf(names.nextNumber, key);
+    }
+    unsigned number = std::max(stemNext, 1u);
+    std::string candidate;
+    for (;;) {
+      candidate = ComposeGenerated(stem, number);
+      const unsigned familyNext = CountIfAny(names.nextNumber, FamilyKey(candidate));
+      if (familyNext > number) {
+        number = familyNext;
+        continue;
+      }
+      if (GiveShortIfFree(names.store, *entry, candidate)) break;
+      ++number;
+    }
+    stemNext = number + 1;
+    // A family shared with other stems remembers how far they went.
+    if (candidate.find('~') < stem.base.size())
+      CountOf(names.nextNumber, FamilyKey(candidate)) = stemNext;
   }
+  writeBack();
 }
 
 // Names the present host names that have none yet: exact fits first, so that
-// a generated name never takes the name an exact fit is entitled to.
-void GiveNames(DirNames& names, std::vector<std::string>& fresh) {
-  std::sort(fresh.begin(), fresh.end());
-  std::vector<std::string> generated;
-  for (const std::string& host : fresh) {
-    std::string upper = UpperAscii(host);
-    if (IsValidShortName(upper) && names.upperCount[upper] == 1 && names.hostOf.count(upper) == 0)
-      Give(names, host, upper);
-    else
-      generated.push_back(host);
+// a generated name never takes the name an exact fit is entitled to. The
+// upper-case counts go by a hash: two names sharing one only lose an exact
+// fit, never a name's uniqueness.
+void GiveNames(DirNames& names, const std::vector<NameEntry*>& fresh) {
+  std::vector<NameEntry*> generated;
+  std::string upper;
+  for (NameEntry* entry : fresh) {
+    const std::string_view host = entry->Host();
+    if (host.size() <= sizeof entry->shortName) {  // a longer one is never valid 8.3
+      upper = UpperAscii(host);
+      if (IsValidShortName(upper) && CountIfAny(names.upperCount, NameHash(upper)) == 1 &&
+          GiveShortIfFree(names.store, *entry, upper))
+        continue;
+    }
+    generated.push_back(entry);
   }
   GiveGenerated(names, generated);
 }
 
-void SetPresent(DirNames& names, HostEntry& entry, const std::string& host, bool present) {
-  if (entry.present == present) return;
-  entry.present = present;
-  names.upperCount[UpperAscii(host)] += present ? 1 : -1;
+// Sorts entries in byte order of their host names, the names beside their
+// entries so that the comparisons need not reach into the table.
+void SortByHost(std::vector<NameEntry*>& entries) {
+  std::vector<std::pair<std::string_view, NameEntry*>> keyed;
+  keyed.reserve(entries.size());
+  for (NameEntry* entry : entries) keyed.emplace_back(entry->Host(), entry);
+  std::sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].second;
 }
 
-void AddPresent(DirNames& names, const std::string& host) {
-  SetPresent(names, names.entries[host], host, true);
-}
-
-void RemovePresent(DirNames& names, const std::string& host) {
-  if (auto it = names.entries.find(host); it != names.entries.end())
-    SetPresent(names, it->second, host, false);
-}
-
-// Gives a name to one entry seen without a listing (the program's own new
-// file, or an entry of a directory that can be entered but not listed).
-void NameOne(DirNames& names, const std::string& host) {
-  AddPresent(names, host);
-  if (HasName(names, host)) return;
-  std::vector<std::string> fresh{host};
-  GiveNames(names, fresh);
+// Adds entries that joined the table since the last listing (sorted) to
+// its byte order.
+void SortIn(DirNames& names, const std::vector<NameEntry*>& joined) {
+  if (joined.empty()) return;
+  std::vector<uint32_t> merged;
+  merged.reserve(names.sorted.size() + joined.size());
+  auto old = names.sorted.begin();
+  for (NameEntry* entry : joined) {
+    entry->sorted = true;
+    while (old != names.sorted.end() && names.store.entries[*old].Host() < entry->Host())
+      merged.push_back(*old++);
+    merged.push_back(entry->number);
+  }
+  merged.insert(merged.end(), old, names.sorted.end());
+  names.sorted = std::move(merged);
 }
 
 bool SameTime(const timespec& a, const timespec& b) {
@@ -131,47 +176,38 @@ uint16_t Relist(const HostDir& dir, DirNames& names) {
   DIR* stream = opendir(dir.path.c_str());
   if (stream == nullptr) return StatusFromErrno(errno);
   const uint32_t listing = ++names.listing;
-  std::vector<std::string> fresh;
+  // Entries new to the byte order; those without a name are among them,
+  // as only a listing sorts an entry in and names it first.
+  std::vector<NameEntry*> joined;
   errno = 0;
-  while (dirent* entry = readdir(stream)) {
-    const char* name = entry->d_name;
+  while (dirent* found = readdir(stream)) {
+    const char* name = found->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    auto it = names.entries.find(std::string_view(name));
-    if (it == names.entries.end() || it->second.shortName.empty()) {
-      fresh.emplace_back(name);
-      continue;
-    }
-    it->second.seenIn = listing;
-    SetPresent(names, it->second, it->first, true);
+    NameEntry& entry = AddHost(names.store, name);
+    entry.seenIn = listing;
+    SetPresent(names, entry, true);
+    if (!entry.sorted) joined.push_back(&entry);
   }
   const int err = errno;
   closedir(stream);
   if (err != 0) return StatusFromErrno(err);
-  for (const std::string& host : fresh) {
-    HostEntry& entry = names.entries[host];
-    entry.seenIn = listing;
-    SetPresent(names, entry, host, true);
-  }
+  SortByHost(joined);
+  std::vector<NameEntry*> fresh;
+  for (NameEntry* entry : joined)
+    if (entry->shortLength == 0) fresh.push_back(entry);
   GiveNames(names, fresh);
-  for (auto& [host, entry] : names.entries)
-    if (entry.seenIn != listing) SetPresent(names, entry, host, false);
+  SortIn(names, joined);
+  for (NameEntry& entry : names.store.entries)
+    if (entry.seenIn != listing) SetPresent(names, entry, false);
   names.listed = true;
   return kDosOk;
 }
 
-// The table of a directory, listed once before its first use. A directory
-// that can be entered but not listed keeps a table of the entries it was
-// asked about.
-DirNames& TableOf(const HostDir& dir, bool& listable) {
-  DirNames& names = Tables()[dir.id];
-  listable = names.listed || Relist(dir, names) == kDosOk;
-  return names;
-}
-
 // Whether the host has an entry of that name (of any kind, a broken link too).
-bool HostEntryExists(const HostDir& dir, const std::string& host) {
+bool HostEntryExists(const HostDir& dir, std::string_view host) {
   struct stat st;
-  return fstatat(AT_FDCWD, HostJoin(dir.path, host).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  return fstatat(AT_FDCWD, HostJoin(dir.path, std::string(host)).c_str(), &st,
+                 AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // The same question, keeping what the host said about the entry and, for a
@@ -185,6 +221,65 @@ bool HostEntryExists(const HostDir& dir, const std::string& host, EntryStat& see
   return true;
 }
 
+// A name of at most this many letters has few enough case variants to ask
+// the host about each (a valid 8.3 name has at most 11).
+constexpr size_t kMaxVariantLetters = 11;
+
+size_t LetterCount(std::string_view name) {
+  return static_cast<size_t>(std::count_if(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }));
+}
+
+// How many host entries upper-case to `upper` (at most kMaxVariantLetters
+// letters): 0, 1 (named in `host`) or 2 for two or more.
+int CaseVariants(const HostDir& dir, const std::string& upper, std::string& host) {
+  const int dirFd = open(dir.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 2;
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < upper.size(); ++i)
+    if (upper[i] >= 'A' && upper[i] <= 'Z') letters.push_back(i);
+  if (letters.size() > kMaxVariantLetters) {
+    close(dirFd);
+    return 2;
+  }
+  int count = 0;
+  std::string variant = upper;
+  for (uint32_t mask = 0; mask < (1u << letters.size()) && count < 2; ++mask) {
+    for (size_t bit = 0; bit < letters.size(); ++bit)
+      variant[letters[bit]] = static_cast<char>(upper[letters[bit]] + ((mask >> bit & 1) ? 32 : 0));
+    struct stat st;
+    if (fstatat(dirFd, variant.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+      ++count;
+      host = variant;
+    }
+  }
+  close(dirFd);
+  return count;
+}
+
+// Gives a name to one present entry the table may not have seen in a
+// listing (the program's own new file, one a lookup found, an entry of a
+// directory that can be entered but not listed). An exact fit is settled by
+// its case variants; a generated name needs the whole folder.
+void NameOne(const HostDir& dir, DirNames& names, const std::string& host) {
+  NameEntry& entry = AddHost(names.store, host);
+  SetPresent(names, entry, true);
+  if (entry.shortLength != 0) return;
+  if (!names.listed) {
+    const std::string upper = UpperAscii(host);
+    std::string only;
+    if (IsValidShortName(upper) && !Taken(names, upper) && CaseVariants(dir, upper, only) == 1 &&
+        only == host) {
+      GiveShort(names.store, entry, upper);
+      return;
+    }
+    if (Relist(dir, names) == kDosOk && entry.shortLength != 0) return;
+  }
+  std::vector<NameEntry*> fresh{&entry};
+  GiveNames(names, fresh);
+}
+
 bool IsHostName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos && name != "." && name != "..";
@@ -192,23 +287,67 @@ bool IsHostName(std::string_view name) {
 
 // The table's answer for `name`, by the three lookup steps; false when no
 // step knows it.
-bool KnownName(const DirNames& names, const std::string& name, NameLookup& out) {
-  if (auto it = names.hostOf.find(name); it != names.hostOf.end()) {
-    out.host = it->second;
+bool KnownName(DirNames& names, const std::string& name, NameLookup& out) {
+  if (const NameEntry* entry = FindShort(names.store, name)) {
+    out.host = std::string(entry->Host());
     out.shortName = name;
     return true;
   }
-  if (auto it = names.entries.find(name);
-      it != names.entries.end() && !it->second.shortName.empty()) {
+  if (const NameEntry* entry = FindHost(names.store, name); entry && entry->shortLength != 0) {
     out.host = name;
-    out.shortName = it->second.shortName;
+    out.shortName = std::string(entry->Short());
     return true;
   }
-  std::string upper = UpperAscii(name);
-  if (auto it = names.hostOf.find(upper); it != names.hostOf.end()) {
-    out.host = it->second;
+  const std::string upper = UpperAscii(name);
+  if (const NameEntry* entry = FindShort(names.store, upper)) {
+    out.host = std::string(entry->Host());
     out.shortName = upper;
     return true;
+  }
+  return false;
+}
+
+// The lookup in a folder not read whole: a name holding '~' may be a
+// generated one and needs the folder read; any other reaches its own host
+// entry, or the one case variant that has it as its exact fit.
+bool LookUpUnlisted(const HostDir& dir, DirNames& names, const std::string& key,
+                    NameLookup& out) {
+  const std::string upper = UpperAscii(key);
+  if (upper.find('~') != std::string::npos)
+    return Relist(dir, names) == kDosOk && KnownName(names, key, out);
+  if (HostEntryExists(dir, key)) {
+    NameOne(dir, names, key);
+    return KnownName(names, key, out);
+  }
+  if (!IsValidShortName(upper)) return false;
+  std::string variant;
+  const int count = CaseVariants(dir, upper, variant);
+  if (count == 0) return false;
+  if (count == 1)
+    NameOne(dir, names, variant);
+  else if (Relist(dir, names) != kDosOk)
+    return false;
+  return KnownName(names, key, out);
+}
+
+// The first host name, in byte order, that equals `host` ignoring case: its
+// few case variants asked of the host where the folder was not read whole,
+// else the folder as it is now.
+bool FindIgnoringCase(const HostDir& dir, DirNames& names, std::string_view host,
+                      std::string& twin) {
+  const std::string upper = UpperAscii(host);
+  if (!names.listed && LetterCount(host) <= kMaxVariantLetters) {
+    const int count = CaseVariants(dir, upper, twin);
+    if (count < 2) return count == 1;
+  }
+  if (!names.listed || !SameTime(dir.mtime, names.mtime)) Relist(dir, names);
+  if (CountIfAny(names.upperCount, NameHash(host, true)) == 0) return false;
+  for (uint32_t number : names.sorted) {
+    const NameEntry& entry = names.store.entries[number];
+    if (entry.present && UpperAscii(entry.Host()) == upper) {
+      twin = std::string(entry.Host());
+      return true;
+    }
   }
   return false;
 }
@@ -217,26 +356,27 @@ bool KnownName(const DirNames& names, const std::string& name, NameLookup& out) 
 
 uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out) {
   out = NameLookup{};
-  bool listable = false;
-  DirNames& names = TableOf(dir, listable);
-  if (!listable && access(dir.path.c_str(), X_OK) != 0) return kDosPathNotFound;
+  DirNames& names = Tables()[dir.id];
+  if (!names.listed && access(dir.path.c_str(), X_OK) != 0) return kDosPathNotFound;
   const std::string key(name);
   if (!IsHostName(key)) {
     out.host = key;  // never created: not a host name
     return kDosOk;
   }
   bool known = KnownName(names, key, out);
-  if (!known && listable && !SameTime(dir.mtime, names.mtime) && Relist(dir, names) == kDosOk) {
+  if (!known && names.listed && !SameTime(dir.mtime, names.mtime) &&
+      Relist(dir, names) == kDosOk) {
     // Changed since the table was made: an entry this name now reaches by
     // its 8.3 name ignoring case may have come meanwhile.
     known = KnownName(names, key, out);
   }
+  if (!known && !names.listed) known = LookUpUnlisted(dir, names, key, out);
   if (!known && HostEntryExists(dir, key)) {
     // Made outside since the last listing: list again to name it as a
     // listing would, or, where the directory cannot be listed, name it alone.
-    if (listable && Relist(dir, names) == kDosOk) known = KnownName(names, key, out);
+    if (Relist(dir, names) == kDosOk) known = KnownName(names, key, out);
     if (!known) {
-      NameOne(names, key);
+      NameOne(dir, names, key);
       known = KnownName(names, key, out);
     }
   }
@@ -245,81 +385,74 @@ uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out) 
     return kDosOk;
   }
   out.found = HostEntryExists(dir, out.host, out.seen);
-  if (out.found)
-    AddPresent(names, out.host);
-  else
-    RemovePresent(names, out.host);
+  if (NameEntry* entry = FindHost(names.store, out.host)) SetPresent(names, *entry, out.found);
   return kDosOk;
 }
 
 uint16_t LookupHostName(const HostDir& dir, std::string_view host, NameLookup& out) {
   out = NameLookup{};
-  bool listable = false;
-  DirNames& names = TableOf(dir, listable);
-  if (!listable && access(dir.path.c_str(), X_OK) != 0) return kDosPathNotFound;
+  DirNames& names = Tables()[dir.id];
+  if (!names.listed && access(dir.path.c_str(), X_OK) != 0) return kDosPathNotFound;
   out.host = std::string(host);
   if (!IsHostName(out.host)) return kDosOk;  // never created: not a host name
   if (!HostEntryExists(dir, out.host, out.seen)) {
-    // A name equal ignoring case, as the directory is now.
-    if (listable && !SameTime(dir.mtime, names.mtime)) Relist(dir, names);
-    const std::string upper = UpperAscii(host);
-    auto counted = names.upperCount.find(upper);
-    if (counted == names.upperCount.end() || counted->second <= 0) return kDosOk;
-    const std::string* first = nullptr;
-    for (const auto& [name, entry] : names.entries)
-      if (entry.present && UpperAscii(name) == upper && (first == nullptr || name < *first))
-        first = &name;
-    if (first == nullptr || !HostEntryExists(dir, *first, out.seen)) return kDosOk;
-    out.host = *first;
+    // A name equal ignoring case, as the directory is now: its few case
+    // variants asked of the host, or the folder read again.
+    std::string twin;
+    if (!FindIgnoringCase(dir, names, host, twin) || !HostEntryExists(dir, twin, out.seen))
+      return kDosOk;
+    out.host = twin;
   }
   out.found = true;
-  if (!HasName(names, out.host) && listable) Relist(dir, names);
-  NameOne(names, out.host);
-  out.shortName = names.entries[out.host].shortName;
+  NameOne(dir, names, out.host);
+  out.shortName = std::string(FindHost(names.store, out.host)->Short());
   return kDosOk;
 }
 
 bool ShortNameOf(const HostDir& dir, const std::string& host, std::string& shortName) {
   if (!IsHostName(host) || !HostEntryExists(dir, host)) return false;
-  bool listable = false;
-  DirNames& names = TableOf(dir, listable);
-  if (!HasName(names, host) && listable) Relist(dir, names);
-  NameOne(names, host);
-  shortName = names.entries[host].shortName;
+  DirNames& names = Tables()[dir.id];
+  NameOne(dir, names, host);
+  shortName = std::string(FindHost(names.store, host)->Short());
   return true;
 }
 
-uint16_t ListNames(const HostDir& dir, std::vector<ListedName>& listed) {
+uint16_t ListNames(const HostDir& dir, std::vector<const NameEntry*>& listed) {
   DirNames& names = Tables()[dir.id];
   if (uint16_t status = Relist(dir, names); status != kDosOk) return status;
   listed.clear();
-  listed.reserve(names.entries.size());
-  for (const auto& [host, entry] : names.entries)
-    if (entry.seenIn == names.listing) listed.push_back({&host, &entry.shortName});
-  std::sort(listed.begin(), listed.end(),
-            [](const ListedName& a, const ListedName& b) { return *a.host < *b.host; });
+  listed.reserve(names.sorted.size());
+  for (uint32_t number : names.sorted) {
+    const NameEntry& entry = names.store.entries[number];
+    if (entry.seenIn == names.listing) listed.push_back(&entry);
+  }
   return kDosOk;
 }
 
 void InheritNames(const DirId& from, const DirId& to) {
   auto it = Tables().find(from);
   if (it == Tables().end() || from == to) return;
-  const DirNames& old = it->second;  // a reference survives the insertion below
+  DirNames& old = it->second;  // a reference survives the insertion below
   DirNames& names = Tables()[to];
-  for (const auto& [shortName, host] : old.hostOf)
-    if (names.hostOf.count(shortName) == 0 && !HasName(names, host)) Give(names, host, shortName);
-  for (const auto& [stem, number] : old.nextNumber)
-    names.nextNumber[stem] = std::max(names.nextNumber[stem], number);
+  for (const NameEntry& entry : old.store.entries) {
+    if (entry.shortLength == 0 || Taken(names, entry.Short()) || HasName(names, entry.Host()))
+      continue;
+    GiveShort(names.store, AddHost(names.store, entry.Host()), entry.Short());
+  }
+  for (size_t i = 0; i < old.nextNumber.keys.size(); ++i) {
+    if (old.nextNumber.keys[i] == 0) continue;
+    uint32_t& next = CountOf(names.nextNumber, old.nextNumber.keys[i]);
+    next = std::max(next, old.nextNumber.counts[i]);
+  }
 }
 
 bool NoteAdded(const std::string& dir, const std::string& host, std::string& shortName) {
-  DirId id;
-  timespec mtime{};
-  if (DirectoryIdentity(dir, id, mtime) != kDosOk) return false;
-  DirNames& names = Tables()[id];
-  NameOne(names, host);
-  names.mtime = mtime;
-  shortName = names.entries[host].shortName;
+  HostDir at{dir, {}, {}};
+  if (DirectoryIdentity(dir, at.id, at.mtime) != kDosOk) return false;
+  DirNames& names = Tables()[at.id];
+  NameOne(at, names, host);
+  names.mtime = at.mtime;
+  shortName = std::string(FindHost(names.store, host)->Short());
   return true;
 }
 
@@ -334,7 +467,7 @@ void NoteRemoved(const std::string& dir, const std::string& host) {
   if (DirectoryIdentity(dir, id, mtime) != kDosOk) return;
   auto it = Tables().find(id);
   if (it == Tables().end()) return;
-  RemovePresent(it->second, host);
+  if (NameEntry* entry = FindHost(it->second.store, host)) SetPresent(it->second, *entry, false);
   it->second.mtime = mtime;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos_dir_identity.h"
 #include "platform/dos/dos_entry_stat.h"
+#include "platform/dos/dos_name_store.h"
 #include "platform/dos/dos_state.h"
 
 namespace dos {
@@ -36,15 +37,11 @@ uint16_t LookupName(const HostDir& dir, std::string_view name, NameLookup& out);
 uint16_t LookupHostName(const HostDir& dir, std::string_view host, NameLookup& out);
 // The 8.3 name of an existing entry, given now when it has none yet.
 bool ShortNameOf(const HostDir& dir, const std::string& host, std::string& shortName);
-// One entry of a listing, pointing into the table: valid until the next
-// call into the name tables.
-struct ListedName {
-  const std::string* host;
-  const std::string* shortName;
-};
 // Reads the whole directory again, gives every new host name its 8.3 name
-// and returns the entries in byte order of their host names.
-uint16_t ListNames(const HostDir& dir, std::vector<ListedName>& listed);
+// and returns the entries seen, in byte order of their host names. The
+// entries stay valid for the life of the program (tables are never thrown
+// away), so a search may keep them.
+uint16_t ListNames(const HostDir& dir, std::vector<const NameEntry*>& listed);
 // A directory now seen where another one was: the names the other one gave
 // are kept for the same host names here, and are never given to others.
 void InheritNames(const DirId& from, const DirId& to);

@@ -58,11 +58,49 @@ bool WantedByMask(uint8_t attr, uint8_t mask) {
   return (attr & kSelective & ~mask) == 0;
 }
 
-void TakeFound(DosSearch& search) {
-  const DosFoundEntry& entry = search.found[search.next++];
-  search.name = entry.name;
-  search.attr = entry.attr;
-  search.size = entry.size;
+}  // namespace
+
+struct DosSearchState {
+  uint8_t attrMask = 0;
+  uid_t user = 0;
+  // One exact name: the entry, found when the search started.
+  bool single = false;
+  DosFoundEntry found;
+  // A pattern: the listing, with the entries not yet reached.
+  Eleven pattern{};
+  bool everything = false;
+  std::vector<const NameEntry*> listed;
+  size_t next = 0;
+  int dirFd = -1;  // entries are examined relative to the folder
+
+  DosSearchState() = default;
+  DosSearchState(const DosSearchState&) = delete;
+  DosSearchState& operator=(const DosSearchState&) = delete;
+  ~DosSearchState() {
+    if (dirFd >= 0) close(dirFd);
+  }
+};
+
+namespace {
+
+// The next entry of a pattern search that matches and that the mask wants.
+bool TakeNext(DosSearch& search) {
+  DosSearchState& state = *search.state;
+  while (state.next < state.listed.size()) {
+    const NameEntry& entry = *state.listed[state.next++];
+    if (!state.everything && !MatchesPattern(state.pattern, entry.Short())) continue;
+    const std::string host(entry.Host());
+    uint8_t attr = 0;
+    uint32_t size = 0;
+    if (!EntryAttributes(state.dirFd, host, host, state.user, attr, size) ||
+        !WantedByMask(attr, state.attrMask))
+      continue;
+    search.name = std::string(entry.Short());
+    search.attr = attr;
+    search.size = size;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -74,53 +112,46 @@ uint16_t DosFindFirst(std::string_view pattern, uint8_t attrMask, DosSearch& sea
   std::string_view filePart = split == std::string_view::npos ? pattern : pattern.substr(split + 1);
   // A host name (DosHostTarget) is one name, whatever characters it holds.
   const bool byHost = SplitHostTarget(pattern, dirText, filePart);
-  // Entries are examined relative to the directory, which saves a path walk each.
   const bool wildcard = !byHost && filePart.find_first_of("*?") != std::string_view::npos;
-  const uid_t user = geteuid();
-  // `path` reaches the entry from `dirFd`; `hostName` is its own name, which
-  // says whether it is hidden.
-  auto take = [&](int dirFd, const std::string& path, std::string_view hostName,
-                  const std::string& shortName, const EntryStat* seen = nullptr) {
-    DosFoundEntry entry{shortName, 0, 0};
-    if (EntryAttributes(dirFd, path, hostName, user, entry.attr, entry.size, seen) &&
-        WantedByMask(entry.attr, attrMask))
-      search.found.push_back(entry);
-  };
-  if (wildcard) {
-    DriveState* drive = nullptr;
-    std::vector<PathStep> dirSteps;
-    HostDir dir;
-    if (uint16_t status = ResolveDirectory(dirText, drive, dirSteps, dir); status != kDosOk)
-      return status;
-    // A listing shows the directory as it is now, and the names it shows are
-    // the ones later calls are held to.
-    RememberDirectory(*drive, dirSteps, dir);
-    std::vector<ListedName> listed;
-    uint16_t status = ListNames(dir, listed);
-    if (status != kDosOk) return status == kDosFileNotFound ? kDosPathNotFound : status;
-    const Eleven pattern11 = ElevenCharacters(UpperAscii(filePart));
-    const bool everything = MatchesEverything(pattern11);
-    int dirFd = open(dir.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return kDosPathNotFound;
-    search.found.reserve(listed.size());
-    for (const ListedName& name : listed)
-      if (everything || MatchesPattern(pattern11, *name.shortName))
-        take(dirFd, *name.host, *name.host, *name.shortName);
-    close(dirFd);
-  } else {
+  search.state = std::make_shared<DosSearchState>();
+  DosSearchState& state = *search.state;
+  state.attrMask = attrMask;
+  state.user = geteuid();
+  if (!wildcard) {
     // One name: reached as every file call reaches it.
     ResolvedPath entry;
     if (uint16_t status = ResolveEntry(pattern, entry); status != kDosOk) return status;
     if (filePart.empty() || !entry.found) return kDosFileNotFound;
-    take(AT_FDCWD, entry.host, entry.entry.host, entry.entry.shortName, &entry.seen);
+    DosFoundEntry& found = state.found;
+    found.name = entry.entry.shortName;
+    if (!EntryAttributes(AT_FDCWD, entry.host, entry.entry.host, state.user, found.attr,
+                         found.size, &entry.seen) ||
+        !WantedByMask(found.attr, attrMask))
+      return kDosFileNotFound;
+    state.single = true;
+    search.name = found.name;
+    search.attr = found.attr;
+    search.size = found.size;
+    return kDosOk;
   }
-  if (search.found.empty()) return wildcard ? kDosNoMoreFiles : kDosFileNotFound;
-  TakeFound(search);
-  return kDosOk;
+  DriveState* drive = nullptr;
+  std::vector<PathStep> dirSteps;
+  HostDir dir;
+  if (uint16_t status = ResolveDirectory(dirText, drive, dirSteps, dir); status != kDosOk)
+    return status;
+  // A listing shows the directory as it is now, and the names it shows are
+  // the ones later calls are held to.
+  RememberDirectory(*drive, dirSteps, dir);
+  uint16_t status = ListNames(dir, state.listed);
+  if (status != kDosOk) return status == kDosFileNotFound ? kDosPathNotFound : status;
+  state.pattern = ElevenCharacters(UpperAscii(filePart));
+  state.everything = MatchesEverything(state.pattern);
+  state.dirFd = open(dir.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (state.dirFd < 0) return kDosPathNotFound;
+  return TakeNext(search) ? kDosOk : kDosNoMoreFiles;
 }
 
 uint16_t DosFindNext(DosSearch& search) {
-  if (search.next >= search.found.size()) return kDosNoMoreFiles;
-  TakeFound(search);
-  return kDosOk;
+  if (!search.state || search.state->single) return kDosNoMoreFiles;
+  return TakeNext(search) ? kDosOk : kDosNoMoreFiles;
 }

@@ -59,11 +59,21 @@ GeneratedStem GeneratedStemOf(std::string_view host) {
 }
 
 std::string ComposeGenerated(const GeneratedStem& stem, unsigned number) {
-  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "~" + string.
+  // ~N takes what the base part needs of its 8 characters, down to no base
+  // at all (~1000000 to ~9999999). Past that the number is written in base 36
+  // over 7 characters, as many names again as a folder can hold.
+  constexpr unsigned kDecimalLimit = 10'000'000;
+  constexpr std::string_view kDigits36 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::string tail(1, '~');
-  tail += std::to_string(number);
-  size_t keep = std::min(stem.base.size(), 8 - std::min<size_t>(tail.size(), 7));
-  std::string name(stem.base, 0, keep);
+  if (number < kDecimalLimit) {
+    tail += std::to_string(number);
+  } else {
+    std::string digits(7, '0');
+    for (unsigned rest = number - kDecimalLimit, i = 7; i-- > 0; rest /= 36)
+      digits[i] = kDigits36[rest % 36];
+    tail += digits;
+  }
+  std::string name(stem.base, 0, std::min(stem.base.size(), 8 - tail.size()));
   name += tail;
   if (!stem.ext.empty()) {
     name += '.';

@@ -18,7 +18,10 @@ struct GeneratedStem {
   std::string ext;
 };
 GeneratedStem GeneratedStemOf(std::string_view host);
-// BASE~N.EXT, the base cut so that the whole base part stays within 8 characters.
+// BASE~N.EXT, the base cut so that the whole base part stays within 8
+// characters (no base at all from ~1000000 on); a valid 8.3 name for every
+// number, numbers from 10,000,000 on written in 7 base-36 digits. Names of
+// different numbers differ below 2,186,782,336 (then a taken name is passed over).
 std::string ComposeGenerated(const GeneratedStem& stem, unsigned number);
 std::string GeneratedShortName(std::string_view host, unsigned number);
 

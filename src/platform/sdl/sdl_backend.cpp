@@ -38,6 +38,7 @@
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_window_icon.h"
+#include "platform/sdl/sdl_x11_properties.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
 namespace {
@@ -527,6 +528,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   }
   WatchX11Window(s.window);
   SetWindowIcon(s.window);
+  SetUtf8TitleOnX11(s.window, s.title);
   s.wakeEvent = SDL_RegisterEvents(1);
   s.wakePending = false;
   s.shown = false;
@@ -539,6 +541,9 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.keys = SdlKeyMapState{};
   InstallCloseSignals();
   SDL_StartTextInput();
+  // The program has no use for motion: a pointer moved over the window must
+  // not wake a wait for every pixel. The pointer's place is still known.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   s.open = true;
   return true;
 }
@@ -665,7 +670,9 @@ void BackendSetTitle(const std::string& title) {
   SdlState& s = Sdl();
   if (title == s.title) return;
   s.title = title;
-  if (s.open) SDL_SetWindowTitle(s.window, s.title.c_str());
+  if (!s.open) return;
+  SDL_SetWindowTitle(s.window, s.title.c_str());
+  SetUtf8TitleOnX11(s.window, s.title);
 }
 
 void MarkScreenDirty() {

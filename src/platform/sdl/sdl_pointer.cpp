@@ -16,8 +16,8 @@ bool WindowPointToScreen(const SdlWindowSizes& sizes, int wx, int wy, int& x, in
   return true;
 }
 
-bool MapSdlPointerEvent(const SDL_Event& event, const SdlWindowSizes& sizes, int mouseX,
-                        int mouseY, PointerEvent& out) {
+bool MapSdlPointerEvent(const SDL_Event& event, const SdlWindowSizes& sizes, int mouseX, int mouseY,
+                        PointerEvent& out) {
   out = PointerEvent{};
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:

@@ -1,0 +1,68 @@
+#include "platform/sdl/sdl_x11_properties.h"
+
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+
+#include <vector>
+
+#include "platform/sdl/sdl_window_icon.h"
+
+namespace {
+
+using InternAtomFn = Atom (*)(Display*, const char*, Bool);
+using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+using FlushFn = int (*)(Display*);
+
+constexpr Atom kCardinal = 6;  // XA_CARDINAL
+
+// Changes one property of the window's X11 window; nothing on another system.
+void ChangeProperty(SDL_Window* window, const char* name, const char* type, int format,
+                    const void* data, int count, bool append) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (!library) return;
+  const auto internAtom = reinterpret_cast<InternAtomFn>(dlsym(library, "XInternAtom"));
+  const auto changeProperty = reinterpret_cast<ChangePropertyFn>(dlsym(library, "XChangeProperty"));
+  const auto flush = reinterpret_cast<FlushFn>(dlsym(library, "XFlush"));
+  if (internAtom && changeProperty && flush) {
+    Display* display = info.info.x11.display;
+    const Atom typeAtom = type ? internAtom(display, type, False) : kCardinal;
+    changeProperty(display, info.info.x11.window, internAtom(display, name, False), typeAtom,
+                   format, append ? PropModeAppend : PropModeReplace,
+                   static_cast<const unsigned char*>(data), count);
+    flush(display);
+  }
+  dlclose(library);
+}
+
+// One icon of _NET_WM_ICON: width, height, then ARGB pixels, each in a long
+// as Xlib wants 32-bit property items.
+std::vector<long> NetWmIcon(const unsigned char* rgba, int size) {
+  std::vector<long> data;
+  data.reserve(2 + static_cast<size_t>(size) * size);
+  data.push_back(size);
+  data.push_back(size);
+  for (int i = 0; i < size * size; ++i) {
+    const unsigned char* p = rgba + 4 * i;
+    data.push_back(static_cast<long>(static_cast<unsigned long>(p[3]) << 24 |
+                                     static_cast<unsigned long>(p[0]) << 16 |
+                                     static_cast<unsigned long>(p[1]) << 8 | p[2]));
+  }
+  return data;
+}
+
+}  // namespace
+
+void AddSmallIconOnX11(SDL_Window* window) {
+  const std::vector<long> icon = NetWmIcon(kWindowIconSmall, kWindowIconSmallSize);
+  ChangeProperty(window, "_NET_WM_ICON", nullptr, 32, icon.data(), static_cast<int>(icon.size()),
+                 true);
+}
+
+void SetUtf8TitleOnX11(SDL_Window* window, const std::string& title) {
+  for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
+    ChangeProperty(window, name, "UTF8_STRING", 8, title.data(), static_cast<int>(title.size()),
+                   false);
+}

@@ -1,0 +1,174 @@
+// The desktop habits in a real window under a virtual X display: the title
+// names the entry under the cursor by its host name in UTF-8, the window
+// carries the program's icon in both sizes, and a click on a panel row moves
+// the cursor there, through the window's scale.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "x_client.h"
+#include "xvfb_display.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+const std::string kDash = " \u2014 ";
+
+std::string Shell(const std::string& command) { return CommandOutput(command); }
+
+void WriteScr(const fs::path& path, char ink) {
+  std::vector<char> bytes(6912, static_cast<char>(0xFF));
+  std::fill(bytes.begin() + 6144, bytes.end(), ink);
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class DesktopWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = StartXvfb(error_);
+    if (display_.empty()) GTEST_SKIP() << "Xvfb cannot start: " << error_;
+    if (Shell("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    std::string pattern = (fs::temp_directory_path() / "velonyx-desktop-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    // Listed as "..", then the two files by their 8.3 names.
+    WriteScr(folder_ /
+                 "\xC3\x84rger \xC3\xBC"
+                 "ber.scr",
+             2);
+    WriteScr(folder_ / "b.scr", 4);
+    client_ = ConnectXClient(display_);
+    ASSERT_NE(client_, nullptr);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    DisconnectXClient(client_);
+    StopXvfb();
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+
+  void Start() {
+    const std::string program = VELONYX_BINARY;
+    std::vector<std::string> env = {"DISPLAY=" + display_, "SDL_VIDEODRIVER=x11",
+                                    "XDG_CONFIG_HOME=" + (folder_ / ".config").string()};
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("DISPLAY=", 0) != 0 &&
+          std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
+        env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string arg = "/s1";
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), arg.data(), nullptr};
+    const fs::path here = fs::current_path();
+    fs::current_path(folder_);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ(posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    fs::current_path(here);
+  }
+
+  std::string Title(unsigned long window) {
+    std::string type, bytes;
+    std::vector<unsigned long> items;
+    if (!ReadWindowProperty(client_, window, "_NET_WM_NAME", type, items, bytes)) return "";
+    return type == "UTF8_STRING" ? bytes : "(type " + type + ")";
+  }
+
+  // Waits until the title is `expected`; the last title seen otherwise.
+  std::string WaitForTitle(unsigned long window, const std::string& expected) {
+    std::string title;
+    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;
+         std::this_thread::sleep_for(20ms)) {
+      title = Title(window);
+      if (title == expected) break;
+    }
+    return title;
+  }
+
+  std::string display_, error_;
+  fs::path folder_;
+  XClient* client_ = nullptr;
+  pid_t pid_ = -1;
+};
+
+TEST_F(DesktopWindow, TitleIconAndAClick) {
+  Start();
+  unsigned long window = 0;
+  for (auto deadline = Clock::now() + 10s; Clock::now() < deadline && window == 0;
+       std::this_thread::sleep_for(20ms)) {
+    const std::vector<unsigned long> windows = ViewableWindows(client_);
+    if (windows.size() == 1) window = windows[0];
+  }
+  ASSERT_NE(window, 0u) << "no window appeared";
+  const std::string folder = fs::canonical(folder_).string();
+  EXPECT_EQ(WaitForTitle(window, "Velonyx" + kDash + folder + kDash + ".."),
+            "Velonyx" + kDash + folder + kDash + "..");
+
+  // _NET_WM_ICON: 128 x 128 and then 48 x 48 ARGB pixels, opaque in the middle.
+  std::string type, bytes;
+  std::vector<unsigned long> icon;
+  ASSERT_TRUE(ReadWindowProperty(client_, window, "_NET_WM_ICON", type, icon, bytes));
+  ASSERT_EQ(icon.size(), 2u + 128 * 128 + 2u + 48 * 48);
+  EXPECT_EQ(icon[0], 128u);
+  EXPECT_EQ(icon[1], 128u);
+  EXPECT_EQ(icon[2 + 128 * 128], 48u);
+  EXPECT_EQ(icon[3 + 128 * 128], 48u);
+  EXPECT_EQ(icon[2 + 64 * 128 + 64] >> 24, 0xFFu);
+  EXPECT_EQ(icon[2] >> 24, 0u);  // the rounded corner is clear
+
+  // A click on row 3 (y 73-84 on the screen: "..", B.SCR, then the other's
+  // 8.3 name) through the window's scale: the window is 640x480 times its factor.
+  const std::string env = "DISPLAY=" + display_ + " ";
+  const std::string geometry =
+      Shell(env + "xdotool getwindowgeometry --shell " + std::to_string(window));
+  int width = 0;
+  const size_t at = geometry.find("WIDTH=");
+  if (at != std::string::npos) width = std::stoi(geometry.substr(at + 6));
+  ASSERT_GT(width, 0) << geometry;
+  const int factor = width / 640;
+  ASSERT_GE(factor, 1);
+  const int x = 50 * factor + factor / 2, y = (49 + 12 * 2 + 6) * factor;
+  Shell(env + "xdotool mousemove --window " + std::to_string(window) + " " + std::to_string(x) +
+        " " + std::to_string(y) + " click 1 >/dev/null");
+  const std::string expected = "Velonyx" + kDash + folder + kDash +
+                               "\xC3\x84rger \xC3\xBC"
+                               "ber.scr";
+  EXPECT_EQ(WaitForTitle(window, expected), expected);
+
+  std::string found = Shell(env + "xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1");
+  if (!found.empty()) found.pop_back();
+  Shell(env + "xdotool key --window " + found + " Escape 2>/dev/null");
+  int status = 0;
+  for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;
+       std::this_thread::sleep_for(20ms))
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      break;
+    }
+  EXPECT_EQ(pid_, -1) << "the program did not end on Esc";
+}
+
+}  // namespace
