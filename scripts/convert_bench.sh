@@ -66,12 +66,9 @@ v=()
 c=()
 f=()
 for round in $(seq "$rounds"); do
-  convert_ms "$round" >"$work/ms"
-  v+=("$(cat "$work/ms")")
-  cp_ms "$round" >"$work/ms"
-  c+=("$(cat "$work/ms")")
-  floor_ms "$round" >"$work/ms"
-  f+=("$(cat "$work/ms")")
+  add_time v convert_ms "$round"
+  add_time c cp_ms "$round"
+  add_time f floor_ms "$round"
 done
 bv=$(best_of "${v[@]}")
 bc=$(best_of "${c[@]}")

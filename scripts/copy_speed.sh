@@ -80,14 +80,9 @@ for case in "${cases[@]}"; do
   c=()
   s=()
   for _ in $(seq "$rounds"); do
-    program_ms "$case" >"$work/ms"
-    f+=("$(cat "$work/ms")")
-    cp_ms "$case" >"$work/ms"
-    c+=("$(cat "$work/ms")")
-    if [ "$case" != new ]; then
-      cp_ms "$case" sync >"$work/ms"
-      s+=("$(cat "$work/ms")")
-    fi
+    add_time f program_ms "$case"
+    add_time c cp_ms "$case"
+    [ "$case" = new ] || add_time s cp_ms "$case" sync
   done
   bf=$(best_of "${f[@]}")
   bc=$(best_of "${c[@]}")

@@ -46,8 +46,10 @@ session_display() {
 session_start() {
   local folder=$1 home=$2 key
   shift 2
-  (cd "$folder" && HOME="$home" DISPLAY="$display" SDL_VIDEODRIVER=x11 \
-    exec "$program" /s1 >/dev/null 2>&1) &
+  # Settings of its own: folders and options another run remembered must not count.
+  mkdir -p "$work/config"
+  (cd "$folder" && HOME="$home" XDG_CONFIG_HOME="$work/config" DISPLAY="$display" \
+    SDL_VIDEODRIVER=x11 exec "$program" /s1 >/dev/null 2>&1) &
   app=$!
   window=""
   for _ in $(seq 300); do
@@ -78,6 +80,15 @@ session_end() {
 session_settle() {
   sync
   sleep 0.3
+}
+
+# Runs a command that prints one time, not in a subshell (its failure ends the
+# script), and adds the time to the array named by the first argument.
+add_time() {
+  local -n times=$1
+  shift
+  "$@" >"$work/ms"
+  times+=("$(cat "$work/ms")")
 }
 
 best_of() { printf '%s\n' "$@" | sort -g | head -1; }

@@ -19,7 +19,7 @@ struct GraphicsState {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
-  ChangeMap changes;  // what the display has not shown yet
+  ChangeMap changes;         // what the display has not shown yet
   bool toldBackend = false;  // the backend knows the screen changed since it last took the changes
   uint8_t color = 15;
   FillSettings fill;

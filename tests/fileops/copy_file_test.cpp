@@ -11,6 +11,8 @@
 #include "platform/dos/dos_test_hooks.h"
 #include "platform/dos_unprivileged.h"
 #include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "support/sha256.h"
 
 namespace {
@@ -79,6 +81,36 @@ TEST_F(CopyFile, CopiesEverySizeWholeAndFillsTheBar) {
   ASSERT_TRUE(Copy("C:\\BIG.BIN", "D:\\BIG.BIN"));
   EXPECT_EQ(Sha256OfFile(d_ / "BIG.BIN"), Sha256OfFile(source));
   EXPECT_EQ(DoneColumns(), 48);
+}
+
+// Every frame shown during a copy in large transfers is one the segment by
+// segment drawing would show: the bar done up to a whole number of segments
+// (one column more, as each segment ends on the next one's first column),
+// and finally the whole bar.
+TEST_F(CopyFile, EveryFrameOfALargeCopyShowsWholeSegments) {
+  const ProgressWindow& p = Progress();
+  const size_t size = (size_t{6} << 20) + 5;  // 97 blocks: segments of 4 pixels
+  const int step = p.barWidth / static_cast<int>(size / kCopyBlockBytes + 1);
+  ASSERT_EQ(step, 4);
+  Make(c_ / "SRC.BIN", size, 12);
+  FillProgressBar(kBarColour);
+  KeyPressed();  // the first frame is shown, as the file manager's key wait shows it
+  HeadlessAdvanceMs(100);
+  std::vector<int> shown;
+  HeadlessSetPresentHook([&] {
+    shown.push_back(DoneColumns());
+    HeadlessAdvanceMs(20);  // the next transfer may be shown too
+  });
+  ASSERT_TRUE(Copy("C:\\SRC.BIN", "D:\\DST.BIN"));
+  HeadlessSetPresentHook(nullptr);
+  ASSERT_GE(shown.size(), 3u);  // it moved on at least twice before the end
+  for (size_t i = 0; i + 1 < shown.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(shown[i], 1);
+    EXPECT_EQ((shown[i] - 1) % step, 0);
+    if (i > 0) EXPECT_GE(shown[i], shown[i - 1]);
+  }
+  EXPECT_EQ(shown.back(), p.barWidth + 1);
 }
 
 // A write that stops part way leaves the segments of the blocks read so far:

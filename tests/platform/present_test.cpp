@@ -2,6 +2,9 @@
 // or for a wait, and key checks made while a picture is drawn show nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "screen_fixture.h"
@@ -50,6 +53,67 @@ TEST_F(Presenting, KeyChecksWhileDrawingDropKeysAndShowNothing) {
   HeadlessAdvanceMs(100);
   EXPECT_TRUE(KeyPressed());
   EXPECT_EQ(HeadlessPresentCount(), start + 1);
+}
+
+// What each frame shows anew, in screen pixels: the 8x8 tiles drawn into
+// (merged into rectangles over runs of the same columns), not those drawn
+// with what they already showed, and for a palette change the tiles that
+// show a changed entry.
+TEST_F(Presenting, EachFrameShowsAnewOnlyTheChangedTiles) {
+  using Areas = std::vector<ScreenArea>;
+  const auto bar = [](uint8_t colour, int left, int top, int right, int bottom) {
+    SetFillStyle(kSolidFill, colour);
+    Bar(left, top, right, bottom);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    Areas shown;  // empty: no frame at all
+  };
+  const Step steps[] = {
+      {"an L of two bars",
+       [&] {
+         bar(5, 8, 8, 23, 23);   // tiles 1..2 x 1..2
+         bar(5, 8, 24, 47, 31);  // tiles 1..5 x 3
+       },
+       {{8, 8, 16, 16}, {8, 24, 40, 8}}},
+      {"the same again", [&] { bar(5, 8, 8, 23, 23); }, {}},
+      {"one pixel changed in a redrawn bar",
+       [&] {
+         bar(5, 8, 8, 23, 23);
+         PutPixel(20, 20, 6);
+       },
+       {{16, 16, 8, 8}}},
+      {"a line",
+       [] {
+         SetColor(7);
+         Line(0, 100, 15, 103);
+       },
+       {{0, 96, 16, 8}}},
+      {"an entry one tile shows", [] { DacSetEntry(6, 1, 2, 3); }, {{16, 16, 8, 8}}},
+      {"an entry nothing shows", [] { DacSetEntry(200, 1, 2, 3); }, {}},
+      {"dots in 160 tiles apart: one rectangle a tile row",
+       [] {
+         for (int i = 0; i < 40; ++i)
+           for (int row = 0; row < 4; ++row) PutPixel(16 * i + 8 * (row % 2), 200 + 8 * row, 9);
+       },
+       {{0, 200, 632, 8}, {8, 208, 632, 8}, {0, 216, 632, 8}, {8, 224, 632, 8}}},
+      {"a clear shows the whole screen", [] { ClearDevice(); }, {{0, 0, 640, 480}}},
+  };
+  PutPixel(0, 0, 1);
+  KeyPressed();  // the first frame
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int before = HeadlessPresentCount();
+    step.change();
+    KeyPressed();
+    if (step.shown.empty()) {
+      EXPECT_EQ(HeadlessPresentCount(), before);
+      continue;
+    }
+    EXPECT_EQ(HeadlessPresentCount(), before + 1);
+    EXPECT_EQ(HeadlessPresentedChanges().areas, step.shown);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // around, nothing written past a row. And the choice of the present path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -68,6 +69,58 @@ TEST(SdlSurfaceScaling, DrawsBlocksNearestPixelsAndBlackAround) {
     }
     EXPECT_EQ(rows, c.expected);
   }
+}
+
+// A frame that draws only the changed area over the last frame gives what a
+// whole frame of the new screen gives, at whole and fractional factors, and
+// writes nothing outside the pixels that show the area.
+TEST(SdlSurfaceScaling, AnAreaDrawnAloneMatchesTheWholeFrame) {
+  constexpr int kWidth = 16, kHeight = 12;
+  struct Case {
+    const char* name;
+    ScreenRect place;
+    int targetWidth, targetHeight;
+  };
+  const Case cases[] = {
+      {"once", {2, 1, 16, 12}, 20, 14},
+      {"twice", {0, 0, 32, 24}, 32, 24},
+      {"three times, centred", {1, 2, 48, 36}, 50, 40},
+      {"smaller than the screen", {0, 0, 11, 8}, 11, 9},
+  };
+  const ScreenRect areas[] = {{0, 0, 16, 12}, {3, 2, 5, 4}, {15, 11, 1, 1}, {0, 5, 16, 1},
+                              {7, 0, 1, 12}, {-2, -2, 4, 4}, {14, 10, 9, 9}};
+  std::vector<uint8_t> before(kWidth * kHeight), after;
+  for (size_t i = 0; i < before.size(); ++i) before[i] = static_cast<uint8_t>(i % 7);
+  const std::array<uint32_t, 256> colours = TenTimes();
+  for (const Case& c : cases)
+    for (const ScreenRect& area : areas) {
+      SCOPED_TRACE(testing::Message() << c.name << ", area " << area.x << "," << area.y << " "
+                                      << area.width << "x" << area.height);
+      after = before;
+      for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, kHeight); ++y)
+        for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, kWidth); ++x)
+          after[y * kWidth + x] = static_cast<uint8_t>(100 + x + y);
+      const int pitch = c.targetWidth;
+      std::vector<uint32_t> partial(static_cast<size_t>(pitch) * c.targetHeight);
+      std::vector<uint32_t> whole = partial;
+      ScaleScratch scratch;
+      const ScaledTarget partialTarget{partial.data(), c.targetWidth, c.targetHeight, pitch};
+      DrawScaledScreen(before.data(), kWidth, kHeight, colours, kBlack, c.place, partialTarget,
+                       scratch);
+      const std::vector<uint32_t> last = partial;
+      DrawScaledArea(after.data(), kWidth, kHeight, colours, c.place, area, partialTarget,
+                     scratch);
+      DrawScaledScreen(after.data(), kWidth, kHeight, colours, kBlack, c.place,
+                       ScaledTarget{whole.data(), c.targetWidth, c.targetHeight, pitch}, scratch);
+      EXPECT_EQ(partial, whole);
+      const ScreenRect out = ScaledArea(kWidth, kHeight, c.place, area);
+      for (int y = 0; y < c.targetHeight; ++y)
+        for (int x = 0; x < c.targetWidth; ++x) {
+          const bool inside = x >= out.x && x < out.x + out.width && y >= out.y &&
+                              y < out.y + out.height;
+          if (!inside) EXPECT_EQ(partial[y * pitch + x], last[y * pitch + x]) << x << "," << y;
+        }
+    }
 }
 
 TEST(SdlPresentChoice, SurfaceUnlessAGpuIsThereOrARendererIsAskedFor) {

@@ -79,6 +79,16 @@ void WriteFlashCellScr(const fs::path& path) {
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Esc pressed in the window, as SDL delivers it.
+void PressEsc() {
+  SDL_Event esc{};
+  esc.type = SDL_KEYDOWN;
+  esc.key.state = SDL_PRESSED;
+  esc.key.keysym.sym = SDLK_ESCAPE;
+  esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_PushEvent(&esc);
+}
+
 fs::path ProgramPath() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "velonyx";
 }
@@ -277,12 +287,7 @@ TEST_F(ProgramWindow, EveryPresentedFrameIsAWholePicture) {
       SDL_PushEvent(&event);
       waitForFrame(before);
     }
-    SDL_Event esc{};
-    esc.type = SDL_KEYDOWN;
-    esc.key.state = SDL_PRESSED;
-    esc.key.keysym.sym = SDLK_ESCAPE;
-    esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    SDL_PushEvent(&esc);
+    PressEsc();
     // An Esc lost on the way must fail the test, not hang it.
     const auto deadline = Clock::now() + 5s;
     while (!ended && Clock::now() < deadline) std::this_thread::sleep_for(10ms);
@@ -334,12 +339,7 @@ TEST_F(ProgramWindow, FlashSendsOnlyTheBlinkingCell) {
         settled = sentPixels.size();
       }
       std::this_thread::sleep_for(2000ms);
-      SDL_Event esc{};
-      esc.type = SDL_KEYDOWN;
-      esc.key.state = SDL_PRESSED;
-      esc.key.keysym.sym = SDLK_ESCAPE;
-      esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-      SDL_PushEvent(&esc);
+      PressEsc();
     });
     const fs::path startFolder = fs::current_path();
     fs::current_path(folder_);

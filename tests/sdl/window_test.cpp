@@ -288,7 +288,8 @@ TEST_F(SdlWindow, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
     std::vector<ScreenRect> sent;  // none: nothing is presented
   };
   const Step steps[] = {
-      {"a bar over two tiles each way", [] { FillBar(kPink, 100, 50, 109, 57); },
+      {"a bar over two tiles each way",
+       [] { FillBar(kPink, 100, 50, 109, 57); },
        {{192, 96, 32, 32}}},
       {"the last pixel", [] { PutPixel(639, 479, kGreenish); }, {{1264, 944, 16, 16}}},
       {"two bars apart",
@@ -304,7 +305,8 @@ TEST_F(SdlWindow, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
        },
        {{32, 800, 32, 16}}},
       {"the same bar again", [] { FillBar(kPink, 100, 50, 109, 57); }, {}},
-      {"an entry only one bar shows", [] { DacSetEntry(kAlone, 10, 20, 30); },
+      {"an entry only one bar shows",
+       [] { DacSetEntry(kAlone, 10, 20, 30); },
        {{608, 400, 80, 64}}},
       {"an entry no pixel shows", [] { DacSetEntry(250, 1, 2, 3); }, {}},
   };

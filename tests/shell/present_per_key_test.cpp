@@ -9,8 +9,8 @@
 
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "platform/palette.h"
 #include "platform/keys.h"
+#include "platform/palette.h"
 #include "sample_pictures.h"
 #include "support/script.h"
 #include "support/temp_drive.h"

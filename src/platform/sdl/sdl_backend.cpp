@@ -71,7 +71,7 @@ struct SdlState {
   ShownPalette shownPalette;
   ScreenChanges changes;
   std::vector<SDL_Rect> sent;  // in drawable pixels of the window or texture
-  int width = 0;  // the mode's resolution
+  int width = 0;               // the mode's resolution
   int height = 0;
   uint32_t wakeEvent = 0;
   std::atomic<bool> wakePending{false};
