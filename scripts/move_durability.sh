@@ -35,7 +35,14 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }
 sleep 1
-key() { xdotool key --window "$window" "$1"; sleep 0.4; }
+# The window found first may be replaced as the program sets its mode: find it again.
+key() {
+  xdotool key --window "$window" "$1" 2>/dev/null || {
+    window=$(xdotool search --onlyvisible --name '^Velonyx( |$)' | tail -1)
+    xdotool key --window "$window" "$1"
+  }
+  sleep 0.4
+}
 # "..", then both files selected; F6, Yes; Yes to the overwrite of OLD.BIN.
 for k in alt+F2 d Insert Insert Insert F6 Return Return; do key "$k"; done
 sleep 1
