@@ -43,7 +43,7 @@ cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 window='^(SdlWindow|SdlWindowWithoutDisplay|SdlTicks|SdlGeometry|SdlKeyMapping|FileManagerWindow|ProgramWindow)\.'
 if [ "$kind" = tsan ]; then
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
-    -R '^(Timer|Palette|PaletteBuilder|Flash|SdlTicks|SdlWindow|SdlWindowWithoutDisplay|RunInParallel)\.|^Converter\.ManyFiles' "$@"
+    -R '^(Timer|Palette|PaletteBuilder|Flash|SdlTicks|SdlWindow|SdlWindowWithoutDisplay|RunInParallel|RunInOrder)\.|^Converter\.(ManyFiles|Messages)' "$@"
   exit
 fi
 

@@ -13,6 +13,7 @@
 #include "formats/formats.h"
 #include "picture/options.h"
 #include "platform/host_files.h"
+#include "platform/stop_signals.h"
 
 namespace fs = std::filesystem;
 
@@ -29,18 +30,10 @@ const char* ScreenExtension(CliKind kind) {
   }
 }
 
-const char* WhyNotWritten(HostWrite outcome) {
-  switch (outcome) {
-    case HostWrite::Exists: return "exists; not replaced (--force replaces it)";
-    case HostWrite::Directory: return "is a directory";
-    case HostWrite::SameAsRead: return "is the file being converted; not replaced";
-    default: return "cannot be written";
-  }
-}
-
 // Writes every screen of one container; false when any was not written.
-bool ConvertContainer(const CliRequest& request, const std::string& arg, CliReport& report,
-                      ImageScratch& scratch) {
+bool ConvertContainer(const CliRequest& request, size_t input, CliReport& report,
+                      CliTargets& targets, ImageScratch& scratch) {
+  const std::string& arg = request.files[input];
   const char* extension = ScreenExtension(request.kind);
   if (*extension == '\0') {
     Complain(report, arg, "a tape, snapshot or disk image: its screens convert to png, gif or scr");
@@ -77,8 +70,12 @@ bool ConvertContainer(const CliRequest& request, const std::string& arg, CliRepo
   ResetDisplayOptions();  // every file from the start values, as every picture
   const ImageStart start = ImageStartNow();
   bool all = true;
-  for (size_t i = 0; i < screens.size(); ++i) {
-    const std::string target = (folder / names[i]).string();
+  for (size_t i = 0; i < screens.size() && StopRequested() == StopSignal::None; ++i) {
+    CliOutput output;
+    output.folder = folder.string();
+    output.name = names[i];
+    output.notSameAs = &id;
+    const std::string target = ShownTarget(output);
     std::span<const uint8_t> out = screens[i].bytes;
     if (request.kind != CliKind::Scr) {
       std::copy(screens[i].bytes.begin(), screens[i].bytes.end(), scratch.file.begin());
@@ -91,9 +88,10 @@ bool ConvertContainer(const CliRequest& request, const std::string& arg, CliRepo
       }
       out = scratch.image;
     }
-    const HostWrite written = HostReplaceFile(target, out, request.force, id);
-    if (written != HostWrite::Written) {
-      Complain(report, target, WhyNotWritten(written));
+    output.bytes = out;
+    const std::string why = PutOutput(targets, input, output);
+    if (!why.empty()) {
+      Complain(report, target, why);
       all = false;
     }
   }
@@ -110,26 +108,22 @@ bool IsContainerArg(const std::string& arg) {
   return !error && (size > 0xFFFFFFFFu || FormatForSize(static_cast<uint32_t>(size)) == PictureFormat::None);
 }
 
-size_t ConvertWithContainers(const CliRequest& request, CliReport& report,
-                             const std::function<size_t(const CliRequest&)>& convertPictures) {
+size_t ConvertWithContainers(const CliRequest& request, CliReport& report, CliTargets& targets,
+                             const std::function<size_t(size_t first, size_t end)>& convertPictures) {
   size_t failed = 0;
-  CliRequest pictures = request;
-  pictures.files.clear();
-  const auto flush = [&] {
-    if (pictures.files.empty()) return;
-    failed += convertPictures(pictures);
-    pictures.files.clear();
+  size_t first = 0;  // of the pictures not yet converted
+  const auto flush = [&](size_t end) {
+    if (first < end && StopRequested() == StopSignal::None) failed += convertPictures(first, end);
+    first = end + 1;
   };
   std::unique_ptr<ImageScratch> scratch;
-  for (const std::string& arg : request.files) {
-    if (!IsContainerArg(arg)) {
-      pictures.files.push_back(arg);
-      continue;
-    }
-    flush();
+  for (size_t i = 0; i < request.files.size(); ++i) {
+    if (!IsContainerArg(request.files[i])) continue;
+    flush(i);
+    if (StopRequested() != StopSignal::None) break;
     if (!scratch) scratch = std::make_unique<ImageScratch>();
-    if (!ConvertContainer(request, arg, report, *scratch)) ++failed;
+    if (!ConvertContainer(request, i, report, targets, *scratch)) ++failed;
   }
-  flush();
+  flush(request.files.size());
   return failed;
 }

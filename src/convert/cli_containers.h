@@ -12,13 +12,16 @@
 
 #include "convert/cli_options.h"
 #include "convert/cli_report.h"
+#include "convert/cli_targets.h"
 
 // True for a file whose extension names a container and whose size is none
 // of a picture's: a picture size is read as a picture whatever the name.
 bool IsContainerArg(const std::string& arg);
 
-// Converts the request's files: containers here, every run of other files
-// through `convertPictures` (given a request of just those files, returning
-// how many failed). The number of files not converted.
-size_t ConvertWithContainers(const CliRequest& request, CliReport& report,
-                             const std::function<size_t(const CliRequest&)>& convertPictures);
+// Converts the request's files: containers here, their screens put in place
+// through `targets`, every run of other files through `convertPictures`
+// (given the numbers of the first file of the run and of the one after it,
+// returning how many failed). The number of files not converted. A stop
+// signal ends it after the file in hand.
+size_t ConvertWithContainers(const CliRequest& request, CliReport& report, CliTargets& targets,
+                             const std::function<size_t(size_t first, size_t end)>& convertPictures);

@@ -1,6 +1,7 @@
 // One run of the converter: the request, then each file. The four writer kinds
 // read each file in turn into the picture engine without a screen, as the
-// Convert dialog does; PNG and GIF go by host paths (cli_image_run.cpp).
+// Convert dialog does, by host path; PNG and GIF on worker threads
+// (cli_image_run.cpp). Both put their outputs in place alike (cli_targets.cpp).
 #include "convert/cli_convert.h"
 
 #include <algorithm>
@@ -9,12 +10,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "convert/cli_containers.h"
 #include "convert/cli_encode.h"
 #include "convert/cli_image_run.h"
 #include "convert/cli_options.h"
 #include "convert/cli_report.h"
+#include "convert/cli_targets.h"
 #include "convert/conversions.h"
 #include "formats/formats.h"
 #include "formats/picture_file.h"
@@ -22,6 +25,8 @@
 #include "picture/options.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/host_dos_file.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal.h"
 
 namespace fs = std::filesystem;
@@ -61,121 +66,81 @@ const CliConversion& ConversionOf(CliKind kind) {
 // Converting many files to a terminal shows how far it got on one line.
 constexpr size_t kProgressFromFiles = 20;
 
-// The folder of the files being converted. It is made the current directory
-// when its DOS path fits, so that every file call names a file by one
-// component instead of walking the whole path again.
-struct Folder {
-  fs::path host;
-  std::string dos;
-  bool current = false;
-};
-
 struct Run {
   const CliRequest& request;
   const CliConversion& conversion;
-  fs::path outHost;  // the output directory, or empty
-  std::string outDos;
-  Folder folder;
   CliReport report;
+  CliTargets targets;
 };
 
-// A host name the DOS layer takes as one bare component of the current
-// directory: no separator and no drive letter in it.
-bool IsBareName(const std::string& name) {
-  return !name.empty() && name.find_first_of("\\/:") == std::string::npos;
-}
-
-bool EnterFolder(Run& run, const fs::path& host) {
-  if (run.folder.host == host && !run.folder.dos.empty()) return true;
-  run.folder = Folder{host, "", false};
-  // "dir/." names the folder itself, which may be a drive's root.
-  if (!HostToDosPath(host / ".", run.folder.dos)) return false;
-  run.folder.current = DosChDir(run.folder.dos) == kDosOk;
-  return true;
-}
-
-// The DOS name of `name` in the folder.
-std::string InFolder(const Folder& folder, const std::string& name) {
-  return folder.current && IsBareName(name) ? name : folder.dos + "\\" + name;
-}
-
 // The XPC/XPV reader takes the row order from the extension of the name it is
-// given, here a whole DOS path, in which a dotted folder would hide it. The
-// host name's own extension says it first; the reader then agrees or keeps it.
+// given, which here is the host name: its own extension says it first; the
+// reader then agrees or keeps it.
 void TakePicModeFromHostName(const fs::path& source) {
   const std::string ext = LowerCase(source.extension().string());
   if (ext == ".xpc") Options().picMode = 1;
   if (ext == ".xpv") Options().picMode = 0;
 }
 
-bool ConvertOne(Run& run, const std::string& arg) {
+// One file through the Convert dialog's reader and writer: the file is
+// opened by its host path and lent to the reader, and the writer's bytes are
+// put in place by host path, so any host name converts, and byte for byte as
+// the dialog writes it.
+bool ConvertOne(Run& run, size_t input) {
+  const std::string& arg = run.request.files[input];
   if (arg == "-") {
     Complain(run.report, arg, "standard input is not accepted; name the files to convert");
     return false;
   }
-  const fs::path source(arg);
-  std::error_code error;
-  const fs::file_status status = fs::status(source, error);
-  if (!fs::exists(status)) {
-    Complain(run.report, arg, "no such file");
-    return false;
+  DosFile file;
+  uint64_t size = 0;
+  switch (DosOpenHostPath(arg, file, size)) {
+    case HostRead::Read:
+      break;
+    case HostRead::Missing:
+      Complain(run.report, arg, "no such file");
+      return false;
+    case HostRead::Directory:
+      Complain(run.report, arg, "is a directory");
+      return false;
+    case HostRead::NotRegular:
+    case HostRead::Failed:
+      Complain(run.report, arg, "cannot be read");
+      return false;
   }
-  if (fs::is_directory(status)) {
-    Complain(run.report, arg, "is a directory");
-    return false;
-  }
-  const fs::path sourceHost = fs::absolute(source, error).lexically_normal();
-  if (!fs::is_regular_file(status) || !EnterFolder(run, sourceHost.parent_path())) {
-    Complain(run.report, arg, "cannot be read");
-    return false;
-  }
-  const std::string sourceDos = InFolder(run.folder, sourceHost.filename().string());
 
   // Every file is read with the start values of the display options, whatever
   // the files before it set.
+  const fs::path source(arg);
   ResetDisplayOptions();
   Engine().formatTag.clear();
   TakePicModeFromHostName(source);
   const CliConversion& c = run.conversion;
   const Conversion& dialog = ConversionFor(c.dialogKind);
-  if (!dialog.reader(-1, 47, sourceDos, 1) || !dialog.accepts()) {
-    Complain(run.report, arg, FileExists(sourceDos) ? c.refusal : "cannot be read");
+  const std::string name = source.filename().string();
+  uint32_t dosSize = 0;
+  DosFileSize(file, dosSize);
+  bool read = false;
+  {
+    const PictureFileLoan loan(file, name, dosSize);
+    read = dialog.reader(-1, 47, name, 1) && dialog.accepts();
+  }
+  if (!read) {
+    Complain(run.report, arg, RefusalFor(c.refusal, arg, size));
     return false;
   }
 
-  const std::string extension = LowerCase(std::string(TargetExtension(dialog)));
-  const std::string targetName = source.stem().string() + "." + ExtensionLike(source, extension);
-  const fs::path shownTarget =
-      (run.outHost.empty() ? source.parent_path() : fs::path(run.request.outDir)) / targetName;
-  const std::string targetDos =
-      run.outDos.empty() ? InFolder(run.folder, targetName) : run.outDos + "\\" + targetName;
-
-  // The DOS layer finds names ignoring case as a last resort: the target must
-  // be the host file of exactly this name, never another one.
-  fs::path reached;
-  if (targetName.find('\\') != std::string::npos || !DosToHostPath(targetDos, reached)) {
-    Complain(run.report, shownTarget.string(), "cannot be written under this name");
-    return false;
-  }
-  if (reached.filename() != targetName) {
-    Complain(run.report, shownTarget.string(),
-             "clashes with " + reached.filename().string() + " (names differing only in case)");
-    return false;
-  }
-  if (fs::exists(fs::symlink_status(reached, error))) {
-    if (!run.request.force) {
-      Complain(run.report, shownTarget.string(), "exists; not replaced (--force replaces it)");
-      return false;
-    }
-    if (fs::is_directory(reached, error)) {
-      Complain(run.report, shownTarget.string(), "is a directory");
-      return false;
-    }
-  }
-
-  const bool written = dialog.writer(targetDos);
-  if (!written) Complain(run.report, shownTarget.string(), "cannot be written");
-  return written;
+  std::vector<uint8_t> bytes;
+  CapturePictureFile(&bytes);
+  const bool made = dialog.writer(name);
+  CapturePictureFile(nullptr);
+  CliOutput output;
+  NameOutput(run.request, arg, LowerCase(std::string(TargetExtension(dialog))), output);
+  output.bytes = bytes;
+  const std::string why = made ? PutOutput(run.targets, input, output) : "cannot be written";
+  if (why.empty()) return true;
+  Complain(run.report, ShownTarget(output), why);
+  return false;
 }
 
 void PrintUsage(FILE* to) {
@@ -188,10 +153,10 @@ void WriteConvertUsage() {
   for (const std::string& line : CliUsageLines()) ConsoleWriteLine(line);
 }
 
-int RunConvertCommand(const std::vector<std::string>& args) {
+int RunConvertCommand(std::vector<std::string> args) {
   CliRequest request;
   std::string problem;
-  if (!ParseCliArgs(args, request, problem)) {
+  if (!ParseCliArgs(std::move(args), request, problem)) {
     std::fprintf(stderr, "velonyx: %s\n", problem.c_str());
     PrintUsage(stderr);
     return 1;
@@ -200,49 +165,47 @@ int RunConvertCommand(const std::vector<std::string>& args) {
     PrintUsage(stdout);
     return 0;
   }
-  Run run{request, ConversionOf(request.kind), {}, {}, {}, {}};
+  Run run{request, ConversionOf(request.kind), {}, {request, {}, {}}};
   if (!request.outDir.empty()) {
     std::error_code error;
-    if (!fs::is_directory(request.outDir, error)) {
-      std::fprintf(stderr, "velonyx: %s: not a directory\n", request.outDir.c_str());
-      return 1;
-    }
-    run.outHost = fs::canonical(request.outDir, error);
-    if (error || !HostToDosPath(run.outHost / ".", run.outDos)) {
-      std::fprintf(stderr, "velonyx: %s: cannot be reached\n", request.outDir.c_str());
+    const fs::file_status out = fs::status(request.outDir, error);
+    if (!fs::is_directory(out)) {
+      Complain(run.report, request.outDir,
+               fs::exists(out) ? "not a directory" : "no such directory");
       return 1;
     }
   }
   run.report.progress = request.files.size() >= kProgressFromFiles && StderrIsTerminal();
+  // Ctrl-C and SIGTERM end the run after the file in hand.
+  CatchStopSignals();
 
   // The engine's buffers and palette without a screen: the readers' drawing
   // falls outside the (absent) screen and is clipped away.
   StartPictureEngine();
-  std::string startDir;
-  DosGetCurDir(0, startDir);
-  // Tapes, snapshots and disk images give their screens; the pictures
-  // between them go here.
+  // Tapes, snapshots and disk images give their screens; the runs of
+  // pictures between them go here.
   ResetDisplayOptions();
-  const auto convertPictures = [&run](const CliRequest& pictures) {
+  const auto convertPictures = [&run](size_t first, size_t end) {
     size_t failed = 0;
     if (run.conversion.output == Output::Writer) {
-      for (size_t i = 0; i < pictures.files.size(); ++i) {
-        if (run.report.progress) ShowProgress(run.report, i + 1, pictures.files.size());
-        if (!ConvertOne(run, pictures.files[i])) ++failed;
+      for (size_t i = first; i < end && StopRequested() == StopSignal::None; ++i) {
+        if (run.report.progress) ShowProgress(run.report, i + 1, run.request.files.size());
+        if (!ConvertOne(run, i)) ++failed;
       }
     } else {
       ResetDisplayOptions();
       const ImageRequest image = {
-          pictures, run.conversion.output == Output::Gif ? ImageKind::Gif : ImageKind::Png,
+          run.request, run.conversion.output == Output::Gif ? ImageKind::Gif : ImageKind::Png,
           run.conversion.imageExtension, run.conversion.refusal};
-      failed = RunImageConversions(image, run.report);
+      failed = RunImageConversions(image, run.report, run.targets, first, end);
     }
     return failed;
   };
-  const size_t failed = ConvertWithContainers(request, run.report, convertPictures);
+  const size_t failed = ConvertWithContainers(request, run.report, run.targets, convertPictures);
   ClearProgress(run.report);
-  DosChDir(startDir);
   ReleasePngBlocks();
   StopPictureEngine();
+  ReleaseStopSignals();
+  if (const StopSignal stop = StopRequested(); stop != StopSignal::None) return StopExitCode(stop);
   return failed == 0 ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 // Converts every file named; `args` are the arguments after "--convert".
 // One line on stderr for each file that is not converted; the exit code is 0
 // when every file was converted, 1 otherwise. The drive table must be set up.
-int RunConvertCommand(const std::vector<std::string>& args);
+int RunConvertCommand(std::vector<std::string> args);
 
 // Writes the converter's usage lines through the console (after the usage
 // text of --help).

@@ -1,146 +1,116 @@
-// The PNG and GIF kinds: files prepared in order, run side by side in
-// batches, reported in order.
+// The PNG and GIF kinds: the files are read and made into images on worker
+// threads, while this thread takes the images in command-line order, decides
+// what becomes of each target and creates the files. One thread alone works
+// in the target folders, so the workers never wait for a folder's lock.
 #include "convert/cli_image_run.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "convert/cli_targets.h"
 #include "picture/flash.h"
 #include "picture/options.h"
 #include "platform/host_files.h"
 #include "platform/parallel.h"
+#include "platform/stop_signals.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The names in a target folder, to find one differing only in case: the DOS
-// layer, through which the program sees these folders again, could not tell
-// such names apart.
-struct FolderNames {
-  std::unordered_set<std::string> exact;
-  std::unordered_map<std::string, std::string> byLowerCase;
-  void Add(const std::string& name) {
-    exact.insert(name);
-    byLowerCase.emplace(LowerCase(name), name);
-  }
-};
-
+// One file on its way: what the worker made of it.
 struct ImageJob {
-  const std::string* arg = nullptr;
-  std::string target;      // host path
-  std::string shown;       // the target as complaints name it
-  std::string extension;   // the source's, lower case
-  std::string clash;       // a name in the folder differing only in case
-  std::string about, why;  // the complaint, when there is one
-  bool run = false;        // prepared and to be converted
-  bool written = false;
-  std::string folder, name;  // of the target, for FolderNames
+  CliOutput output;
+  const char* why = nullptr;  // why the file is not converted, when it is not
+  bool aboutTarget = false;   // the complaint names the target, not the input
+  uint64_t size = 0;          // of the input
+  HostFileId id;
+  std::vector<uint8_t> image;
 };
 
-// A batch runs side by side up to this many files; then complaints and
-// progress are brought up to date.
-constexpr size_t kImageBatch = 128;
+// Images made ahead of the one being written, at most.
+constexpr size_t kImagesAhead = 64;
+// The progress line is brought up to date this often (in files).
+constexpr size_t kProgressEvery = 64;
 
 struct ImageRun {
   const ImageRequest& request;
   CliReport& report;
   ImageStart start;
-  ImageKind kind;
   std::vector<ImageScratch> scratch;  // one per worker
-  std::map<std::string, FolderNames> folders;
+  std::vector<ImageJob> jobs;         // kImagesAhead slots
+  CliTargets& targets;
+  size_t failed = 0;
 };
 
-FolderNames& NamesIn(ImageRun& image, const std::string& folder) {
-  auto [it, added] = image.folders.try_emplace(folder);
-  if (added) {
-    std::error_code error;
-    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
-         !error && entry != end; entry.increment(error))
-      it->second.Add(entry->path().filename().string());
-  }
-  return it->second;
-}
-
-// The target of `arg` and what can be told before its file is read.
-ImageJob PrepareImageJob(ImageRun& image, const std::string& arg) {
-  ImageJob job;
-  job.arg = &arg;
+// On a worker: the file read and made into an image, or why not.
+void MakeJob(ImageRun& image, const std::string& arg, ImageJob& job, ImageScratch& scratch) {
+  job.why = nullptr;
+  job.aboutTarget = false;
+  job.image.clear();
+  job.output.bytes = {};
   if (arg == "-") {
-    job.about = arg;
     job.why = "standard input is not accepted; name the files to convert";
-    return job;
+    return;
   }
   const fs::path source(arg);
   const CliRequest& request = image.request.request;
-  job.extension = LowerCase(source.extension().string());
-  job.name = source.stem().string() + "." + ExtensionLike(source, image.request.extension);
-  const fs::path folder = request.outDir.empty() ? source.parent_path() : fs::path(request.outDir);
-  job.folder = folder.string();
-  job.shown = (folder / job.name).string();
-  job.target = job.shown;
-  const FolderNames& names = NamesIn(image, job.folder);
-  if (!names.exact.contains(job.name)) {
-    auto it = names.byLowerCase.find(LowerCase(job.name));
-    if (it != names.byLowerCase.end()) job.clash = it->second;
-  }
-  job.run = true;
-  return job;
-}
-
-void RunImageJob(ImageRun& image, ImageJob& job, ImageScratch& scratch) {
+  NameOutput(request, arg, image.request.extension, job.output);
   size_t count = 0;
   uint64_t size = 0;
-  HostFileId id;
-  const auto fail = [&job](const std::string& about, const char* why) {
-    job.about = about;
-    job.why = why;
-  };
-  switch (HostReadFile(*job.arg, scratch.file, count, size, id)) {
+  switch (HostReadFile(arg, scratch.file, count, size, job.id)) {
     case HostRead::Read:
       break;
     case HostRead::Missing:
-      return fail(*job.arg, "no such file");
+      job.why = "no such file";
+      return;
     case HostRead::Directory:
-      return fail(*job.arg, "is a directory");
+      job.why = "is a directory";
+      return;
     case HostRead::NotRegular:
     case HostRead::Failed:
-      return fail(*job.arg, "cannot be read");
-  }
-  switch (MakeImage(image.start, image.kind, image.request.request.scale, count, size,
-                    job.extension, scratch)) {
-    case ImageMade::Made:
-      break;
-    case ImageMade::NotAPicture:
-      return fail(*job.arg, image.request.refusal);
-    case ImageMade::EncoderFailed:
-      return fail(job.shown, "cannot be written");
-  }
-  if (!job.clash.empty()) {
-    job.about = job.shown;
-    job.why = "clashes with " + job.clash + " (names differing only in case)";
-    return;
-  }
-  switch (HostReplaceFile(job.target, scratch.image, image.request.request.force, id)) {
-    case HostWrite::Written:
-      job.written = true;
+      job.why = "cannot be read";
       return;
-    case HostWrite::Exists:
-      return fail(job.shown, "exists; not replaced (--force replaces it)");
-    case HostWrite::Directory:
-      return fail(job.shown, "is a directory");
-    case HostWrite::SameAsRead:
-      return fail(job.shown, "is the file being converted; not replaced");
-    case HostWrite::LinkRefused:
-      return fail(job.shown, "is a link another user made in a shared folder; not followed");
-    case HostWrite::Failed:
-      return fail(job.shown, "cannot be written");
   }
+  const std::string extension = LowerCase(source.extension().string());
+  switch (MakeImage(image.start, image.request.kind, request.scale, count, size, extension, scratch)) {
+    case ImageMade::Made:
+      job.image.swap(scratch.image);  // the scratch takes the slot's old buffer
+      job.output.bytes = job.image;
+      job.output.notSameAs = &job.id;
+      // Written here, side by side with the other workers: a file without a
+      // name locks no folder. Only naming it does, on the one thread.
+      StageOutput(image.request.request, job.output, true);
+      return;
+    case ImageMade::NotAPicture:
+      job.why = image.request.refusal;
+      job.size = size;
+      return;
+    case ImageMade::EncoderFailed:
+      job.why = "cannot be written";
+      job.aboutTarget = true;
+      return;
+  }
+}
+
+// On this thread, in command-line order: what becomes of the target.
+void FinishJob(ImageRun& image, size_t input, ImageJob& job) {
+  const std::vector<std::string>& files = image.request.request.files;
+  std::string about = files[input];
+  std::string why;
+  if (job.why) {
+    if (job.aboutTarget) about = ShownTarget(job.output);
+    why = job.why == image.request.refusal ? RefusalFor(job.why, files[input], job.size) : job.why;
+  } else {
+    why = PutOutput(image.targets, input, job.output);
+    about = ShownTarget(job.output);
+  }
+  if (why.empty()) return;
+  Complain(image.report, about, why);
+  ++image.failed;
 }
 
 }  // namespace
@@ -160,36 +130,30 @@ ImageStart ImageStartNow() {
   return start;
 }
 
-size_t RunImageConversions(const ImageRequest& request, CliReport& report) {
-  ImageRun image{request, report, ImageStartNow(), request.kind, {}, {}};
-
+size_t RunImageConversions(const ImageRequest& request, CliReport& report, CliTargets& targets,
+                           size_t first, size_t end) {
+  ImageRun image{request, report, ImageStartNow(), {}, {}, targets, 0};
   const std::vector<std::string>& files = request.request.files;
-  const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(files.size(), 1));
+  const size_t count = end - first;
+  const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(count, 1));
   image.scratch.resize(workers);
-  size_t failed = 0;
-  std::vector<ImageJob> batch;
-  std::unordered_set<std::string> targets;  // of the batch, lower case
-  for (size_t next = 0; next < files.size();) {
-    // Files with the same target (in any case) go in separate batches, one
-    // after the other, as if converted in turn.
-    batch.clear();
-    targets.clear();
-    for (; next < files.size() && batch.size() < kImageBatch; ++next) {
-      ImageJob job = PrepareImageJob(image, files[next]);
-      if (job.run && !targets.insert(LowerCase(job.target)).second) break;
-      batch.push_back(std::move(job));
-    }
-    RunInParallel(batch.size(), workers, [&](size_t i, size_t worker) {
-      if (batch[i].run) RunImageJob(image, batch[i], image.scratch[worker]);
-    });
-    for (ImageJob& job : batch) {
-      if (job.written) NamesIn(image, job.folder).Add(job.name);
-      if (!job.why.empty()) {
-        Complain(report, job.about, job.why);
-        ++failed;
-      }
-    }
-    if (report.progress) ShowProgress(report, next, files.size());
-  }
-  return failed;
+  image.jobs.resize(std::min(kImagesAhead, std::max<size_t>(count, 1)));
+  const size_t slots = image.jobs.size();
+  RunInOrder(
+      count, workers, slots,
+      [&](size_t i, size_t worker) {
+        MakeJob(image, files[first + i], image.jobs[i % slots], image.scratch[worker]);
+      },
+      [&](size_t i) {
+        // A stop asked for before this file leaves it alone; one asked for
+        // while it was written lets it be finished first.
+        if (StopRequested() != StopSignal::None) return false;
+        FinishJob(image, first + i, image.jobs[i % slots]);
+        if (report.progress && ((i + 1) % kProgressEvery == 0 || i + 1 == count))
+          ShowProgress(report, first + i + 1, files.size());
+        return StopRequested() == StopSignal::None;
+      });
+  // A stop leaves images made ahead unnamed: they vanish with their handles.
+  for (ImageJob& job : image.jobs) DropStagedFile(job.output.staged);
+  return image.failed;
 }

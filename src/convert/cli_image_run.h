@@ -1,8 +1,8 @@
 // The PNG and GIF kinds of the converter. They name host files and need no
-// DOS names: each file is read once by its path, made into an image in memory
-// of its own and written through a safe replace by path, a few files side by
-// side. Complaints and progress follow the order of the command line, and the
-// outcome is that of converting the files in turn.
+// DOS names: each file is read once by its path and made into an image on a
+// worker thread, and the images are put in place by this thread in
+// command-line order, so complaints, progress and outcome are those of
+// converting the files in turn.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include "convert/cli_image.h"
 #include "convert/cli_options.h"
 #include "convert/cli_report.h"
+#include "convert/cli_targets.h"
 
 struct ImageRequest {
   const CliRequest& request;
@@ -21,6 +22,9 @@ struct ImageRequest {
 // What every image starts from: the display options and the palette as set now.
 ImageStart ImageStartNow();
 
-// Converts every file of the request, from the display options' start values
-// and the palette as set now; the number of files not converted.
-size_t RunImageConversions(const ImageRequest& request, CliReport& report);
+// Converts the request's files from number `first` up to `end`, from the
+// display options' start values and the palette as set now, into `targets`;
+// the number of files not converted. A stop signal ends it after the file in
+// hand.
+size_t RunImageConversions(const ImageRequest& request, CliReport& report, CliTargets& targets,
+                           size_t first, size_t end);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -52,7 +53,7 @@ const std::vector<std::string>& CliUsageLines() {
   return lines;
 }
 
-bool ParseCliArgs(const std::vector<std::string>& args, CliRequest& request, std::string& error) {
+bool ParseCliArgs(std::vector<std::string> args, CliRequest& request, std::string& error) {
   request = CliRequest{};
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     request.help = true;
@@ -76,9 +77,9 @@ bool ParseCliArgs(const std::vector<std::string>& args, CliRequest& request, std
   bool scaleGiven = false;
   bool optionsEnded = false;
   for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+    std::string& arg = args[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      request.files.push_back(arg);  // "-" among them is refused at its turn
+      request.files.push_back(std::move(arg));  // "-" among them is refused at its turn
       continue;
     }
     if (arg == "--") {

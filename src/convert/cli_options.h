@@ -21,7 +21,8 @@ struct CliRequest {
 
 // Parses the arguments after "--convert". Options may stand anywhere after
 // KIND; "--" ends them. False with a one-line `error` for a bad command line.
-bool ParseCliArgs(const std::vector<std::string>& args, CliRequest& request, std::string& error);
+// The file names are moved out of `args`: a call may name 100,000 files.
+bool ParseCliArgs(std::vector<std::string> args, CliRequest& request, std::string& error);
 
 // The kind's name on the command line ("bmp", ..., "gif").
 const char* CliKindName(CliKind kind);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <cstdint>
 #include <string>
 
 struct CliReport {
@@ -21,3 +22,13 @@ std::string LowerCase(std::string text);
 // The target's extension in the case of the source's: GAME.SCR gives
 // GAME.PNG, game.scr gives game.png.
 std::string ExtensionLike(const std::filesystem::path& source, std::string extension);
+
+// Why the file `name` (its last part will do), which the kind cannot take, is
+// not converted: `refusal`, or for a file of a size no picture of that name
+// has, that size as the viewer gives it.
+std::string RefusalFor(const char* refusal, const std::string& name, uint64_t size);
+// An existing target that is no regular file: a directory or something else.
+std::string NotAFileComplaint(const std::filesystem::path& target);
+// A link at the target that the kernel would not follow there either.
+constexpr const char* kPlantedLinkRefusal =
+    "is a link another user made in a shared folder; not followed";

@@ -28,12 +28,7 @@ Loan& CurrentLoan() {
 // Opens `name`, or takes the lent file when it is the one lent; `sized`
 // tells whether its size is known.
 bool OpenPicture(std::string_view name, DosFile& file, uint32_t& size, bool& sized) {
-  Loan& loan = CurrentLoan();
-  if (loan.file != nullptr && loan.name == name) {
-    file = *loan.file;
-    *loan.file = DosFile{};  // the reader closes it now
-    loan.file = nullptr;
-    size = loan.size;
+  if (TakeLentFile(name, file, size)) {
     sized = true;
     return true;
   }
@@ -43,6 +38,16 @@ bool OpenPicture(std::string_view name, DosFile& file, uint32_t& size, bool& siz
 }
 
 }  // namespace
+
+bool TakeLentFile(std::string_view name, DosFile& file, uint32_t& size) {
+  Loan& loan = CurrentLoan();
+  if (loan.file == nullptr || loan.name != name) return false;
+  file = *loan.file;
+  *loan.file = DosFile{};  // the taker closes it now
+  loan.file = nullptr;
+  size = loan.size;
+  return true;
+}
 
 PictureFileLoan::PictureFileLoan(DosFile& file, std::string_view name, uint32_t size) {
   CurrentLoan() = Loan{&file, name, size};
@@ -95,8 +100,25 @@ PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> i
 
 // The one place where the writers touch a file: the DOS layer's safe replace
 // writes a temporary file and renames it over the target only when complete.
+namespace {
+
+std::vector<uint8_t>*& Capture() {
+  static std::vector<uint8_t>* into = nullptr;
+  return into;
+}
+
+}  // namespace
+
+void CapturePictureFile(std::vector<uint8_t>* into) {
+  Capture() = into;
+}
+
 bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes) {
   if (name.empty()) return false;
+  if (std::vector<uint8_t>* into = Capture()) {
+    into->assign(bytes.begin(), bytes.end());
+    return true;
+  }
   DosFile file;
   if (DosReplaceFile(file, name) != kDosOk) return false;
   size_t count = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos.h"
 
@@ -42,6 +43,11 @@ PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> i
 // record lives to the reader it then calls, so that a picture is opened once:
 // ReadPictureFile of the same name reads the lent file instead of opening the
 // name again. A file no reader took is closed when the loan ends.
+// Takes the file on loan when it is the one lent under `name` (its size in
+// `size`); false, with nothing taken, otherwise. LoadPicture takes a lent
+// file too, so a caller can lend a file it opened by other means.
+bool TakeLentFile(std::string_view name, DosFile& file, uint32_t& size);
+
 struct PictureFileLoan {
   PictureFileLoan(DosFile& file, std::string_view name, uint32_t size);
   ~PictureFileLoan();
@@ -55,3 +61,8 @@ struct PictureFileLoan {
 // read-only, hidden or system target is replaced. On failure the target
 // keeps its content and its attributes.
 bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes);
+
+// While `into` is set, WritePictureFile makes no file: it hands the bytes it
+// was given to `into`, for a caller that writes them where it chooses (the
+// converter, by host path). Null ends it.
+void CapturePictureFile(std::vector<uint8_t>* into);

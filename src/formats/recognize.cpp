@@ -47,11 +47,13 @@ bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   // the reader reads the file opened here, not the name again, and whatever
   // it does not take is closed when the loan ends.
   DosFile file;
-  if (DosOpenRead(file, name) != kDosOk) return false;
   uint32_t size = 0;
-  if (DosFileSize(file, size) != kDosOk) {
-    DosClose(file);
-    return false;
+  if (!TakeLentFile(name, file, size)) {
+    if (DosOpenRead(file, name) != kDosOk) return false;
+    if (DosFileSize(file, size) != kDosOk) {
+      DosClose(file);
+      return false;
+    }
   }
   PictureKind kind = RecognizePicture(name, size);
   if (kind.format == PictureFormat::None &&

@@ -12,6 +12,10 @@
 
 enum class HostRead : uint8_t { Read, Missing, Directory, NotRegular, Failed };
 
+// Opens the regular file at `path` for reading (never waiting on a pipe or
+// device): `fd`, its size and identity when Read; nothing open otherwise.
+HostRead HostOpenRead(const std::string& path, int& fd, uint64_t& size, HostFileId& id);
+
 // Opens the file (never waiting on a pipe or device), takes its size and
 // identity, reads up to into.size() bytes and closes it. `count` says how
 // many bytes arrived, `size` the whole file's size.

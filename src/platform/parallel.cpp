@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -35,5 +38,83 @@ void RunInParallel(size_t count, size_t workers,
   } catch (const std::system_error&) {
   }
   work(0);
+  for (std::thread& thread : threads) thread.join();
+}
+
+namespace {
+
+// What the workers of RunInOrder and the thread that takes their results share.
+struct OrderedJobs {
+  std::mutex lock;
+  std::condition_variable workAllowed;  // for workers: slots came free, or the end
+  std::condition_variable workDone;     // for the taker: the job it waits for finished
+  size_t next = 0;                      // the next index to hand out
+  size_t taken = 0;                     // indexes below this are done
+  size_t idleWorkers = 0;               // waiting for a free slot
+  bool takerWaits = false;
+  bool stop = false;
+  std::vector<uint8_t> finished;        // per slot
+};
+
+}  // namespace
+
+void RunInOrder(size_t count, size_t workers, size_t ahead,
+                const std::function<void(size_t index, size_t worker)>& work,
+                const std::function<bool(size_t index)>& done) {
+  if (count == 0) return;
+  ahead = std::max<size_t>(ahead, 1);
+  workers = std::clamp<size_t>(workers, 1, count);
+  OrderedJobs jobs;
+  jobs.finished.assign(ahead, 0);
+  const auto run = [&](size_t worker) {
+    std::unique_lock hold(jobs.lock);
+    for (;;) {
+      ++jobs.idleWorkers;
+      jobs.workAllowed.wait(hold, [&] {
+        return jobs.stop || jobs.next >= count || jobs.next < jobs.taken + ahead;
+      });
+      --jobs.idleWorkers;
+      if (jobs.stop || jobs.next >= count) return;
+      const size_t index = jobs.next++;
+      hold.unlock();
+      work(index, worker);
+      hold.lock();
+      jobs.finished[index % ahead] = 1;
+      if (jobs.takerWaits && index == jobs.taken) jobs.workDone.notify_one();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(workers);
+  try {
+    for (size_t w = 0; w < workers; ++w) threads.emplace_back(run, w);
+  } catch (const std::system_error&) {
+  }
+  if (threads.empty()) {
+    // No thread could be started: the work is done here, one job at a time.
+    for (size_t i = 0; i < count; ++i) {
+      work(i, 0);
+      if (!done(i)) break;
+    }
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    {
+      std::unique_lock hold(jobs.lock);
+      jobs.takerWaits = true;
+      jobs.workDone.wait(hold, [&] { return jobs.finished[i % ahead] != 0; });
+      jobs.takerWaits = false;
+    }
+    const bool goOn = done(i);
+    std::lock_guard hold(jobs.lock);
+    jobs.finished[i % ahead] = 0;
+    jobs.taken = i + 1;
+    if (!goOn) jobs.stop = true;
+    // Idle workers are woken once a quarter of the slots is free, not for
+    // every slot: each wake-up costs more than a job's bookkeeping.
+    const bool slotsFree = jobs.next + (ahead + 3) / 4 <= jobs.taken + ahead;
+    if (jobs.idleWorkers > 0 && (slotsFree || !goOn || jobs.taken == count))
+      jobs.workAllowed.notify_all();
+    if (!goOn) break;
+  }
   for (std::thread& thread : threads) thread.join();
 }

@@ -128,6 +128,14 @@ int CreateUnnamed(const std::string& dir, mode_t mode) {
 // Gives the unnamed file `fd` the name `to`, only when nothing is called `to`
 // yet (EEXIST otherwise).
 int LinkUnnamed(int fd, const std::string& to) {
+  // By the handle alone where the kernel allows it (a privilege most users
+  // lack): no path to walk. Else through the handle's /proc name.
+  static std::atomic<bool> byHandle{true};
+  if (byHandle.load(std::memory_order_relaxed)) {
+    if (linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM && errno != EINVAL) return -1;
+    byHandle = false;
+  }
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
 }
@@ -253,7 +261,11 @@ ReplaceResult BeginReplace(const std::string& path, const ReplaceRequest& reques
   pending = PendingReplace{};
   pending.durability = request.durability;
   struct stat st;
-  ReplaceResult result = ResolveTarget(path, pending.target, st, pending.existed, pending.error);
+  ReplaceResult result = ReplaceResult::kOk;
+  if (request.expectNew)
+    pending.target = path;
+  else
+    result = ResolveTarget(path, pending.target, st, pending.existed, pending.error);
   if (result != ReplaceResult::kOk) return result;
   // 0666: the host takes the umask off a new file itself.
   mode_t mode = 0666;

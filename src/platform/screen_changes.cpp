@@ -94,32 +94,26 @@ void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels) {
     std::copy(pixels, pixels + map.taken.size(), map.taken.begin());
     return;
   }
+  std::vector<uint8_t>& differs = map.differs;
   for (int ty = 0; ty < map.tilesHigh; ++ty) {
-    const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
     uint8_t* tileRow = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
-    for (int tx = 0; tx < map.tilesWide; ++tx) {
-      if (!tileRow[tx]) continue;
-      const int left = tx * kChangeTileSize;
-      const size_t count = static_cast<size_t>(std::min(kChangeTileSize, map.width - left));
-      bool same = true;
-      for (int y = top; y < bottom; ++y) {
-        const size_t at = static_cast<size_t>(y) * map.width + left;
-        uint8_t* was = map.taken.data() + at;
-        // A whole tile row is one 8-byte word.
-        if (count == sizeof(uint64_t)) {
-          uint64_t now = 0, before = 0;
-          std::memcpy(&now, pixels + at, sizeof now);
-          std::memcpy(&before, was, sizeof before);
-          if (now == before) continue;
-          std::memcpy(was, &now, sizeof now);
-          same = false;
-        } else if (std::memcmp(pixels + at, was, count) != 0) {
-          std::memcpy(was, pixels + at, count);
-          same = false;
-        }
+    if (std::none_of(tileRow, tileRow + map.tilesWide, [](uint8_t t) { return t != 0; })) continue;
+    differs.assign(static_cast<size_t>(map.tilesWide), 0);
+    const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
+    // Row by row through the marked tiles, then the rows taken whole: a tile
+    // not marked holds what was taken already.
+    for (int y = top; y < bottom; ++y) {
+      const uint8_t* now = pixels + static_cast<size_t>(y) * map.width;
+      uint8_t* was = map.taken.data() + static_cast<size_t>(y) * map.width;
+      for (int tx = 0; tx < map.tilesWide; ++tx) {
+        if (!tileRow[tx] || differs[tx]) continue;
+        const int left = tx * kChangeTileSize;
+        const size_t count = static_cast<size_t>(std::min(kChangeTileSize, map.width - left));
+        differs[tx] = std::memcmp(now + left, was + left, count) != 0;
       }
-      tileRow[tx] = !same;
+      std::memcpy(was, now, static_cast<size_t>(map.width));
     }
+    std::copy(differs.begin(), differs.end(), tileRow);
   }
 }
 

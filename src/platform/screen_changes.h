@@ -34,9 +34,10 @@ struct ChangeMap {
   int height = 0;
   int tilesWide = 0;
   int tilesHigh = 0;
-  std::vector<uint8_t> tiles;  // row by row; nonzero: written
-  bool whole = false;          // the whole screen (a new mode, a clear)
-  std::vector<uint8_t> taken;  // the pixels as they were when last taken
+  std::vector<uint8_t> tiles;    // row by row; nonzero: written
+  bool whole = false;            // the whole screen (a new mode, a clear)
+  std::vector<uint8_t> taken;    // the pixels as they were when last taken
+  std::vector<uint8_t> differs;  // scratch of one tile row, kept to allocate nothing
 };
 
 // Sizes the map for a width x height screen, all of it changed.

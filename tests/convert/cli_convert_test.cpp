@@ -577,3 +577,167 @@ TEST_F(Converter, ManyFilesComplainInOrderAndShareNoTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Splits stderr into its lines.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+// Every complaint is one line naming the file and saying why.
+TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
+  drive.Write("short.scr", Bytes(100, 0));
+  drive.Write("new\nline.scr", Bytes(7, 0));
+  drive.Write("fifo.scr", TestCardScr());
+  drive.Write("pair.xpc", TestCardXpc());
+  ASSERT_EQ(mkfifo(At("fifo.png").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(At("fifo.bmp").c_str(), 0600), 0);
+  const std::string card = At("testcard.scr").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> complaints;  // one stderr line each, in order
+  };
+  // clang-format off
+  const Case cases[] = {
+      {{"bmp", "@short.scr"}, {"short.scr: not a picture (100 bytes is not the size of a picture)"}},
+      {{"gif", "@short.scr"}, {"short.scr: not a picture (100 bytes is not the size of a picture)"}},
+      {{"png", "@new\nline.scr"}, {"new\\nline.scr: not a picture (7 bytes"}},
+      {{"png", "--out", "@nosuch", "@testcard.scr"}, {"nosuch: no such directory"}},
+      {{"png", "--out", "@mono.bmp", "@testcard.scr"}, {"mono.bmp: not a directory"}},
+      {{"png", "--force", "@fifo.scr"}, {"fifo.png: is not a regular file"}},
+      {{"bmp", "--force", "@fifo.scr"}, {"fifo.bmp: is not a regular file"}},
+      // Two inputs of one call with one target: the second never replaces
+      // what the first wrote, with or without --force.
+      {{"bmp", "@testcard.scr", "@testcard.xpv"},
+       {"testcard.bmp: exists; not replaced (just written from " + card + ")"}},
+      {{"swap", "--force", "@pair.xpc", "@pair.xpc"},
+       {"pair.xpv: exists; not replaced (just written from "}},
+      {{"png", "--force", "@testcard.scr", "@testcard.xpc"},
+       {"testcard.png: exists; not replaced (just written from " + card + ")"}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    for (const char* name : {"testcard.bmp", "testcard.png", "pair.xpv"}) fs::remove(At(name));
+    EXPECT_EQ(Convert(c.args), 1);
+    const std::vector<std::string> lines = LinesOf(errors);
+    ASSERT_EQ(lines.size(), c.complaints.size()) << errors;
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_NE(lines[i].find(c.complaints[i]), std::string::npos) << lines[i];
+  }
+  // The first of the two inputs is what the shared target holds.
+  PngInfo png;
+  ASSERT_TRUE(ReadPng(At("testcard.png"), png));
+  ExpectSameImage(png.image, ViewerColours("TESTCARD.SCR"));
+}
+
+// Without --force no kind replaces an existing target.
+TEST_F(Converter, EveryKindLeavesAnExistingTargetWithoutForce) {
+  const Bytes old = {'o', 'l', 'd'};
+  struct Case {
+    const char* kind;
+    const char* source;
+    const char* target;
+  };
+  const Case cases[] = {{"bmp", "testcard.scr", "testcard.bmp"},
+                        {"xpv", "hobeta.scr", "hobeta.xpv"},
+                        {"scr", "mono.bmp", "mono.scr"},
+                        {"swap", "testcard.xpv", "testcard.xpc"},
+                        {"gif", "hobeta.scr", "hobeta.gif"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const Bytes before = ReadHostFile(At(c.target));
+    drive.Write(c.target, old);
+    EXPECT_EQ(Convert({c.kind, "@" + std::string(c.source)}), 1);
+    EXPECT_NE(errors.find(std::string(c.target) + ": exists; not replaced (--force replaces it)"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(ReadHostFile(At(c.target)), old);
+    if (!before.empty()) drive.Write(c.target, before);
+  }
+}
+
+// Host names holding characters no DOS path can (\ and :) convert in every
+// kind, to the same bytes as the same file under a plain name.
+TEST_F(Converter, NamesNoDosPathCanHoldConvertInEveryKind) {
+  struct Case {
+    const char* kind;
+    const char* source;  // a sample
+    const char* odd;     // its copy under an odd name
+    const char* plainTarget;
+    const char* oddTarget;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"bmp",  "testcard.scr", "back\\slash.scr", "testcard.bmp", "back\\slash.bmp"},
+      {"xpv",  "hobeta.scr",   "co:lon.scr",      "hobeta.xpv",   "co:lon.xpv"},
+      {"scr",  "mono.bmp",     "a\\b:c.bmp",      "mono.scr",     "a\\b:c.scr"},
+      {"swap", "testcard.xpc", "x:y.xpc",         "testcard.xpv", "x:y.xpv"},
+      {"png",  "testcard.scr", "p\\q.scr",        "testcard.png", "p\\q.png"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.odd);
+    drive.Write(c.odd, ReadHostFile(At(c.source)));
+    ASSERT_EQ(Convert({c.kind, "--force", "@" + std::string(c.source), "@" + std::string(c.odd)}), 0)
+        << errors;
+    const Bytes plain = ReadHostFile(At(c.plainTarget));
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(ReadHostFile(At(c.oddTarget)), plain);
+  }
+}
+
+// A link standing where a target goes is followed by --force only where the
+// kernel's protected-symlinks rule would follow it: in a sticky
+// world-writable folder, only a link of the running user or of the folder's
+// owner. Another user's link is refused and the file it leads to untouched.
+TEST_F(Converter, APlantedLinkInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give links and folders other owners";
+  const uid_t other = 65534;
+  const Bytes old = {'o', 'l', 'd'};
+  struct Case {
+    const char* kind;
+    const char* target;
+    uid_t linkOwner;
+    uid_t folderOwner;
+    bool followed;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"png", "y.png", other, 0,     false},
+      {"bmp", "y.bmp", other, 0,     false},
+      {"png", "y.png", 0,     other, true},   // the running user's own link
+      {"bmp", "y.bmp", other, other, true},   // the folder owner's link
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " link of " + std::to_string(c.linkOwner));
+    const fs::path shared = At("shared");
+    fs::remove_all(shared);
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, 0), 0);
+    drive.Write("victim", old);
+    drive.Write("shared/y.scr", TestCardScr());
+    fs::create_symlink(At("victim"), shared / c.target);
+    ASSERT_EQ(lchown((shared / c.target).c_str(), c.linkOwner, 0), 0);
+    const int code = Convert({c.kind, "--force", "@shared/y.scr"});
+    EXPECT_TRUE(fs::is_symlink(shared / c.target));
+    if (c.followed) {
+      EXPECT_EQ(code, 0) << errors;
+      EXPECT_NE(ReadHostFile(At("victim")), old);
+    } else {
+      EXPECT_EQ(code, 1);
+      EXPECT_NE(errors.find(std::string(c.target) + ": is a link another user made in a shared folder"),
+                std::string::npos)
+          << errors;
+      EXPECT_EQ(ReadHostFile(At("victim")), old);
+    }
+  }
+}
+
+}  // namespace

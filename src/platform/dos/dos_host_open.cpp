@@ -1,0 +1,14 @@
+// DOS-layer files opened by host path.
+#include "platform/host_dos_file.h"
+
+HostRead DosOpenHostPath(const std::string& path, DosFile& file, uint64_t& size) {
+  if (file.handle >= 0) DosDiscard(file);
+  int fd = -1;
+  HostFileId id;
+  const HostRead result = HostOpenRead(path, fd, size, id);
+  if (result != HostRead::Read) return result;
+  file = DosFile{};
+  file.handle = fd;
+  file.sizeAtOpen = static_cast<int64_t>(size);
+  return result;
+}
