@@ -31,6 +31,15 @@ expect_line(share/thumbnailers/velonyx.thumbnailer "Exec=velonyx --thumbnail %s 
 expect_line(share/applications/velonyx.desktop "Exec=velonyx %f")
 expect_line(share/applications/velonyx.desktop "Icon=velonyx")
 expect_line(share/applications/velonyx.desktop "Categories=Graphics;2DGraphics;RasterGraphics;Viewer;")
+# Tapes, snapshots and disk images are opened by emulators: the program reads
+# their screens but claims none of their types for itself.
+file(STRINGS "${PREFIX}/share/applications/velonyx.desktop" claimed REGEX "^MimeType=")
+string(TOLOWER "${claimed}" claimed)
+foreach(type tap tzx sna z80 szx trd scl tape snapshot disk hobeta)
+  if(claimed MATCHES "${type}")
+    message(FATAL_ERROR "velonyx.desktop claims a ${type} type: ${claimed}")
+  endif()
+endforeach()
 expect_file(share/mime/packages/velonyx.xml)
 file(READ "${PREFIX}/share/mime/packages/velonyx.xml" mime)
 foreach(glob [[<glob pattern="*.scr" weight="10"/>]] [[<glob pattern="*.xpc"/>]] [[<glob pattern="*.xpv"/>]])

@@ -71,8 +71,18 @@ idle_figures() {
 # x2 preview, keys alternating Down and Up (each moves the cursor one row and
 # previews the other picture), sent 25 ms apart so that none is typed ahead of
 # a wait and dropped. The same span without keys is measured first and taken
-# off, so FLASH blinking and the X server's own housekeeping do not count.
+# off, so FLASH blinking and the X server's own housekeeping do not count; so
+# is what the X server spends on xdotool's own requests, measured by sending
+# the same keys to the root window before the program starts.
 key_figures() {
+  local sequence=() i
+  for ((i = 0; i < keys; i += 2)); do sequence+=(Down Up); done
+  local root x0 x1 inject_x
+  root=$(DISPLAY=$display xwininfo -root | awk '/Window id:/ {print $4}')
+  x0=$(cpu_ticks "$xvfb")
+  DISPLAY=$display xdotool key --delay 25 --window "$root" "${sequence[@]}" >/dev/null 2>&1
+  x1=$(cpu_ticks "$xvfb")
+  inject_x=$((x1 - x0))
   local folder=$work/keys
   mkdir -p "$folder"
   cp "$samples/testcard.scr" "$folder/A.SCR"
@@ -87,9 +97,7 @@ key_figures() {
   [ -n "$window" ] || { echo "the program's window did not appear" >&2; kill "$pid"; return 1; }
   DISPLAY=$display xdotool key --window "$window" Down 2>/dev/null  # onto A.SCR
   sleep 1
-  local sequence=() i
-  for ((i = 0; i < keys; i += 2)); do sequence+=(Down Up); done
-  local hz t0 t1 p0 p1 x0 x1 idle_p idle_x busy_p busy_x idle_s busy_s
+  local hz t0 t1 p0 p1 idle_p idle_x busy_p busy_x idle_s busy_s
   hz=$(getconf CLK_TCK)
   # The idle span first, as long as the keys will take.
   idle_s=$(awk -v k="$keys" 'BEGIN { printf "%.3f", k * 0.025 }')
@@ -111,11 +119,11 @@ key_figures() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   awk -v bp="$busy_p" -v bx="$busy_x" -v ip="$idle_p" -v ix="$idle_x" -v bs="$busy_s" \
-    -v is="$idle_s" -v hz="$hz" -v k="$keys" -v rss="$rss" 'BEGIN {
-      p = (bp - ip * bs / is) * 1000 / hz / k; x = (bx - ix * bs / is) * 1000 / hz / k
+    -v is="$idle_s" -v hz="$hz" -v k="$keys" -v rss="$rss" -v inj="$inject_x" 'BEGIN {
+      p = (bp - ip * bs / is) * 1000 / hz / k; x = (bx - ix * bs / is - inj) * 1000 / hz / k
       if (p < 0) p = 0; if (x < 0) x = 0
       printf "CPU per cursor key with the x2 preview (%d keys, %.1f s): program %.2f ms, X server %.2f ms, together %.2f ms\n", k, bs, p, x, p + x
-      printf "  (raw over the keys: program %.2f ms, X server %.2f ms a key; idle over the same span: program %.2f %%, X server %.2f %% of a core; RSS after the keys %.1f MB)\n", bp * 1000 / hz / k, bx * 1000 / hz / k, 100 * ip / hz / is, 100 * ix / hz / is, rss / 1024
+      printf "  (raw over the keys: program %.2f ms, X server %.2f ms a key, of which %.2f ms for xdotool'"'"'s requests; idle over the same span: program %.2f %%, X server %.2f %% of a core; RSS after the keys %.1f MB)\n", bp * 1000 / hz / k, bx * 1000 / hz / k, inj * 1000 / hz / k, 100 * ip / hz / is, 100 * ix / hz / is, rss / 1024
     }'
 }
 

@@ -44,7 +44,10 @@ bool HasMagic(std::span<const uint8_t> bytes, std::string_view magic) {
 }  // namespace
 
 ContainerKind ContainerKindForName(std::string_view name) {
-  // The extension after the last dot: host names may hold several.
+  // The extension after the last dot of the last component: host names may
+  // hold several dots, and a path's folders may hold some too.
+  const size_t slash = name.find_last_of("\\/");
+  if (slash != std::string_view::npos) name = name.substr(slash + 1);
   const size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos) return ContainerKind::None;
   std::string extension;

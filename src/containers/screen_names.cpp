@@ -79,16 +79,23 @@ std::vector<std::string> UniqueNames(const std::vector<std::string>& bases, std:
   return names;
 }
 
+// Each screen's base by `base`; the container's where a screen has none,
+// `unnamed` where neither has one.
+std::vector<std::string> BasesOf(const ContainerScreens& screens, std::string_view fallback,
+                                 std::string_view unnamed, std::string (*base)(std::string_view)) {
+  const std::string fallbackBase = base(fallback).empty() ? std::string(unnamed) : base(fallback);
+  std::vector<std::string> bases;
+  for (const ContainerScreen& screen : screens) {
+    const std::string own = base(screen.name);
+    bases.push_back(own.empty() ? fallbackBase : own);
+  }
+  return bases;
+}
+
 }  // namespace
 
 std::vector<std::string> ScreenShortNames(const ContainerScreens& screens, std::string_view fallback) {
-  std::vector<std::string> bases;
-  const std::string fallbackBase = ShortBase(fallback).empty() ? "SCREEN" : ShortBase(fallback);
-  for (const ContainerScreen& screen : screens) {
-    const std::string base = ShortBase(screen.name);
-    bases.push_back(base.empty() ? fallbackBase : base);
-  }
-  return UniqueNames(bases, ".SCR", [](const std::string& base, size_t n) {
+  return UniqueNames(BasesOf(screens, fallback, "SCREEN", ShortBase), ".SCR", [](const std::string& base, size_t n) {
     const std::string number = std::to_string(n);
     const size_t keep = kShortBaseLength > number.size() ? kShortBaseLength - number.size() : 0;
     return base.substr(0, keep) + number;
@@ -96,13 +103,7 @@ std::vector<std::string> ScreenShortNames(const ContainerScreens& screens, std::
 }
 
 std::vector<std::string> ScreenHostNames(const ContainerScreens& screens, std::string_view fallback) {
-  std::vector<std::string> bases;
-  const std::string fallbackBase = HostBase(fallback).empty() ? "screen" : HostBase(fallback);
-  for (const ContainerScreen& screen : screens) {
-    const std::string base = HostBase(screen.name);
-    bases.push_back(base.empty() ? fallbackBase : base);
-  }
-  return UniqueNames(bases, ".scr", [](const std::string& base, size_t n) {
+  return UniqueNames(BasesOf(screens, fallback, "screen", HostBase), ".scr", [](const std::string& base, size_t n) {
     return base + "-" + std::to_string(n);
   });
 }

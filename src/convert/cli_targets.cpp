@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "convert/cli_report.h"
+#include "platform/host_files.h"
 
 namespace fs = std::filesystem;
 
@@ -26,15 +27,17 @@ bool CaseBlindEqual::operator()(const std::string& a, const std::string& b) cons
 
 namespace {
 
-FolderNames& NamesIn(CliTargets& targets, const std::string& folder) {
-  auto [it, added] = targets.folders.try_emplace(folder);
-  if (added) {
-    std::error_code error;
-    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
-         !error && entry != end; entry.increment(error))
-      it->second.found.insert(entry->path().filename().string());
-  }
-  return it->second;
+// Asking for a name's case variants costs up to 2^letters look-ups; past
+// a few outputs in one folder reading it once is cheaper.
+constexpr size_t kMostLettersAsked = 8;
+constexpr size_t kNamesAskedBeforeReading = 16;
+
+void ReadFolder(const std::string& folder, FolderNames& names) {
+  names.read = true;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+       !error && entry != end; entry.increment(error))
+    names.found.insert(entry->path().filename().string());
 }
 
 constexpr const char* kExists = "exists; not replaced (--force replaces it)";
@@ -88,7 +91,8 @@ struct NameSeen {
   size_t writtenFrom = SIZE_MAX;  // the input this call wrote the name from
 };
 
-NameSeen LookUp(const CliTargets& targets, const FolderNames& names, const std::string& name) {
+NameSeen LookUp(const CliTargets& targets, const std::string& folder, FolderNames& names,
+                const std::string& name) {
   NameSeen seen;
   for (auto [it, end] = names.writtenNamed.equal_range(name); it != end; ++it) {
     if (it->first == name) {
@@ -108,6 +112,12 @@ NameSeen LookUp(const CliTargets& targets, const FolderNames& names, const std::
     }
     if (CaseBlindEqual{}(earlier.name, name)) seen.other = earlier.name;
   }
+  if (!names.read && names.namesAsked < kNamesAskedBeforeReading &&
+      HostNameIgnoringCase(folder, name, kMostLettersAsked, seen.found, seen.other)) {
+    ++names.namesAsked;
+    return seen;
+  }
+  if (!names.read) ReadFolder(folder, names);
   const auto [from, to] = names.found.equal_range(name);
   seen.found = std::find(from, to, name) != to;
   if (!seen.found && from != to) seen.other = *from;
@@ -136,8 +146,8 @@ void StageOutput(const CliRequest& request, CliOutput& output, bool expectNew) {
 
 std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output) {
   const std::string target = ShownTarget(output);
-  FolderNames& names = NamesIn(targets, output.folder);
-  const NameSeen seen = LookUp(targets, names, output.name);
+  FolderNames& names = targets.folders[output.folder];
+  const NameSeen seen = LookUp(targets, output.folder, names, output.name);
   std::string why;
   if (seen.writtenFrom != SIZE_MAX) {
     why = "exists; not replaced (just written from " + targets.request.files[seen.writtenFrom] + ")";

@@ -28,11 +28,15 @@ struct CaseBlindEqual {
 
 // The names in a target folder, found ignoring case: the DOS layer, through
 // which the program sees these folders again, could not tell names apart
-// that differ only in case. A name the folder held when it was first read is
-// kept as text; a name this call wrote only as its case-blind hash and the
+// that differ only in case. A name the folder held when it was read is kept
+// as text; a name this call wrote only as its case-blind hash and the
 // input it came from, since the input's name gives it again (a call may
 // write 100,000 files).
 struct FolderNames {
+  // The folder is read whole only once a few outputs were looked up name by
+  // name: one file converted into a folder of a million costs a few look-ups.
+  bool read = false;
+  size_t namesAsked = 0;
   std::unordered_multiset<std::string, CaseBlindHash, CaseBlindEqual> found;
   std::unordered_multimap<size_t, uint64_t> written;  // hash -> input << 8 | extension
   // Names no input gives again (the numbered screens of a container) -> input.

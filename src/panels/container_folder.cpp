@@ -14,17 +14,10 @@ std::string BaseOf(std::string_view name) {
   return std::string(name.substr(0, name.find_last_of('.')));
 }
 
-// The full DOS path of a name in a panel's folder.
-std::string InFolder(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.size() != 3) path += '\\';
-  return path + std::string(name);
-}
-
 // Lists `screens` as the panel's entries.
 void ListScreens(Panel& panel, std::shared_ptr<ContainerFolder> folder) {
   const std::vector<std::string> names = ScreenShortNames(folder->screens, BaseOf(folder->name));
-  panel.path.Assign(InFolder(folder->folder, folder->name));
+  panel.path.Assign(PathInFolder(folder->folder, folder->name));
   PanelEntry& parent = panel.Entry(1);
   parent = PanelEntry{};
   parent.name.Assign(kParentName);
@@ -61,6 +54,12 @@ std::shared_ptr<ContainerFolder> ReadFolder(std::string_view folder, std::string
 
 }  // namespace
 
+std::string PathInFolder(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (path.size() != 3) path += '\\';
+  return path + std::string(name);
+}
+
 std::string_view PanelFolder(const Panel& panel) {
   return panel.container ? std::string_view(panel.container->folder) : panel.path.View();
 }
@@ -72,7 +71,7 @@ bool OpenContainer(Panel& panel) {
   const std::string name(entry.name.View());
   // Its path, container name included, must fit a panel's path, or the
   // panel could no longer tell the container from its folder.
-  if (InFolder(panel.path.View(), name).size() > kPanelPathCapacity) return false;
+  if (PathInFolder(panel.path.View(), name).size() > kPanelPathCapacity) return false;
   std::shared_ptr<ContainerFolder> folder = ReadFolder(panel.path.View(), name);
   if (!folder) return false;
   ListScreens(panel, std::move(folder));
@@ -126,6 +125,6 @@ std::filesystem::path PanelHostPath(const Panel& panel) {
   if (!panel.container) return host;
   std::filesystem::path file;
   // The container's own host name, which its 8.3 name reaches.
-  if (DosToHostPath(InFolder(panel.container->folder, panel.container->name), file)) return file;
+  if (DosToHostPath(PathInFolder(panel.container->folder, panel.container->name), file)) return file;
   return host / panel.container->name;
 }

@@ -24,6 +24,10 @@ inline bool InContainer(const Panel& panel) {
   return panel.container != nullptr;
 }
 
+// The full DOS path of `name` in the panel path `folder` (a root keeps its
+// one backslash).
+std::string PathInFolder(std::string_view folder, std::string_view name);
+
 // The folder a panel's files are in: its path, or for a container the folder
 // holding it. This folder is the current directory while the panel is active.
 std::string_view PanelFolder(const Panel& panel);

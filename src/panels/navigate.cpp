@@ -96,6 +96,8 @@ void KeepPanelCurrent(Panel& panel) {
 
 void GoToParent(Panel& panel) {
   if (InContainer(panel)) {
+    // The folder holding the container may have gone meanwhile.
+    if (!MakePanelCurrent(panel)) EnterNearestAbove(panel.path.View());
     CloseContainer(panel);
     KeepCursorVisible(panel);
     DrawPanelList(panel);

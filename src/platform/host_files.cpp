@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -79,4 +80,31 @@ HostWrite HostReplaceFile(const std::string& path, std::span<const uint8_t> byte
       break;
   }
   return HostWrite::Failed;
+}
+
+bool HostNameIgnoringCase(const std::string& folder, std::string_view name, size_t maxLetters,
+                          bool& exact, std::string& other) {
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i)
+    if ((name[i] >= 'A' && name[i] <= 'Z') || (name[i] >= 'a' && name[i] <= 'z'))
+      letters.push_back(i);
+  if (letters.size() > maxLetters) return false;
+  exact = false;
+  other.clear();
+  const int dirFd = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return true;  // nothing can be found there, nor created
+  struct stat st;
+  std::string variant(name);
+  exact = fstatat(dirFd, variant.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  for (uint32_t mask = 0; !exact && other.empty() && mask < (1u << letters.size()); ++mask) {
+    for (size_t bit = 0; bit < letters.size(); ++bit) {
+      const char c = name[letters[bit]];
+      const char upper = c >= 'a' ? static_cast<char>(c - 32) : c;
+      variant[letters[bit]] = (mask >> bit & 1) ? static_cast<char>(upper + 32) : upper;
+    }
+    if (variant != name && fstatat(dirFd, variant.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+      other = variant;
+  }
+  close(dirFd);
+  return true;
 }

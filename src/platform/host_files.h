@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/safe_replace.h"
 
@@ -38,3 +39,11 @@ enum class HostWrite : uint8_t {
 // stays a link.
 HostWrite HostReplaceFile(const std::string& path, std::span<const uint8_t> bytes,
                           bool replaceExisting, const HostFileId& notSameAs);
+
+// What `folder` holds under `name` ignoring ASCII case, asked of the host
+// variant by variant instead of reading the folder (a folder may hold a
+// million entries): `exact` when the name itself is there, else `other`, a
+// name differing from it only in case, or empty. False, asking nothing, when
+// the name has more than `maxLetters` letters (2^letters variants).
+bool HostNameIgnoringCase(const std::string& folder, std::string_view name, size_t maxLetters,
+                          bool& exact, std::string& other);

@@ -226,6 +226,8 @@ TEST(ContainerKind, ExtensionThenMagic) {
       {"pic.$b", Bytes(10, 0), ContainerKind::Hobeta},
       {"PIC.SCR", tzx, ContainerKind::None},  // another extension: never a container
       {"TAP", Bytes(10, 0), ContainerKind::None},
+      {"C:\\GAMES.TAP\\PIC", Bytes(10, 0), ContainerKind::None},  // a dotted folder
+      {"/home/u/zx.d/Game.TZX", tzx, ContainerKind::Tzx},
   };
   for (const Case& c : cases) EXPECT_EQ(ContainerKindOf(c.name, c.bytes), c.kind) << c.name;
   EXPECT_EQ(ContainerTag(ContainerKind::Trd), "trd");

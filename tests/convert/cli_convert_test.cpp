@@ -3,6 +3,7 @@
 // the Convert dialog's writers), names, existing targets, bad files, options.
 #include "convert/cli_convert.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -378,6 +379,30 @@ TEST_F(Converter, ABadCommandLineConvertsNothing) {
     EXPECT_EQ(Convert(args), 1);
     EXPECT_EQ(errors.rfind("velonyx: ", 0), 0u) << errors;
     EXPECT_FALSE(fs::exists(At("testcard.png")));
+  }
+}
+
+TEST_F(Converter, ACaseClashIsFoundWhetherTheFolderIsAskedNameByNameOrRead) {
+  // A few short names are asked of the folder one by one; many, or long
+  // ones, read it whole. Either way the last target clashes.
+  const Bytes old = {'o', 'l', 'd'};
+  for (const auto& [count, stem] : std::vector<std::pair<int, std::string>>{
+           {1, "P"}, {20, "Q"}, {2, "LONGNAMEX"}}) {
+    SCOPED_TRACE(stem);
+    std::vector<std::string> args = {"png", "--force"};
+    for (int i = 0; i < count; ++i) {
+      const std::string name = stem + std::to_string(i);
+      drive.Write(name + ".SCR", TestCardScr());
+      args.push_back("@" + name + ".SCR");
+    }
+    std::string last = stem + std::to_string(count - 1) + ".png";
+    std::transform(last.begin(), last.end(), last.begin(), ::tolower);
+    drive.Write(last, old);
+    EXPECT_EQ(Convert(args), 1);
+    EXPECT_NE(errors.find("clashes with " + last), std::string::npos) << errors;
+    EXPECT_EQ(ReadHostFile(At(last)), old);
+    for (int i = 0; i + 1 < count; ++i)
+      EXPECT_TRUE(fs::exists(At(stem + std::to_string(i) + ".PNG"))) << i;
   }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "sample_containers.h"
 #include "sample_pictures.h"
 #include "xvfb_display.h"
 
@@ -265,6 +266,30 @@ TEST_F(FileManagerWindow, DownKeysPreviewEachPictureAndEscEnds) {
   EXPECT_EQ(WaitForPreview(window, [](int, int) { return uint8_t{0x74}; }), "");
   Press(window, "Down");  // onto TESTCARD.SCR
   EXPECT_EQ(WaitForPreview(window, [&](int x, int y) { return CardCode(card, x, y); }), "");
+  Press(window, "Escape");
+  EXPECT_EQ(WaitForExit(), 0);
+}
+
+TEST_F(FileManagerWindow, ATapeOpensAsAFolderAndF5TakesAScreenOut) {
+  // Entries: "..", RED.SCR, TAPE.TAP (the test card, then a red screen), TESTCARD.SCR.
+  const Bytes card = TestCardScr();
+  Bytes red(6912, 0xFF);
+  std::fill(red.begin() + 6144, red.end(), 2);
+  Write("tape.tap", Tap({CodeHeader("card", 6912, 16384), TapeBlock(0xFF, card),
+                         CodeHeader("loaded", 6912, 32768), TapeBlock(0xFF, red)}));
+  FreshDisplay();
+  Start();
+  Window window;
+  ASSERT_TRUE(FindWindow(window)) << "no window appeared";
+  const auto cardCode = [&](int x, int y) { return CardCode(card, x, y); };
+  Type(window, {"Down", "Down"});  // the tape previewed as its first screen
+  EXPECT_EQ(WaitForPreview(window, cardCode), "");
+  Type(window, {"Return", "Down", "Down"});  // inside: "..", CARD.SCR, LOADED.SCR
+  EXPECT_EQ(WaitForPreview(window, [](int, int) { return uint8_t{0x74}; }), "");
+  Type(window, {"Insert", "F5", "Return"});  // into the other panel's folder, the same one
+  EXPECT_TRUE(WaitForFile("loaded.scr", 6912));
+  Type(window, {"BackSpace", "Down"});  // out again, on to TESTCARD.SCR
+  EXPECT_EQ(WaitForPreview(window, cardCode), "");
   Press(window, "Escape");
   EXPECT_EQ(WaitForExit(), 0);
 }

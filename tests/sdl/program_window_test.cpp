@@ -26,6 +26,7 @@
 #include "platform/keyboard.h"
 #include "platform/palette.h"
 #include "platform/sdl/sdl_backend.h"
+#include "sdl_events.h"
 #include "shell/program.h"
 #include "x_client.h"
 #include "xvfb_display.h"
@@ -77,16 +78,6 @@ void WriteFlashCellScr(const fs::path& path) {
   bytes[6144 + 32 * 3 + 5] = static_cast<char>(0x80 | 0x38 | 0x02);
   std::ofstream(path, std::ios::binary)
       .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Esc pressed in the window, as SDL delivers it.
-void PressEsc() {
-  SDL_Event esc{};
-  esc.type = SDL_KEYDOWN;
-  esc.key.state = SDL_PRESSED;
-  esc.key.keysym.sym = SDLK_ESCAPE;
-  esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  SDL_PushEvent(&esc);
 }
 
 fs::path ProgramPath() {

@@ -25,6 +25,7 @@
 #include "platform/palette.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/timer.h"
+#include "sdl_events.h"
 #include "xvfb_display.h"
 
 namespace {
@@ -53,17 +54,6 @@ void SetTestColours() {
 void FillBar(uint8_t colour, int left, int top, int right, int bottom) {
   SetFillStyle(kSolidFill, colour);
   Bar(left, top, right, bottom);
-}
-
-// Esc pressed in the window, as SDL delivers it; it ends a wait without any
-// help from the backend's own wake-up.
-void PressEsc() {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = SDLK_ESCAPE;
-  event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  SDL_PushEvent(&event);
 }
 
 // Presses Esc when a wait has not ended after a few seconds, so that a broken

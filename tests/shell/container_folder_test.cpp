@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "sample_containers.h"
+#include "shell/slideshow.h"
 #include "support/screen_text.h"
 #include "support/script.h"
 #include "support/temp_drive.h"
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 
 const std::string kDown(kPressDown), kBackspace(kPressBackspace), kIns(kPressIns), kTab(kPressTab);
 
-constexpr uint8_t kBlue = kBaseCodeOf[1], kRed = kBaseCodeOf[2], kGreen = kBaseCodeOf[4],
+constexpr uint8_t kRed = kBaseCodeOf[2], kGreen = kBaseCodeOf[4],
                   kCyan = kBaseCodeOf[5], kYellow = kBaseCodeOf[6];
 
 std::string CurrentDir() {
@@ -98,6 +99,9 @@ TEST_F(ContainerFolder, PreviewOpenStepThroughAndLeave) {
          EXPECT_TRUE(InContainer(Left()));
          EXPECT_EQ(CurrentDir(), "C:\\SUB");  // the folder holding it stays current
          EXPECT_EQ(PanelHostPath(Left()), tape);
+         // The window title names the container and the entry in it.
+         EXPECT_NE(HeadlessWindowTitle().find(tape.string()), std::string::npos)
+             << HeadlessWindowTitle();
          EXPECT_EQ(Left().cursor, 1);
          EXPECT_TRUE(AreaHolds(191, 143, 1, 0, true));  // ".." shows black
          ExpectGlyphs(7, 52 + 12 * 1, "RED      SCR", 29);  // listed as pictures
@@ -185,6 +189,7 @@ TEST_F(ContainerFolder, TakeOutConvertAndRefuseChanges) {
       {nullptr, std::string(kPressF4)},
       {nullptr, kEnter},  // to BMP
       {[&] {
+         // Named after the screen's 8.3 name in the container.
          EXPECT_EQ(fs::file_size(drive.root / "SUB" / "NOISE2.BMP"), 24694u);
          EXPECT_EQ(Left().count, 5);  // the container's list is unchanged
          EXPECT_TRUE(InContainer(Left()));
@@ -194,6 +199,45 @@ TEST_F(ContainerFolder, TakeOutConvertAndRefuseChanges) {
       {nullptr, std::string(kPressF5)},
       ErrorBox("Can't copy into a container"),
       {[&] { EXPECT_EQ(Left().count, 5); }, kEsc},
+  };
+  EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
+}
+
+TEST_F(ContainerFolder, F9ShowsTheScreensAndARemovedContainerStillGivesThem) {
+  const fs::path tape = drive.root / "SUB" / "Games.tap";
+  const fs::path d = drive.d;
+  const std::vector<ScriptStep> steps = {
+      {nullptr, std::string(kPressAltF2)},
+      {nullptr, "d"},
+      {nullptr, kDown},
+      {nullptr, kDown},
+      {nullptr, kEnter},
+      {nullptr, std::string(kPressF9)},  // ".." passed over, RED.SCR held
+      {[] {
+         EXPECT_EQ(ScreenText(16, 0, 14, kCountdownColour), "Timer = 3");
+         EXPECT_EQ(EntryName(Left(), Left().cursor), "RED.SCR");
+         EXPECT_TRUE(AreaHolds(191, 143, 1, kRed, true));
+       },
+       kEsc},
+      {[&] {
+         EXPECT_TRUE(AreaHolds(191, 143, 1, kRed, true));
+         fs::remove(tape);  // gone behind the program's back
+       },
+       std::string(kPressDown)},
+      {nullptr, kIns},  // NOISE1.SCR
+      {nullptr, std::string(kPressF5)},
+      {nullptr, kEnter},
+      {[&] {
+         const Bytes green = SolidScr(4);
+         EXPECT_TRUE(TempDrive::ReadFile(d / "noise-1.scr") == std::string(green.begin(), green.end()));
+       },
+       std::string(kPressF2)},
+      {[] {  // read again: the container is gone, its folder is listed
+         EXPECT_FALSE(InContainer(Left()));
+         EXPECT_EQ(Left().path.View(), "C:\\SUB");
+         EXPECT_EQ(Left().count, 2);
+       },
+       kEsc},
   };
   EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
 }

@@ -8,7 +8,11 @@
 namespace dos {
 namespace {
 
-constexpr size_t kChunkBytes = 1 << 20;  // far above the longest host name
+// Chunks grow from a few pages to 1 MiB, so the many small folders a session
+// names cost little memory and a huge one few allocations; the smallest is
+// far above the longest host name.
+constexpr size_t kFirstChunkBytes = 4096;
+constexpr size_t kLargestChunkBytes = 1 << 20;
 constexpr size_t kFirstSlots = 64;
 
 // Spreads a hash's bits over the low ones the slots are picked by: FNV-1a's
@@ -102,8 +106,11 @@ NameEntry& AddHost(NameStore& store, std::string_view host) {
   const uint32_t tag = TagOf(NameHash(host));
   uint64_t* slot = Probe(store.byHost, store, host, tag, HostOf);
   if (static_cast<uint32_t>(*slot) != 0) return store.entries[static_cast<uint32_t>(*slot) - 1];
-  if (store.chunks.empty() || store.chunkUsed + host.size() > kChunkBytes) {
-    store.chunks.push_back(std::make_unique<char[]>(kChunkBytes));
+  if (store.chunks.empty() || store.chunkUsed + host.size() > store.chunkBytes) {
+    store.chunkBytes = store.chunks.empty()
+                           ? kFirstChunkBytes
+                           : std::min(2 * store.chunkBytes, kLargestChunkBytes);
+    store.chunks.push_back(std::make_unique_for_overwrite<char[]>(store.chunkBytes));
     store.chunkUsed = 0;
   }
   char* copy = store.chunks.back().get() + store.chunkUsed;

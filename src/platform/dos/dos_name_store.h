@@ -47,6 +47,7 @@ struct HashCounts {
 
 struct NameStore {
   std::vector<std::unique_ptr<char[]>> chunks;
+  size_t chunkBytes = 0;  // of the last chunk
   size_t chunkUsed = 0;
   std::deque<NameEntry> entries;  // references stay valid as it grows
   EntryIndex byHost, byShort;

@@ -447,9 +447,26 @@ void DestroyWindow(SdlState& s) {
   s.scratch = nullptr;
 }
 
+// The title SDL itself is given. On X11 it converts the title through the C
+// library's locale, which fails for non-ASCII text in the C locale the
+// program runs in and leaks the half-made property inside Xlib; there the
+// window's UTF-8 title is set as _NET_WM_NAME by the program
+// (SetUtf8TitleOnX11) and SDL gets the title with '?' for each non-ASCII letter.
+std::string TitleForSdl(const std::string& title) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return title;
+  std::string ascii;
+  for (unsigned char c : title)
+    if (c < 0x80)
+      ascii += static_cast<char>(c);
+    else if ((c & 0xC0) != 0x80)  // the first byte of a UTF-8 sequence (or a stray byte)
+      ascii += '?';
+  return ascii;
+}
+
 SDL_Window* NewWindow(const SdlState& s, int width, int height, uint32_t extraFlags) {
   return SDL_CreateWindow(
-      s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      TitleForSdl(s.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | extraFlags);
 }
 
@@ -671,7 +688,7 @@ void BackendSetTitle(const std::string& title) {
   if (title == s.title) return;
   s.title = title;
   if (!s.open) return;
-  SDL_SetWindowTitle(s.window, s.title.c_str());
+  SDL_SetWindowTitle(s.window, TitleForSdl(s.title).c_str());
   SetUtf8TitleOnX11(s.window, s.title);
 }
 
