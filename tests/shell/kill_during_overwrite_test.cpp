@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -76,11 +77,17 @@ TEST_P(KillDuringOverwrite, EveryTargetIsOldOrNewAndNothingIsLeft) {
     TempDrive::WriteFile(folder / ("p" + std::to_string(i) + ".scr"),
                          std::string_view(reinterpret_cast<const char*>(card.data()), card.size()));
 
-  // A whole run over old targets gives the new content and how long a run takes.
-  for (int i = 0; i < kInputs; ++i) TempDrive::WriteFile(target(i), old);
-  const Clock::time_point start = Clock::now();
-  ASSERT_FALSE(RunConverter(folder, kind, std::chrono::seconds(60)));
-  const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+  // Whole runs over old targets give the new content and how long a run
+  // takes: the shorter of two, since the first may wait on a cold cache and
+  // kills timed by it would come after the end.
+  auto whole = std::chrono::microseconds::max();
+  for (int run = 0; run < 2; ++run) {
+    for (int i = 0; i < kInputs; ++i) TempDrive::WriteFile(target(i), old);
+    const Clock::time_point start = Clock::now();
+    ASSERT_FALSE(RunConverter(folder, kind, std::chrono::seconds(60)));
+    whole = std::min(whole,
+                     std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
+  }
   const std::string fresh = Sha256OfFile(target(0));
   ASSERT_NE(fresh, "missing");
 
