@@ -49,12 +49,11 @@ struct ReplaceRequest {
   bool mayReplace = true;  // false: an existing target gives kExists
   Durability durability = Durability::kReplacedFlushed;
   const HostFileId* notSameAs = nullptr;  // a file the target must not be
-  // The caller knows nothing stands at the path (it read the folder, or
-  // its lookup just found nothing there): the
-  // target is not looked at now, which would wait for the folder's lock
-  // while another thread names files there. CompleteReplace then names the
-  // file only while nothing is at the path (kExists otherwise), and never
-  // through a link.
+  // The caller knows nothing stands at the path (it read the folder, or its
+  // lookup just found nothing there): the target is not looked at now, which
+  // would wait for the folder's lock while another thread names files there.
+  // CompleteReplace then names the file only while nothing is at the path
+  // (kExists otherwise), and never through a link.
   bool expectNew = false;
 };
 
