@@ -1,14 +1,16 @@
 # Sourced by the scripts that time or trace the program's window: starts Xvfb
-# on a display number nobody uses, waits until it answers, and exports
-# DISPLAY and SDL_VIDEODRIVER. `xvfb_pid` is left for the caller's cleanup.
+# on a display number it picks itself (-displayfd, so two scripts or test runs
+# never meet on one), and exports DISPLAY and SDL_VIDEODRIVER. Sets `display`;
+# `xvfb_pid` is left for the caller's cleanup.
 start_virtual_display() {
-  local display="" n
-  for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || { echo "no free X display number" >&2; return 1; }
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  local fifo number
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
   xvfb_pid=$!
-  for _ in $(seq 50); do xwd -root -silent -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  [ -n "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
+  display=":$number"
   export DISPLAY=$display SDL_VIDEODRIVER=x11
 }

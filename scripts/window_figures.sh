@@ -32,16 +32,11 @@ if [ ! -x "$probe" ] || [ scripts/window_probe.cpp -nt "$probe" ]; then
   c++ -O2 -std=c++17 -Wall -Wextra scripts/window_probe.cpp -lX11 -lXext -o "$probe"
 fi
 
-# A virtual display on a number Xvfb picks itself.
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-xvfb=$!
-read -r number <"$fifo"
-rm -f "$fifo"
-display=":$number"
+. scripts/virtual_display.sh
+start_virtual_display
+xvfb=$xvfb_pid
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 # Settings of their own: what a user's run remembered must not change the figures.
 export XDG_CONFIG_HOME=$work/config
 

@@ -30,14 +30,10 @@ session_cleanup() {
 }
 
 # Starts Xvfb on a display number it picks itself; sets `display`.
+. scripts/virtual_display.sh
 session_display() {
-  local fifo="$work/display" number
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-  xvfb=$!
-  read -r number <"$fifo"
-  rm -f "$fifo"
-  display=":$number"
+  start_virtual_display
+  xvfb=$xvfb_pid
 }
 
 # Starts the file manager (/s1) in folder $1 with the home folder (drive D:)
