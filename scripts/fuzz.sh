@@ -41,7 +41,7 @@ for t in "${targets[@]}"; do
 done
 
 failed=0
-printf '%-14s %12s %10s  %s\n' target executions exec/s result
+printf '%-22s %12s %10s  %s\n' target executions exec/s result
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   log=$dir/logs/$t.log
@@ -49,7 +49,7 @@ for i in "${!targets[@]}"; do
   wait "${pids[$i]}" || result=FAILED
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
-  printf '%-14s %12s %10s  %s\n' "$t" "${runs:-?}" "${rate:-?}" "$result"
+  printf '%-22s %12s %10s  %s\n' "$t" "${runs:-?}" "${rate:-?}" "$result"
   if [ "$result" != ok ]; then
     failed=1
     echo "---- $t: end of $log"
