@@ -124,12 +124,22 @@ bool OverwriteBatchCancelled() {
   return Overwrite().choice == kOverwriteEsc || Overwrite().choice == kOverwriteCancel;
 }
 
+// Whether a file stands under the target's name. The file-exists test asks
+// whether it opens for reading, but a file the user may not read is still
+// replaced by the write that follows: it is asked about too.
+bool TargetStands(std::string_view target) {
+  if (FileExists(target)) return true;
+  uint8_t attr = 0;
+  return !target.empty() && DosGetAttr(target, attr) == kDosOk &&
+         (attr & (kAttrDirectory | kAttrSystem)) == 0;
+}
+
 bool OverwritePrompt(const TargetWriter& writer, std::string_view target) {
   OverwriteState& state = Overwrite();
   state.targetExisted = false;
   // After " Yes, all " the target is not even tested.
   if (state.choice == kOverwriteYesAll) return writer(target);
-  if (!FileExists(target)) return writer(target);
+  if (!TargetStands(target)) return writer(target);
   state.targetExisted = true;
   if (state.choice == kOverwriteSkipAll) return true;
   // The existing file as the panels show it: the target may be given by a

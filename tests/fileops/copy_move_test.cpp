@@ -231,6 +231,25 @@ TEST_F(CopyMove, ThePromptNamesTheWholeTarget) {
   EXPECT_EQ(Selected(Left()), (std::vector<std::string>{"B.SCR"}));
 }
 
+// A target the user may write but not read is still there: the question
+// comes, and Skip leaves it as it was.
+TEST_F(CopyMove, ATargetThatCannotBeReadIsAskedAbout) {
+  MakeSources();
+  Make(d_ / "B.SCR", 3, 77);
+  const std::string before = DigestOf(d_ / "B.SCR");
+  fs::permissions(d_ / "B.SCR", fs::perms::owner_write, fs::perm_options::replace);
+  dos_test::RunUnprivileged(base_, [&] {
+    ReadBoth();
+    Select(Left(), {"B.SCR"});
+    WaitScript script(Then(Choose(kYes), Choose(kSkip)));
+    CopySelected(Left(), false);
+    EXPECT_EQ(script.Taken(), script.Size());
+    EXPECT_EQ(Selected(Left()), (std::vector<std::string>{"B.SCR"}));
+  });
+  fs::permissions(d_ / "B.SCR", fs::perms::owner_read, fs::perm_options::add);
+  EXPECT_EQ(DigestOf(d_ / "B.SCR"), before);
+}
+
 // Writes `size` bytes of `seed` content at `path`.
 void MakeAt(const fs::path& path, size_t size, unsigned seed) {
   std::ofstream out(path, std::ios::binary);
