@@ -84,6 +84,8 @@ TEST_F(DosSequenceTest, ATargetThatAppearsAfterTheTestIsNeverReplaced) {
     const DosCallSequence sequence;
     const std::string target = DosHostTarget("", "pic.new");
     ASSERT_FALSE(FileExists(target));
+    uint8_t attr = 0;  // the overwrite prompt also asks for a file it may not read
+    ASSERT_EQ(DosGetAttr(target, attr), kDosFileNotFound);
     Write(c_ / "dir" / "pic.new", "theirs");  // between the test and the create
     EXPECT_NE(WriteWhole(target, "mine"), kDosOk);
     EXPECT_EQ(Read(c_ / "dir" / "pic.new"), "theirs");

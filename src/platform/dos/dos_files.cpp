@@ -220,9 +220,15 @@ uint16_t DosGetAttr(std::string_view name, uint8_t& attr) {
   attr = 0;
   ResolvedPath target;
   if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (!target.found) {
+    // Nothing learnt that the lookup did not know: a missing target's answer
+    // passes on to the create that follows in a call sequence.
+    KeepLookup(name, target);
+    return kDosFileNotFound;
+  }
   uint32_t size = 0;
-  if (!target.found || !EntryAttributes(AT_FDCWD, target.host, target.entry.host, geteuid(), attr,
-                                        size, &target.seen))
+  if (!EntryAttributes(AT_FDCWD, target.host, target.entry.host, geteuid(), attr, size,
+                       &target.seen))
     return kDosFileNotFound;
   return kDosOk;
 }
