@@ -9,6 +9,7 @@
 #   VELONYX_HUGE_DIR=/tmp/velonyx-huge-XXXXXX scripts/huge_folder.sh   measures a kept folder again
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/virtual_display.sh
 entries=${1:-1000000}
 scripts/build.sh --target velonyx samples >/dev/null
 program=$(pwd)/build/velonyx
@@ -17,10 +18,11 @@ samples=samples
 
 reuse=${VELONYX_HUGE_DIR:-}
 dir=${reuse:-$(mktemp -d "${TMPDIR:-/tmp}/velonyx-huge-XXXXXX")}
-display=""
 xvfb_pid=""
 app_pid=""
+config=""
 cleanup() {
+  [ -n "$config" ] && rm -rf "$config"
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   if [ -n "$reuse" ] || [ "${KEEP:-0}" = 1 ]; then echo "folder kept: $dir"; else rm -rf "$dir"; fi
@@ -48,14 +50,10 @@ read -r seconds kib <<<"$stats"
 echo "--convert bmp of one file: ${seconds} s, peak RSS $((kib / 1024)) MB (target 0.5 s)"
 
 # The file manager in its window on a virtual display, until it is idle.
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xwd -root -silent -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=$display SDL_VIDEODRIVER=x11
+start_virtual_display
+# No remembered settings: both panels start in the folder.
+config=$(mktemp -d)
+export XDG_CONFIG_HOME=$config
 (cd "$dir" && exec "$program" >/dev/null) &
 app_pid=$!
 ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
@@ -65,12 +63,12 @@ last=-1
 for _ in $(seq 600); do
   sleep 0.5
   now=$(ticks)
-  if [ "$now" = "$last" ] && xdotool search --name '^Velonyx$' >/dev/null 2>&1; then break; fi
+  if [ "$now" = "$last" ] && xdotool search --name '^Velonyx( |$)' >/dev/null 2>&1; then break; fi
   last=$now
 done
 cpu=$(awk -v t="$(ticks)" -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }')
 rss=$(awk '/VmHWM/ { printf "%d", $2 / 1024 }' "/proc/$app_pid/status")
 echo "file manager start: ${cpu} s CPU, peak RSS ${rss} MB (target 2 s, 200 MB)"
-window=$(xdotool search --name '^Velonyx$' | head -1)
+window=$(xdotool search --name '^Velonyx( |$)' | head -1)
 xdotool key --window "$window" Escape 2>/dev/null || true
 sleep 0.5

@@ -6,6 +6,7 @@
 # One new target and one that replaces an existing file. Prints the calls seen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/virtual_display.sh
 scripts/build.sh --target velonyx >/dev/null
 program=$(pwd)/build/velonyx
 work=$(mktemp -d "${TMPDIR:-/tmp}/velonyx-move-XXXXXX")
@@ -20,28 +21,28 @@ head -c 200000 /dev/urandom >"$work/src/a rather long.scr"
 head -c 5000 /dev/urandom >"$work/src/OLD.BIN"
 head -c 1000 /dev/urandom >"$work/home/OLD.BIN"
 
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xwd -root -silent -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+start_virtual_display
 # D: is the home folder: the right panel goes there with Alt-F2 d.
-export DISPLAY=$display SDL_VIDEODRIVER=x11 HOME="$work/home"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config"
 (cd "$work/src" && exec strace -f -o "$work/trace" \
   -e trace=openat,fdatasync,fsync,linkat,rename,renameat2,unlink,chmod,fchmod,fchmodat "$program" /s1 \
   >/dev/null 2>&1) &
 app_pid=$!
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Velonyx$' 2>/dev/null | tail -1) && [ -n "$window" ] && break
+  window=$(xdotool search --onlyvisible --name '^Velonyx( |$)' 2>/dev/null | tail -1) && [ -n "$window" ] && break
   sleep 0.1
 done
 [ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }
 sleep 1
-key() { xdotool key --window "$window" "$1"; sleep 0.4; }
+# The window found first may be replaced as the program sets its mode: find it again.
+key() {
+  xdotool key --window "$window" "$1" 2>/dev/null || {
+    window=$(xdotool search --onlyvisible --name '^Velonyx( |$)' | tail -1)
+    xdotool key --window "$window" "$1"
+  }
+  sleep 0.4
+}
 # "..", then both files selected; F6, Yes; Yes to the overwrite of OLD.BIN.
 for k in alt+F2 d Insert Insert Insert F6 Return Return; do key "$k"; done
 sleep 1

@@ -126,7 +126,6 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
   const Conversion& conversion = ConversionFor(kind);
   StartOverwriteBatch();
   if (panel.selectedCount == 0) return;
-  const SavedDrawingState drawing = SaveDrawingState();
   Panel& other = OtherPanel(panel);
   const std::string activeName = panel.count ? EntryName(panel, panel.cursor) : "";
   const std::string otherName = other.count ? EntryName(other, other.cursor) : "";
@@ -134,24 +133,25 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
   // folder holding it.
   const bool samePath = PanelFolder(panel) == other.path.View();
   ViewState& view = View();
+  {
+    const DrawingStateGuard drawing;
+    ClearPictureArea(view.previewX, -1, static_cast<uint8_t>(view.screenSize + 1));
+    SavedScreen saved = OpenProgressWindow(panel, conversion.title);
+    TargetLists lists(panel, samePath ? &other : nullptr);
 
-  ClearPictureArea(view.previewX, -1, static_cast<uint8_t>(view.screenSize + 1));
-  SavedScreen saved = OpenProgressWindow(panel, conversion.title);
-  TargetLists lists(panel, samePath ? &other : nullptr);
+    for (uint16_t i = 1; i <= panel.count; ++i) {
+      PanelEntry& entry = panel.Entry(i);
+      if (!entry.selected) continue;
+      // Closing the window ends the batch between files: the file in hand was
+      // written whole or not at all, the rest stay selected.
+      if (CloseRequested()) break;
+      if (ConvertEntry(conversion, panel, entry, lists) == Next::Stop) break;
+    }
 
-  for (uint16_t i = 1; i <= panel.count; ++i) {
-    PanelEntry& entry = panel.Entry(i);
-    if (!entry.selected) continue;
-    // Closing the window ends the batch between files: the file in hand was
-    // written whole or not at all, the rest stay selected.
-    if (CloseRequested()) break;
-    if (ConvertEntry(conversion, panel, entry, lists) == Next::Stop) break;
+    CloseProgressWindow(saved);
+    ClearPictureArea(kConvertedX, kConvertedY, kConvertedScale);
+    preview();
   }
-
-  CloseProgressWindow(saved);
-  ClearPictureArea(kConvertedX, kConvertedY, kConvertedScale);
-  preview();
-  RestoreDrawingState(drawing);
 
   SortPanel(panel);
   PlaceCursorOnName(panel, activeName, CursorRule::kKeepCursorVisible);

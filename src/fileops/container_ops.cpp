@@ -89,17 +89,18 @@ void TakeOutSelected(Panel& panel) {
       "Copy " + std::to_string(panel.selectedCount) + " selected file(s)?";
   if (Confirm(question, YesNoButtons, 2) != 1) return;
 
-  const SavedDrawingState drawing = SaveDrawingState();
   const std::string container = InFolder(PanelFolder(panel), panel.container->name);
   const std::string targetFolder(other.path.View());
-  SavedScreen saved = OpenProgressWindow(panel, "Copy");
-  for (uint16_t i = 2; i <= panel.count; ++i) {
-    if (!panel.Entry(i).selected) continue;
-    const Outcome outcome = TakeOutOne(panel, i, container, targetFolder);
-    if (outcome == Outcome::kStop || panel.selectedCount == 0 || CloseRequested()) break;
+  {
+    const DrawingStateGuard drawing;
+    SavedScreen saved = OpenProgressWindow(panel, "Copy");
+    for (uint16_t i = 2; i <= panel.count; ++i) {
+      if (!panel.Entry(i).selected) continue;
+      const Outcome outcome = TakeOutOne(panel, i, container, targetFolder);
+      if (outcome == Outcome::kStop || panel.selectedCount == 0 || CloseRequested()) break;
+    }
+    CloseProgressWindow(saved);
   }
-  CloseProgressWindow(saved);
-  RestoreDrawingState(drawing);
   // Also after a stop part way: the files already written are listed.
   ListAgain(panel, other);
   DrawPanelList(panel);

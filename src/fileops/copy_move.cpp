@@ -116,24 +116,23 @@ void CopySelected(Panel& panel, bool move) {
       title + " " + std::to_string(panel.selectedCount) + " selected file(s)?";
   if (Confirm(question, YesNoButtons, 2) != 1) return;
 
-  const SavedDrawingState drawing = SaveDrawingState();
   const std::string activeName = CursorEntryName(panel);
   const std::string otherName = CursorEntryName(other);
-  SavedScreen saved = OpenProgressWindow(panel, title);
-  for (uint16_t i = 1; i <= panel.count; ++i) panel.Entry(i).marked = 0;
-  panel.markedCount = 0;
-
-  for (uint16_t i = 1; i <= panel.count; ++i) {
-    if (!panel.Entry(i).selected) continue;
-    const FileOutcome outcome = CopyOne(panel, i, sourceDir, targetDir, move);
-    if (outcome == FileOutcome::kStop || panel.selectedCount == 0) break;
-    // A close from outside: the file in hand was finished whole; the rest
-    // of the batch stays undone and selected.
-    if (CloseRequested()) break;
+  {
+    const DrawingStateGuard drawing;
+    SavedScreen saved = OpenProgressWindow(panel, title);
+    for (uint16_t i = 1; i <= panel.count; ++i) panel.Entry(i).marked = 0;
+    panel.markedCount = 0;
+    for (uint16_t i = 1; i <= panel.count; ++i) {
+      if (!panel.Entry(i).selected) continue;
+      const FileOutcome outcome = CopyOne(panel, i, sourceDir, targetDir, move);
+      if (outcome == FileOutcome::kStop || panel.selectedCount == 0) break;
+      // A close from outside: the file in hand was finished whole; the rest
+      // of the batch stays undone and selected.
+      if (CloseRequested()) break;
+    }
+    CloseProgressWindow(saved);
   }
-
-  CloseProgressWindow(saved);
-  RestoreDrawingState(drawing);
   if (move) {
     RemoveMarkedEntries(panel);
     if (!PlaceCursorOnName(panel, activeName, CursorRule::kRecentre))

@@ -67,43 +67,44 @@ void DeleteSelectedFiles(Panel& panel) {
 
   Panel& other = OtherPanel(panel);
   const bool sameDirectory = panel.path.View() == other.path.View();
-  const SavedDrawingState drawing = SaveDrawingState();
   const std::string activeName = CursorEntryName(panel);
   // The other panel keeps its cursor on its own entry.
   const std::string otherName = CursorEntryName(other);
-  SavedScreen saved = OpenProgressWindow(panel, "Delete");
-  SetFillStyle(kSolidFill, kBarColour);
-  for (uint16_t i = 1; i <= panel.count; ++i) panel.Entry(i).marked = 0;
-  panel.markedCount = 0;
-  if (sameDirectory) {
-    for (uint16_t i = 1; i <= other.count; ++i) other.Entry(i).marked = 0;
-    other.markedCount = 0;
-  }
-
-  for (uint16_t i = static_cast<uint16_t>(panel.dirCount + 1); i <= panel.count; ++i) {
-    PanelEntry& entry = panel.Entry(i);
-    if (!entry.selected) continue;
-    const std::string name = EntryName(panel, i);
-    FillProgressBar(kBarColour);
-    WriteProgressText(name);
-    if (EraseFile(name)) {
-      entry.selected = 0;
-      --panel.selectedCount;
-      entry.marked = 1;
-      ++panel.markedCount;
-      if (sameDirectory) MarkInOtherPanel(other, name);
-      if (panel.selectedCount == 0) break;
-    } else {
-      ShowError(ErrorTop(), "Error deleting file");
+  {
+    const DrawingStateGuard drawing;
+    SavedScreen saved = OpenProgressWindow(panel, "Delete");
+    SetFillStyle(kSolidFill, kBarColour);
+    for (uint16_t i = 1; i <= panel.count; ++i) panel.Entry(i).marked = 0;
+    panel.markedCount = 0;
+    if (sameDirectory) {
+      for (uint16_t i = 1; i <= other.count; ++i) other.Entry(i).marked = 0;
+      other.markedCount = 0;
     }
-    // A close from outside cancels the files not yet erased.
-    if (CloseRequested()) break;
-  }
 
-  CloseProgressWindow(saved);
+    for (uint16_t i = static_cast<uint16_t>(panel.dirCount + 1); i <= panel.count; ++i) {
+      PanelEntry& entry = panel.Entry(i);
+      if (!entry.selected) continue;
+      const std::string name = EntryName(panel, i);
+      FillProgressBar(kBarColour);
+      WriteProgressText(name);
+      if (EraseFile(name)) {
+        entry.selected = 0;
+        --panel.selectedCount;
+        entry.marked = 1;
+        ++panel.markedCount;
+        if (sameDirectory) MarkInOtherPanel(other, name);
+        if (panel.selectedCount == 0) break;
+      } else {
+        ShowError(ErrorTop(), "Error deleting file");
+      }
+      // A close from outside cancels the files not yet erased.
+      if (CloseRequested()) break;
+    }
+
+    CloseProgressWindow(saved);
+  }
   RemoveMarkedEntries(panel);
   PlaceCursorAfterDelete(panel, activeName);
-  RestoreDrawingState(drawing);
   DrawPanelList(panel);
   DrawCursorRow(kCursorColour, panel);
   if (sameDirectory) {

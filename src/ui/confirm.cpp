@@ -44,9 +44,7 @@ bool IsSingle(std::string_view press, uint8_t code) {
 uint8_t Confirm(std::string_view message, const ButtonLabels& buttons, int count) {
   message = message.substr(0, kCountedCapacity);
   count = std::clamp(count, 1, kMaxButtons);
-  const TextSettings oldText = GetTextSettings();
-  const FillSettings oldFill = GetFillSettings();
-  const uint8_t oldColour = GetColor();
+  const DrawingStateGuard drawing;
   const int maxX = GetMaxX();
 
   int w = std::max(TextWidth("W") * (static_cast<int>(message.size()) + 2) + 9, kTitleRoom);
@@ -107,9 +105,6 @@ uint8_t Confirm(std::string_view message, const ButtonLabels& buttons, int count
   const uint8_t result = IsSingle(press, kKeyEsc) ? 0 : static_cast<uint8_t>(highlighted);
 
   RestoreScreenRect(saved);
-  SetColor(oldColour);
-  SetTextSettings(oldText);
-  SetFillStyle(oldFill.pattern, oldFill.color);
   return result;
 }
 

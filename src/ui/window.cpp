@@ -41,8 +41,7 @@ void DrawWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t colour, uint
   title = Counted(title, kCountedCapacity);
   w = WindowWidth(w, title, hasTitle);
   const int R = x + w, B = y + h;
-  const uint8_t oldColour = GetColor();
-  const FillSettings oldFill = GetFillSettings();
+  const DrawingStateGuard drawing;
 
   SetFillStyle(kSolidFill, colour);
   Bar(x, y, R, B);
@@ -60,21 +59,19 @@ void DrawWindow(int16_t x, int16_t y, int16_t w, int16_t h, uint8_t colour, uint
   Line(x + 1, B, R, B);
 
   if (hasTitle) {
-    const TextSettings oldText = GetTextSettings();
     SetTextJustify(kLeftText, kTopText);
     SetFillStyle(kSolidFill, colour::kBlack);
     Bar(x + t + 1, y + t, R - t - 1, y + t + kTitleStripHeight - 1);
     SetColor(colour::kWhite);
     OutTextXY(x + t + 2, y + t + 1, title);
     PutImage(R - t - kIconFromStripEnd, y + t + 1, kStripeIcon);
-    SetTextSettings(oldText);
   }
-  SetFillStyle(oldFill.pattern, oldFill.color);
-  SetColor(oldColour);
 }
 
 void ShowError(int16_t y, std::string_view message) {
   message = Counted(message, kCountedCapacity);
+  // Colour and text come back; the fill stays as restoring the screen
+  // leaves it (solid black), which the drawing after an error box relies on.
   const uint8_t oldColour = GetColor();
   const TextSettings oldText = GetTextSettings();
   int w = TextWidth("W") * (static_cast<int>(message.size()) + 2) + 9;

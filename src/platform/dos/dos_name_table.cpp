@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/dos.h"
@@ -79,19 +80,35 @@ uint64_t FamilyKey(const std::string& name) {
 // meet in one family ("SHOT10" and "SHOT11" both give SHO~1000): a number
 // another stem of the family has used is passed over in one step rather than
 // by trying every name it took.
+// The number of characters the number takes in a generated name.
+size_t NumberWidth(const std::string& name) {
+  const size_t tilde = name.find('~');
+  const size_t dot = name.find('.', tilde);
+  return (dot == std::string::npos ? name.size() : dot) - tilde - 1;
+}
+
 void GiveGenerated(DirNames& names, const std::vector<NameEntry*>& hosts) {
   // Hosts in byte order mostly follow one another within a stem: its
-  // counter is kept here while they do, and written back when the stem changes.
-  uint64_t stemKey = 0;
-  unsigned stemNext = 0;
-  auto writeBack = [&] {
+  // counter, and that of the family its numbers are in, are kept here while
+  // they do, and written back when the stem changes.
+  uint64_t stemKey = 0, familyKey = 0;
+  unsigned stemNext = 0, familyNext = 0;
+  size_t familyWidth = 0;
+  auto writeFamily = [&] {
+    if (familyKey == 0) return;
+    uint32_t& stored = CountOf(names.nextNumber, familyKey);
+    stored = std::max(stored, familyNext);
+  };
+  auto writeStem = [&] {
     if (stemKey != 0) CountOf(names.nextNumber, stemKey) = stemNext;
+    writeFamily();
+    familyKey = 0;
   };
   for (NameEntry* entry : hosts) {
     const GeneratedStem stem = GeneratedStemOf(entry->Host());
     const uint64_t key = NameHash("S" + stem.base + "." + stem.ext);
     if (key != stemKey) {
-      writeBack();
+      writeStem();
       stemKey = key;
       stemNext = CountOf(names.nextNumber, key);
     }
@@ -99,7 +116,12 @@ void GiveGenerated(DirNames& names, const std::vector<NameEntry*>& hosts) {
     std::string candidate;
     for (;;) {
       candidate = ComposeGenerated(stem, number);
-      const unsigned familyNext = CountIfAny(names.nextNumber, FamilyKey(candidate));
+      if (familyKey == 0 || NumberWidth(candidate) != familyWidth) {
+        writeFamily();
+        familyKey = FamilyKey(candidate);
+        familyNext = CountIfAny(names.nextNumber, familyKey);
+        familyWidth = NumberWidth(candidate);
+      }
       if (familyNext > number) {
         number = familyNext;
         continue;
@@ -108,11 +130,9 @@ void GiveGenerated(DirNames& names, const std::vector<NameEntry*>& hosts) {
       ++number;
     }
     stemNext = number + 1;
-    // A family shared with other stems remembers how far they went.
-    if (candidate.find('~') < stem.base.size())
-      CountOf(names.nextNumber, FamilyKey(candidate)) = stemNext;
+    familyNext = std::max(familyNext, stemNext);
   }
-  writeBack();
+  writeStem();
 }
 
 // Names the present host names that have none yet: exact fits first, so that
@@ -138,11 +158,27 @@ void GiveNames(DirNames& names, const std::vector<NameEntry*>& fresh) {
 // Sorts entries in byte order of their host names, the names beside their
 // entries so that the comparisons need not reach into the table.
 void SortByHost(std::vector<NameEntry*>& entries) {
-  std::vector<std::pair<std::string_view, NameEntry*>> keyed;
+  using Keyed = std::pair<std::string_view, NameEntry*>;
+  std::vector<Keyed> keyed;
   keyed.reserve(entries.size());
   for (NameEntry* entry : entries) keyed.emplace_back(entry->Host(), entry);
-  std::sort(keyed.begin(), keyed.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto before = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
+  // A folder of a million names is sorted in parts side by side, then merged.
+  constexpr size_t kPartMinimum = 1 << 16;
+  const size_t parts = keyed.size() >= 4 * kPartMinimum ? 4 : 1;
+  std::vector<size_t> bounds;
+  for (size_t i = 0; i <= parts; ++i) bounds.push_back(keyed.size() * i / parts);
+  std::vector<std::thread> sorters;
+  for (size_t i = 1; i < parts; ++i)
+    sorters.emplace_back([&, i] {
+      std::sort(keyed.begin() + bounds[i], keyed.begin() + bounds[i + 1], before);
+    });
+  std::sort(keyed.begin(), keyed.begin() + bounds[1], before);
+  for (std::thread& sorter : sorters) sorter.join();
+  for (size_t width = 1; width < parts; width *= 2)
+    for (size_t i = 0; i + width < parts; i += 2 * width)
+      std::inplace_merge(keyed.begin() + bounds[i], keyed.begin() + bounds[i + width],
+                         keyed.begin() + bounds[std::min(i + 2 * width, parts)], before);
   for (size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].second;
 }
 
