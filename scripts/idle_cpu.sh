@@ -30,7 +30,6 @@ samples=samples
 [ -f build/samples/testcard.scr ] && samples=build/samples
 work=$(mktemp -d)
 config=$(mktemp -d)
-display=""
 xvfb_pid=""
 app_pid=""
 cleanup() {
@@ -42,16 +41,11 @@ trap cleanup EXIT
 cp "$samples/testcard.scr" "$work/"
 for i in $(seq 1 "$extra"); do cp "$samples/testcard.scr" "$work/A$i.SCR"; done
 
-# A display number nobody uses.
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xwd -root -silent -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=scripts/virtual_display.sh
+. scripts/virtual_display.sh
+start_virtual_display || exit 1
 # Settings of its own: folders and options a user's run remembered must not count.
-export DISPLAY=$display SDL_VIDEODRIVER=x11 XDG_CONFIG_HOME=$config
+export XDG_CONFIG_HOME=$config
 
 program=$(pwd)/build/velonyx
 (cd "$work" && exec "$program" "${args[@]}" >/dev/null) &
