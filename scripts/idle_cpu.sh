@@ -30,7 +30,6 @@ samples=samples
 [ -f build/samples/testcard.scr ] && samples=build/samples
 work=$(mktemp -d)
 config=$(mktemp -d)
-display=""
 xvfb_pid=""
 app_pid=""
 cleanup() {
@@ -42,8 +41,9 @@ trap cleanup EXIT
 cp "$samples/testcard.scr" "$work/"
 for i in $(seq 1 "$extra"); do cp "$samples/testcard.scr" "$work/A$i.SCR"; done
 
+# shellcheck source=scripts/virtual_display.sh
 . scripts/virtual_display.sh
-start_virtual_display
+start_virtual_display || exit 1
 # Settings of its own: folders and options a user's run remembered must not count.
 export XDG_CONFIG_HOME=$config
 
