@@ -20,17 +20,10 @@ keys=${2:-500}
 samples=build/samples
 
 scripts/deps.sh
-log=$(mktemp)
-if ! scripts/build.sh --target velonyx samples >"$log" 2>&1; then
-  cat "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
-rm -f "$log"
+. scripts/quiet_build.sh
+quiet_build velonyx samples
 probe=build/window_probe
-if [ ! -x "$probe" ] || [ scripts/window_probe.cpp -nt "$probe" ]; then
-  c++ -O2 -std=c++17 -Wall -Wextra scripts/window_probe.cpp -lX11 -lXext -o "$probe"
-fi
+build_probe scripts/window_probe.cpp "$probe" -lX11 -lXext
 
 . scripts/virtual_display.sh
 start_virtual_display

@@ -4,19 +4,11 @@
 # The caller sets `work` (a folder of its own) and removes it at the end.
 
 # Builds the program and the probe.
+. scripts/quiet_build.sh
 session_build() {
-  local log
-  log=$(mktemp)
-  if ! scripts/build.sh --target velonyx >"$log" 2>&1; then
-    cat "$log" >&2
-    rm -f "$log"
-    exit 1
-  fi
-  rm -f "$log"
+  quiet_build velonyx
   probe=build/file_probe
-  if [ ! -x "$probe" ] || [ scripts/file_probe.cpp -nt "$probe" ]; then
-    c++ -O2 -std=c++17 -Wall -Wextra scripts/file_probe.cpp -lX11 -o "$probe"
-  fi
+  build_probe scripts/file_probe.cpp "$probe" -lX11
   program=$(pwd)/build/velonyx
 }
 
