@@ -68,13 +68,10 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
 
 namespace dos {
 
-uint16_t FinishReplace(DosFile& file) {
-  if (file.writeFailed) {
-    AbandonReplace(file);
-    return kDosDiskWriteError;
-  }
+// What a replace made once CompleteReplace named it (or failed to): the
+// name table learns of the new entry, and DosTakeLastReplaced of the file.
+uint16_t NoteCompleted(DosFile& file, ReplaceResult result) {
   PendingReplace& pending = file.replace;
-  const ReplaceResult result = CompleteReplace(pending, file.handle);
   file.handle = -1;
   if (result != ReplaceResult::kOk) {
     const uint16_t status = StatusOf(result, pending.error);
@@ -89,6 +86,14 @@ uint16_t FinishReplace(DosFile& file) {
   state.lastReplacedSize = DosSizeOf(static_cast<off_t>(file.written));
   file = DosFile{};
   return kDosOk;
+}
+
+uint16_t FinishReplace(DosFile& file) {
+  if (file.writeFailed) {
+    AbandonReplace(file);
+    return kDosDiskWriteError;
+  }
+  return NoteCompleted(file, CompleteReplace(file.replace, file.handle));
 }
 
 void AbandonReplace(DosFile& file) {
