@@ -51,8 +51,11 @@ void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
   uint8_t* const buffer = picture.data();
   // The screen codes of the rows of one third, handed out once it is decoded.
   std::array<std::array<uint8_t, kPictureWidth>, kRowsPerThird> rowCodes;
-  // With Attr off every cell has the same fixed colours.
+  // With Attr off every cell has the same fixed colours. With it on, each
+  // attribute's colours are worked out once, the first time a cell has it.
   CellColours cell = AttributeCell(0, options);
+  std::array<CellColours, 256> coloursOf;
+  std::array<bool, 256> known{};
 
   for (int t = 0; t < kThirds; ++t) {
     if (steps.thirdStart) steps.thirdStart(t);
@@ -67,7 +70,14 @@ void DecodeScr(std::span<const uint8_t, kScrBitmapSize> bitmap,
         for (size_t c = 0; c < 8; ++c) {
           const size_t column = j0 + c;
           const size_t a = (8 * static_cast<size_t>(t) + cellRow) * kPlaneRowBytes + column;
-          if (options.attr) cell = AttributeCell(fileAttrs[a], options);
+          if (options.attr) {
+            const uint8_t attr = fileAttrs[a];
+            if (!known[attr]) {
+              coloursOf[attr] = AttributeCell(attr, options);
+              known[attr] = true;
+            }
+            cell = coloursOf[attr];
+          }
           uint8_t* const top =
               buffer + 8 * column * kPictureHeight + kRowsPerThird * t + 8 * cellRow;
           for (int m = 0; m < 8; ++m)

@@ -1,11 +1,12 @@
-// DosReplaceFileInBackground: the checks and the temporary of DosReplaceFile
-// here, the bytes' write and the naming on the background thread, and the
+// DosReplaceFileInBackground: the DOS layer's lookups and checks here; the
+// temporary, the bytes' write and the naming on the background thread; the
 // DOS layer's bookkeeping back here in DosAwaitReplace. The background thread
-// touches nothing but the temporary's handle, the bytes and the paths the
-// replace holds; the name table is only ever used on the caller's thread.
+// touches nothing but the core's replace, its handle and the bytes; the name
+// table is only ever used on the caller's thread.
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <vector>
 
 #include "platform/background_job.h"
@@ -25,11 +26,14 @@ struct LaterReplace {
   // Written here and now: its status is known already.
   bool atOnce = false;
   uint16_t status = kDosOk;
-  // Written in the background: the file, its bytes and what became of them.
-  DosFile file;
+  // Written in the background: what it replaces, the bytes, and what became
+  // of them.
+  std::string host;  // the target's host path as the lookup found it
+  ReplaceRequest request;
   std::vector<uint8_t> bytes;
-  int writeError = 0;  // errno of a failed write, -1 for a write that took nothing
+  PendingReplace replace;
   ReplaceResult result = ReplaceResult::kOk;
+  int writeError = 0;  // errno of a failed write, -1 for a write that took nothing
 };
 
 LaterReplace& Later() {
@@ -38,21 +42,34 @@ LaterReplace& Later() {
 }
 
 // On the background thread.
-void WriteAndName(LaterReplace& later) {
-  DosFile& file = later.file;
+void BeginWriteAndName(LaterReplace& later) {
+  int fd = -1;
+  later.result = BeginReplace(later.host, later.request, later.replace, fd);
+  if (later.result != ReplaceResult::kOk) return;
   size_t count = 0;
   while (count < later.bytes.size()) {
-    const ssize_t put = write(file.handle, later.bytes.data() + count, later.bytes.size() - count);
+    const ssize_t put = write(fd, later.bytes.data() + count, later.bytes.size() - count);
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       later.writeError = put < 0 ? errno : -1;
-      ::AbandonReplace(file.replace, file.handle);
+      AbandonReplace(later.replace, fd);
       return;
     }
     count += static_cast<size_t>(put);
   }
-  file.written += static_cast<int64_t>(count);
-  later.result = CompleteReplace(file.replace, file.handle);
+  later.result = CompleteReplace(later.replace, fd);
+}
+
+// The same replace done here and now, as WritePictureFile does it.
+uint16_t WriteAtOnce(std::string_view name, std::span<const uint8_t> bytes) {
+  DosFile file;
+  if (const uint16_t status = DosReplaceFile(file, name); status != kDosOk) return status;
+  size_t count = 0;
+  if (const uint16_t status = DosWrite(file, bytes, count); status != kDosOk) {
+    DosDiscard(file);
+    return status;
+  }
+  return DosClose(file);
 }
 
 }  // namespace
@@ -60,26 +77,27 @@ void WriteAndName(LaterReplace& later) {
 uint16_t DosReplaceFileInBackground(std::string_view name, std::span<const uint8_t> bytes) {
   DosAwaitReplace();
   LaterReplace& later = Later();
-  DosFile file;
-  if (const uint16_t status = DosReplaceFile(file, name); status != kDosOk) return status;
+  ResolvedPath target;
+  ReplaceRequest request;
+  if (const uint16_t status =
+          PrepareReplace(name, {}, Durability::kReplacedFlushed, target, request);
+      status != kDosOk)
+    return status;
   later.pending = true;
   // A file that replaces another is flushed before it takes the name, and a
   // test's injected failure acts in DosWrite: those are written at once.
-  later.atOnce = file.replace.existed || file.failAfter >= 0;
+  later.atOnce = target.found || GetState().injectedWriteFailure >= 0;
   if (later.atOnce) {
-    size_t count = 0;
-    later.status = DosWrite(file, bytes, count);
-    if (later.status == kDosOk) {
-      later.status = DosClose(file);
-    } else {
-      DosDiscard(file);
-    }
+    later.status = WriteAtOnce(name, bytes);
     return kDosOk;
   }
-  later.file = std::move(file);
+  GetState().lastReplacedKnown = false;
+  later.host = target.host;
+  later.request = request;
   later.bytes.assign(bytes.begin(), bytes.end());
+  later.replace = PendingReplace{};
   later.writeError = 0;
-  StartInBackground([&later] { WriteAndName(later); });
+  StartInBackground([&later] { BeginWriteAndName(later); });
   return kDosOk;
 }
 
@@ -89,10 +107,11 @@ uint16_t DosAwaitReplace() {
   later.pending = false;
   if (later.atOnce) return later.status;
   WaitForBackground();
-  if (later.writeError != 0) {
-    later.file = DosFile{};
-    GetState().lastReplacedKnown = false;
+  if (later.writeError != 0)
     return later.writeError > 0 ? StatusFromErrno(later.writeError, true) : kDosDiskWriteError;
-  }
-  return NoteCompleted(later.file, later.result);
+  DosFile file;
+  file.replace = later.replace;
+  file.targetListed = later.replace.target == later.host;
+  file.written = static_cast<int64_t>(later.bytes.size());
+  return NoteCompleted(file, later.result);
 }
