@@ -1,6 +1,8 @@
 // The batch conversion: every selected file of the active panel read by the
 // kind's reader, shown at x1 below the progress window, and written beside it
 // through the overwrite prompt.
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,7 @@ struct WriteUnderWay {
   PanelEntry* entry = nullptr;  // none
   std::string name;             // its 8.3 name, for the progress text
   std::string target;
+  bool targetExisted = false;   // what its file-exists test found
 };
 
 // The read of a file: false for one that is not a picture this kind converts.
@@ -82,7 +85,8 @@ bool ReadEntry(const Conversion& conversion, const Panel& panel, const PanelEntr
 // or, for a target left alone, from one look at it; the bar shows the file
 // done, and the frame is presented when `present` allows it.
 Next FinishEntry(Panel& panel, PanelEntry& entry, std::string_view name, std::string_view target,
-                 const WrittenFile& written, TargetLists& lists, bool present) {
+                 bool targetExisted, const WrittenFile& written, TargetLists& lists,
+                 bool present) {
   std::string shown;
   if (written.known)
     lists.Written(written);
@@ -97,7 +101,7 @@ Next FinishEntry(Panel& panel, PanelEntry& entry, std::string_view name, std::st
       return Next::Stop;
     case kOverwriteSkip:
     case kOverwriteSkipAll:
-      if (TargetExisted()) return Next::GoOn;  // left alone: stays selected
+      if (targetExisted) return Next::GoOn;  // left alone: stays selected
       break;
     default:
       break;
@@ -119,7 +123,8 @@ Next FinishWrite(const Conversion& conversion, Panel& panel, WriteUnderWay& unde
   }
   WrittenFile written;
   written.known = DosTakeLastReplaced(written.name, written.size);
-  return FinishEntry(panel, *done.entry, done.name, done.target, written, lists, !readAhead);
+  return FinishEntry(panel, *done.entry, done.name, done.target, done.targetExisted, written, lists,
+                     !readAhead);
 }
 
 // The target of the file just read: named after the source's host name, as
@@ -153,12 +158,22 @@ void EncodePicture(const Conversion& conversion, std::string_view target, Encode
   CapturePictureFile(nullptr);
 }
 
+// Whether two targets may name one file: equal but for the case of letters.
+bool SameTargetName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 // One selected file, from reading it to handing its write on. The write of
 // the file before may still be under way: this file is then read, drawn
-// below the progress window (its picture is all the reading draws) and
-// encoded first, and that file is ended only after, so that reading and
-// writing go on side by side. No frame is presented in between: when one
-// falls due, the write is waited for first, as it is when none is under way.
+// below the progress window (its picture is all the reading draws), encoded
+// and its target tested first, and that file is ended only after, so that
+// reading and writing go on side by side. No frame is presented in between:
+// when one falls due, the write is waited for first, as it is when none is
+// under way. A target the write under way may be making is tested only once
+// that write has ended.
 Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
                   TargetLists& lists, WriteUnderWay& underWay, EncodedPicture& encoded) {
   // The read, the target's test and its write follow one another at once:
@@ -178,6 +193,9 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   std::string target;
   const bool named = read && TargetOf(conversion, panel, name, target);
   if (named) EncodePicture(conversion, target, encoded);
+  const bool testNow = named && !(readAhead && SameTargetName(target, underWay.target));
+  OverwriteStep step = testNow ? OverwriteTest(target) : OverwriteStep::kWrite;
+  bool targetExisted = TargetExisted();
   if (readAhead) {
     if (FinishWrite(conversion, panel, underWay, lists, true) == Next::Stop) return Next::Stop;
     FillProgressBar(kBarColour);
@@ -187,20 +205,24 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
     Deselect(panel, entry);  // not a picture this kind converts: passed over silently
     return Next::GoOn;
   }
+  if (named && !testNow) {
+    step = OverwriteTest(target);
+    targetExisted = TargetExisted();
+  }
   // The writers replace a target only once it is complete, so a failure,
   // also on a target that is the source itself, leaves whatever was there.
   const auto write = [&encoded](std::string_view file) {
     return encoded.made && WritePictureFile(file, encoded.bytes);
   };
-  if (!named || !OverwritePrompt(write, target)) {
+  if (!named || !OverwriteFinish(step, write, target)) {
     ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
     return Next::Stop;
   }
   if (PictureWritePending()) {
-    underWay = WriteUnderWay{&entry, name, target};
+    underWay = WriteUnderWay{&entry, name, target, targetExisted};
     return Next::GoOn;
   }
-  return FinishEntry(panel, entry, name, target, WrittenFile{}, lists, true);
+  return FinishEntry(panel, entry, name, target, TargetExisted(), WrittenFile{}, lists, true);
 }
 
 }  // namespace

@@ -386,6 +386,9 @@ TEST_F(ConvertTest, ATargetWrittenTwiceIsListedOnce) {
   MakeFolder({{"A.SCR", kCard}, {"A.ZX", kCard}, {"B.SCR", kCard}, {"B.ZX", kCard}});
   TempDrive::WriteFile(drive->root / "B.BMP", std::string(10, 'b'));
   Select({"A.SCR", "A.ZX", "B.SCR", "B.ZX"});
+  // A frame was presented just now: A.ZX is read while A.BMP is written, and
+  // its target is tested only once A.BMP stands.
+  PresentProgress();
   std::vector<WaitStep> steps = Answer("A.BMP", kYes);
   for (WaitStep& step : Answer("B.BMP", kSkip)) steps.push_back(std::move(step));
   for (WaitStep& step : Answer("B.BMP", kYes)) steps.push_back(std::move(step));
