@@ -25,7 +25,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-10}
 keys=${2:-500}
 samples=build/samples
-program=${VELONYX_WINDOW_PROGRAM:-build/velonyx}
+program=$(realpath -m "${VELONYX_WINDOW_PROGRAM:-build/velonyx}")
 
 scripts/deps.sh
 . scripts/quiet_build.sh
@@ -72,10 +72,11 @@ idle_figures() {
     'BEGIN { printf "%9.2f %% %7.1f MB %8d", 100 * ms / 1000 / (b - a), rss / 1024, th }'
 }
 
-# CPU of the program and of the X server per cursor key, in milliseconds: the file manager in a folder of two pictures, the
-# x2 preview, keys alternating Down and Up (each moves the cursor one row and
-# previews the other picture), sent 25 ms apart so that none is typed ahead of
-# a wait and dropped. The same span without keys is measured first and taken
+# CPU of the program and of the X server per cursor key, in milliseconds:
+# the file manager in a folder of two pictures, the x2 preview, keys
+# alternating Down and Up (each moves the cursor one row and previews the
+# other picture), sent 25 ms apart so that none is typed ahead of a wait and
+# dropped. The same span without keys is measured first and taken
 # off, so FLASH blinking and the X server's own housekeeping do not count; so
 # is what the X server spends on xdotool's own requests, measured by sending
 # the same keys to the root window before the program starts.
@@ -92,7 +93,7 @@ key_figures() {
   mkdir -p "$folder"
   cp "$samples/testcard.scr" "$folder/A.SCR"
   cp "$samples/bitmap.scr" "$folder/B.SCR"
-  (cd "$folder" && HOME=$work DISPLAY=$display exec "$OLDPWD/$program" >/dev/null 2>&1) &
+  (cd "$folder" && HOME=$work DISPLAY=$display exec "$program" >/dev/null 2>&1) &
   local pid=$! window=""
   for _ in $(seq 100); do
     window=$(DISPLAY=$display xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1) &&
