@@ -223,11 +223,15 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
 // One pump of the window system's events into SDL's queue, then the queue
 // drained: SDL_PollEvent would pump again (reading the X connection a few
 // times) for every event taken and once more for the empty queue at the end.
+// When neither the X connection nor SDL's queue holds anything, as for most of
+// the several takes a key makes, the pump is left out.
 void TakePendingEvents(SdlState& s) {
-  SDL_PumpEvents();
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
-    HandleEvent(s, event);
+  if (X11EventsMayWait()) {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+      HandleEvent(s, event);
+  }
   if (TakeCloseSignal()) RequestClose();
   HideIfClosing(s);
 }

@@ -112,6 +112,12 @@ bool X11Wait(int timeoutMs) {
   return true;
 }
 
+bool X11EventsMayWait() {
+  X11WaitState& w = WaitState();
+  if (!w.active || X11ConnectionLost()) return true;
+  return w.pending(w.display) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 bool X11WakePending() {
   X11WaitState& w = WaitState();
   if (!w.active) return false;
