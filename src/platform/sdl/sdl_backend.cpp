@@ -571,10 +571,10 @@ bool BackendOpen(int width, int height, std::string& message) {
     return false;
   }
   WatchX11Window(s.window);
-  StartX11Wait(s.window);
+  s.wakeEvent = SDL_RegisterEvents(1);
+  StartX11Wait(s.window, s.wakeEvent);
   SetWindowIcon(s.window);
   SetTitleOnX11(s.window, TitleForSdl(s.title), s.title);
-  s.wakeEvent = SDL_RegisterEvents(1);
   s.wakePending = false;
   s.shown = false;
   s.hidden = false;

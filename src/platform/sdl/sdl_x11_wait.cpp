@@ -32,6 +32,7 @@ struct X11WaitState {
   // too early; SDL's own wait, which another thread's push does wake, is used
   // for the next wait.
   std::atomic<bool> foreignPush{false};
+  uint32_t ownWakeEvent = 0;  // pushed only while SDL's wait is under way
 };
 
 X11WaitState& WaitState() {
@@ -47,9 +48,9 @@ int WakeDescriptor(X11WaitState& w) {
   return fd;
 }
 
-int WatchPushes(void*, SDL_Event*) {
+int WatchPushes(void*, SDL_Event* event) {
   X11WaitState& w = WaitState();
-  if (SDL_ThreadID() != w.mainThread) {
+  if (event->type != w.ownWakeEvent && SDL_ThreadID() != w.mainThread) {
     w.foreignPush = true;
     X11WakeWait();
   }
@@ -58,7 +59,7 @@ int WatchPushes(void*, SDL_Event*) {
 
 }  // namespace
 
-bool StartX11Wait(SDL_Window* window) {
+bool StartX11Wait(SDL_Window* window, uint32_t ownWakeEvent) {
   X11WaitState& w = WaitState();
   w.active = false;
   SDL_SysWMinfo info;
@@ -73,6 +74,7 @@ bool StartX11Wait(SDL_Window* window) {
   w.display = info.info.x11.display;
   w.connection = ConnectionNumber(w.display);
   w.mainThread = SDL_ThreadID();
+  w.ownWakeEvent = ownWakeEvent;
   w.foreignPush = false;
   w.active = w.connection >= 0;
   if (w.active) SDL_AddEventWatch(&WatchPushes, nullptr);

@@ -11,8 +11,9 @@
 #include <SDL.h>
 
 // Starts waiting this way for the window's X connection; false when the window
-// is not on X11 (or the descriptor cannot be had).
-bool StartX11Wait(SDL_Window* window);
+// is not on X11 (or the descriptor cannot be had). `ownWakeEvent` is the event
+// the backend pushes to end SDL's wait, which needs no more than that.
+bool StartX11Wait(SDL_Window* window, uint32_t ownWakeEvent);
 void StopX11Wait();
 bool X11WaitActive();
 // Sleeps until the X connection has something to read, a wake came, a signal
