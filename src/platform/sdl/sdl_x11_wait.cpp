@@ -17,12 +17,14 @@
 namespace {
 
 using PendingFn = int (*)(Display*);
+using EventsQueuedFn = int (*)(Display*, int);
 
 struct X11WaitState {
   std::atomic<bool> active{false};  // read by a waking thread
   Display* display = nullptr;
   int connection = -1;
   PendingFn pending = nullptr;
+  EventsQueuedFn eventsQueued = nullptr;
   // Made once and kept for the life of the program: another thread may wake
   // while the window closes, and must never write to a descriptor reused.
   std::atomic<int> wakeFd{-1};
@@ -69,8 +71,9 @@ bool StartX11Wait(SDL_Window* window, uint32_t ownWakeEvent) {
   if (!library) return false;
   // The library stays loaded while SDL uses it; the handle is let go at once.
   w.pending = reinterpret_cast<PendingFn>(dlsym(library, "XPending"));
+  w.eventsQueued = reinterpret_cast<EventsQueuedFn>(dlsym(library, "XEventsQueued"));
   dlclose(library);
-  if (!w.pending || WakeDescriptor(w) < 0) return false;
+  if (!w.pending || !w.eventsQueued || WakeDescriptor(w) < 0) return false;
   w.display = info.info.x11.display;
   w.connection = ConnectionNumber(w.display);
   w.mainThread = SDL_ThreadID();
@@ -117,7 +120,10 @@ bool X11Wait(int timeoutMs) {
 bool X11EventsMayWait() {
   X11WaitState& w = WaitState();
   if (!w.active || X11ConnectionLost()) return true;
-  return w.pending(w.display) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // Read, not flushed: requests made since (the title) go with the frame that
+  // follows, or with the flush before the next wait, in one write.
+  return w.eventsQueued(w.display, QueuedAfterReading) > 0 ||
+         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 bool X11WakePending() {
