@@ -42,12 +42,25 @@ SavedScreen OpenProgressWindow(const Panel& active, std::string_view title) {
   return saved;
 }
 
-void PresentProgress() {
-  constexpr uint64_t kFrameMs = 16;
+namespace {
+
+constexpr uint64_t kFrameMs = 16;
+
+uint64_t& LastPresentMs() {
   static uint64_t lastMs = 0;
+  return lastMs;
+}
+
+}  // namespace
+
+bool ProgressPresentDue() {
+  return MonotonicMs() - LastPresentMs() >= kFrameMs;
+}
+
+void PresentProgress() {
   const uint64_t now = MonotonicMs();
-  if (now - lastMs < kFrameMs) return;
-  lastMs = now;
+  if (now - LastPresentMs() < kFrameMs) return;
+  LastPresentMs() = now;
   WaitForRetrace();
 }
 

@@ -47,6 +47,8 @@ SavedScreen OpenProgressWindow(const Panel& active, std::string_view title);
 // from outside), at most about 60 times a second: a long copy or conversion has
 // no key wait of its own where the screen would be presented.
 void PresentProgress();
+// Whether PresentProgress would present now.
+bool ProgressPresentDue();
 // Puts the screen under the window back.
 void CloseProgressWindow(SavedScreen& saved);
 

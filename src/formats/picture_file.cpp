@@ -107,16 +107,52 @@ std::vector<uint8_t>*& Capture() {
   return into;
 }
 
+struct BackgroundWrites {
+  bool on = false;
+  bool pending = false;
+};
+
+BackgroundWrites& Background() {
+  static BackgroundWrites writes;
+  return writes;
+}
+
 }  // namespace
 
 void CapturePictureFile(std::vector<uint8_t>* into) {
   Capture() = into;
 }
 
+BackgroundPictureWrites::BackgroundPictureWrites() {
+  Background().on = true;
+}
+
+BackgroundPictureWrites::~BackgroundPictureWrites() {
+  AwaitPictureWrite();
+  Background().on = false;
+}
+
+bool PictureWritePending() {
+  return Background().pending;
+}
+
+bool AwaitPictureWrite() {
+  BackgroundWrites& writes = Background();
+  if (!writes.pending) return true;
+  writes.pending = false;
+  return DosAwaitReplace() == kDosOk;
+}
+
 bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes) {
   if (name.empty()) return false;
   if (std::vector<uint8_t>* into = Capture()) {
     into->assign(bytes.begin(), bytes.end());
+    return true;
+  }
+  if (BackgroundWrites& writes = Background(); writes.on) {
+    AwaitPictureWrite();
+    if (DosReplaceFileInBackground(name, bytes) != kDosOk) return false;
+    writes.pending = true;
     return true;
   }
   DosFile file;

@@ -66,3 +66,20 @@ bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes);
 // was given to `into`, for a caller that writes them where it chooses (the
 // converter, by host path). Null ends it.
 void CapturePictureFile(std::vector<uint8_t>* into);
+
+// While it lives, WritePictureFile hands each file to the DOS layer's
+// background replace and returns once the write is under way (true); the
+// batch conversion reads and draws the next picture meanwhile.
+// AwaitPictureWrite tells how the write ended. Its end waits for a write
+// still under way.
+struct BackgroundPictureWrites {
+  BackgroundPictureWrites();
+  ~BackgroundPictureWrites();
+  BackgroundPictureWrites(const BackgroundPictureWrites&) = delete;
+  BackgroundPictureWrites& operator=(const BackgroundPictureWrites&) = delete;
+};
+// Whether a write handed on is still to be awaited.
+bool PictureWritePending();
+// Waits for it: true when the file was written whole and named, or when none
+// was handed on.
+bool AwaitPictureWrite();

@@ -116,6 +116,17 @@ uint16_t DosClose(DosFile& file);
 // told already, or the last replace failed, or what it made is not known this
 // way (a link's destination in another folder).
 bool DosTakeLastReplaced(std::string& shortName, uint32_t& size);
+// A whole replace of `name` with `bytes` that goes on while the caller does
+// other work: DosReplaceFile's lookup and checks here and now (their status
+// is returned), the temporary, the bytes' write and the naming on a thread of the
+// platform. DosAwaitReplace waits for it and gives the status DosReplaceFile,
+// DosWrite and DosClose would have given; after kDosOk, DosTakeLastReplaced
+// tells what it made. One at a time: a second call waits for the first, whose
+// status is then lost. Between the two calls only reads of other files are
+// meant to happen. A replacement of an existing file is written at once.
+uint16_t DosReplaceFileInBackground(std::string_view name, std::span<const uint8_t> bytes);
+// kDosOk also when nothing was handed on.
+uint16_t DosAwaitReplace();
 // Closes a replacing file without touching the target; the temporary goes.
 // Any other file is simply closed.
 void DosDiscard(DosFile& file);

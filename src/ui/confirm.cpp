@@ -134,20 +134,29 @@ bool TargetStands(std::string_view target) {
          (attr & (kAttrDirectory | kAttrSystem)) == 0;
 }
 
-bool OverwritePrompt(const TargetWriter& writer, std::string_view target) {
+OverwriteStep OverwriteTest(std::string_view target) {
   OverwriteState& state = Overwrite();
   state.targetExisted = false;
   // After " Yes, all " the target is not even tested.
-  if (state.choice == kOverwriteYesAll) return writer(target);
-  if (!TargetStands(target)) return writer(target);
+  if (state.choice == kOverwriteYesAll || !TargetStands(target)) return OverwriteStep::kWrite;
   state.targetExisted = true;
-  if (state.choice == kOverwriteSkipAll) return true;
+  return state.choice == kOverwriteSkipAll ? OverwriteStep::kSkip : OverwriteStep::kAsk;
+}
+
+bool OverwriteFinish(OverwriteStep step, const TargetWriter& writer, std::string_view target) {
+  if (step == OverwriteStep::kWrite) return writer(target);
+  if (step == OverwriteStep::kSkip) return true;
   // The existing file as the panels show it: the target may be given by a
   // host name (DosHostTarget) or reach a file of another case.
+  OverwriteState& state = Overwrite();
   std::string shown;
   if (!DosShownPath(target, shown)) shown = std::string(target);
   const std::string message = "File " + shown + " already exists. Overwrite?";
   state.choice = Confirm(message, OverwriteButtons, 5);
   if (state.choice == kOverwriteYes || state.choice == kOverwriteYesAll) return writer(target);
   return true;  // skipped, or the prompt was left: nothing written
+}
+
+bool OverwritePrompt(const TargetWriter& writer, std::string_view target) {
+  return OverwriteFinish(OverwriteTest(target), writer, target);
 }

@@ -55,3 +55,14 @@ using TargetWriter = std::function<bool(std::string_view target)>;
 // test) and neither " Yes, all " nor "Skip all" was given earlier in the batch.
 // False only when the writer ran and failed; a skipped or cancelled file is true.
 bool OverwritePrompt(const TargetWriter& writer, std::string_view target);
+
+// OverwritePrompt in two steps, for a caller that does other work between
+// the file-exists test and the rest: OverwriteTest sets TargetExisted and
+// tells what the prompt would do; OverwriteFinish then does it.
+enum class OverwriteStep : uint8_t {
+  kWrite,  // the target is new, or " Yes, all " was given: written at once
+  kSkip,   // it exists and "Skip all" was given: left alone
+  kAsk,    // it exists: the question comes first
+};
+OverwriteStep OverwriteTest(std::string_view target);
+bool OverwriteFinish(OverwriteStep step, const TargetWriter& writer, std::string_view target);

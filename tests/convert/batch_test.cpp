@@ -22,6 +22,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "fileops/progress.h"
+#include "support/file_size_limit.h"
 #include "ui/ui_fixture.h"
 
 namespace {
@@ -309,6 +311,46 @@ TEST_F(ConvertTest, ClosingTheWindowEndsTheBatchWithNoFileHalfWritten) {
   EXPECT_EQ(Temporaries(), 0u);
 }
 
+void CountReads(int third) {
+  if (third == 0) ++readsStarted;
+}
+
+TEST_F(ConvertTest, AWriteFailingWhileTheNextFileIsReadLeavesItsOwnPictureUnderTheError) {
+  // The disk has no room for A.BMP. Its write goes on while B.SCR, a black
+  // picture, is read and drawn; then the error stands over A's picture and
+  // name, as when the write is done before the next read.
+  MakeFolder({{"A.SCR", kCard}, {"B.SCR", Bytes(6912, 0)}, {"C.SCR", kCard}});
+  Select({"A.SCR", "B.SCR", "C.SCR"});
+  readsStarted = 0;
+  SetThirdStartHook(&CountReads);
+  PresentProgress();  // a frame was presented just now: none falls due during A
+  bool errorShown = false;
+  {
+    const FileSizeLimit full(10000);
+    WaitScript script({{[&] {
+                          ExpectText(319 - 36, GetMaxY() / 3 + 15, "I/O Error", 14, 4);
+                          ExpectText(319 - 20, 31, "A.SCR", 1, 25);
+                          for (int y = 0; y < 100; y += 3)
+                            for (int x = 0; x < 256; x += 5) {
+                              if (kCard[6144 + 32 * (y / 8) + x / 8] & 0x80) continue;  // FLASH
+                              ASSERT_EQ(GetPixel(191 + x, 47 + y),
+                                        0x70 + CardColourIndex(kCard, x, y))
+                                  << x << "," << y;
+                            }
+                          errorShown = true;
+                        },
+                        " "}});
+    Convert(ConversionKind::ToBmp);
+  }
+  SetThirdStartHook(nullptr);
+  EXPECT_TRUE(errorShown);
+  EXPECT_EQ(readsStarted, 3) << "A, B while A was written, and A again for the error";
+  EXPECT_FALSE(Exists("A.BMP"));
+  EXPECT_FALSE(Exists("B.BMP"));
+  EXPECT_EQ(Selected(left()), (std::vector<std::string>{"A.SCR", "B.SCR", "C.SCR"}));
+  EXPECT_EQ(Temporaries(), 0u);
+}
+
 TEST_F(ConvertTest, ClosingTheWindowAtThePromptLeavesTheTargetAsItWas) {
   const Bytes old(24694, 0x5A);
   MakeFolder({{"A.SCR", kCard}, {"B.SCR", kCard}, {"C.SCR", kCard}, {"B.BMP", old}});
@@ -344,6 +386,9 @@ TEST_F(ConvertTest, ATargetWrittenTwiceIsListedOnce) {
   MakeFolder({{"A.SCR", kCard}, {"A.ZX", kCard}, {"B.SCR", kCard}, {"B.ZX", kCard}});
   TempDrive::WriteFile(drive->root / "B.BMP", std::string(10, 'b'));
   Select({"A.SCR", "A.ZX", "B.SCR", "B.ZX"});
+  // A frame was presented just now: A.ZX is read while A.BMP is written, and
+  // its target is tested only once A.BMP stands.
+  PresentProgress();
   std::vector<WaitStep> steps = Answer("A.BMP", kYes);
   for (WaitStep& step : Answer("B.BMP", kSkip)) steps.push_back(std::move(step));
   for (WaitStep& step : Answer("B.BMP", kYes)) steps.push_back(std::move(step));

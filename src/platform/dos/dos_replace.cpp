@@ -19,7 +19,7 @@
 
 using namespace dos;
 
-namespace {
+namespace dos {
 
 uint16_t StatusOf(ReplaceResult result, int error) {
   switch (result) {
@@ -34,20 +34,14 @@ uint16_t StatusOf(ReplaceResult result, int error) {
   }
 }
 
-}  // namespace
-
-uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs,
-                        Durability durability) {
-  if (file.handle >= 0) DosDiscard(file);
-  ResolvedPath target;
+uint16_t PrepareReplace(std::string_view name, std::string_view notSameAs, Durability durability,
+                        ResolvedPath& target, ReplaceRequest& request) {
   if (uint16_t status = ResolveForWrite(name, target); status != kDosOk) return status;
   if (target.found) {
     if (!notSameAs.empty() && DosSameFile(name, notSameAs)) return kDosAccessDenied;
     if (target.seen.known && !target.seen.followedOk) return kDosAccessDenied;  // broken link, loop
   }
-  DosFile replace;
-  replace.replacing = true;
-  ReplaceRequest request;
+  request = ReplaceRequest{};
   request.durability = durability;
   // A name the lookup did not find is new: an entry appearing meanwhile is
   // never replaced, as it was never asked about.
@@ -55,6 +49,21 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
   // The lookup just asked the host: the core need not look again, and names
   // the file only while nothing stands at the path.
   request.expectNew = !target.found;
+  return kDosOk;
+}
+
+}  // namespace dos
+
+uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs,
+                        Durability durability) {
+  if (file.handle >= 0) DosDiscard(file);
+  ResolvedPath target;
+  ReplaceRequest request;
+  if (uint16_t status = PrepareReplace(name, notSameAs, durability, target, request);
+      status != kDosOk)
+    return status;
+  DosFile replace;
+  replace.replacing = true;
   const ReplaceResult result = BeginReplace(target.host, request, replace.replace, replace.handle);
   if (result != ReplaceResult::kOk) return StatusOf(result, replace.replace.error);
   State& state = GetState();
@@ -68,13 +77,10 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
 
 namespace dos {
 
-uint16_t FinishReplace(DosFile& file) {
-  if (file.writeFailed) {
-    AbandonReplace(file);
-    return kDosDiskWriteError;
-  }
+// What a replace made once CompleteReplace named it (or failed to): the
+// name table learns of the new entry, and DosTakeLastReplaced of the file.
+uint16_t NoteCompleted(DosFile& file, ReplaceResult result) {
   PendingReplace& pending = file.replace;
-  const ReplaceResult result = CompleteReplace(pending, file.handle);
   file.handle = -1;
   if (result != ReplaceResult::kOk) {
     const uint16_t status = StatusOf(result, pending.error);
@@ -89,6 +95,14 @@ uint16_t FinishReplace(DosFile& file) {
   state.lastReplacedSize = DosSizeOf(static_cast<off_t>(file.written));
   file = DosFile{};
   return kDosOk;
+}
+
+uint16_t FinishReplace(DosFile& file) {
+  if (file.writeFailed) {
+    AbandonReplace(file);
+    return kDosDiskWriteError;
+  }
+  return NoteCompleted(file, CompleteReplace(file.replace, file.handle));
 }
 
 void AbandonReplace(DosFile& file) {

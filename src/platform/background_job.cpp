@@ -1,0 +1,106 @@
+// The background thread: it is started with the first job and lives until the
+// program ends. A job comes every few dozen microseconds while a batch runs,
+// and waking a sleeping thread costs about as much, so both sides look again
+// for a short while before they sleep.
+#include "platform/background_job.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr auto kLookBeforeSleeping = std::chrono::microseconds(200);
+
+struct Background {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::function<void()> job;  // written before `handed` counts it, read after
+  std::atomic<uint64_t> handed{0};
+  std::atomic<uint64_t> ended{0};
+  std::atomic<int> sleepers{0};
+  std::atomic<bool> quitting{false};
+  std::thread thread;
+  bool threadFailed = false;
+
+  ~Background() {
+    if (!thread.joinable()) return;
+    quitting = true;
+    Wake();
+    thread.join();
+  }
+
+  // A side that changed `handed`, `ended` or `quitting` wakes the other
+  // when it sleeps (or is about to: it counted itself a sleeper first).
+  void Wake() {
+    if (sleepers.load() == 0) return;
+    std::lock_guard hold(lock);
+    changed.notify_all();
+  }
+
+  template <typename Ready>
+  void AwaitReady(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kLookBeforeSleeping;
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() >= until) {
+        std::unique_lock hold(lock);
+        ++sleepers;
+        changed.wait(hold, ready);
+        --sleepers;
+        return;
+      }
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#else
+      std::this_thread::yield();
+#endif
+    }
+  }
+};
+
+Background& Jobs() {
+  static Background background;
+  return background;
+}
+
+void Work(Background& b) {
+  for (uint64_t done = 0;;) {
+    b.AwaitReady([&] { return b.handed.load() > done || b.quitting.load(); });
+    if (b.handed.load() == done) return;  // quitting, nothing left
+    std::function<void()> job = std::move(b.job);
+    job();
+    b.ended = ++done;
+    b.Wake();
+  }
+}
+
+}  // namespace
+
+void StartInBackground(std::function<void()> job) {
+  Background& b = Jobs();
+  WaitForBackground();
+  if (!b.thread.joinable() && !b.threadFailed) {
+    try {
+      b.thread = std::thread(Work, std::ref(b));
+    } catch (const std::system_error&) {
+      b.threadFailed = true;
+    }
+  }
+  if (b.threadFailed) {
+    job();
+    return;
+  }
+  b.job = std::move(job);
+  ++b.handed;
+  b.Wake();
+}
+
+void WaitForBackground() {
+  Background& b = Jobs();
+  if (!b.thread.joinable()) return;
+  b.AwaitReady([&] { return b.ended.load() == b.handed.load(); });
+}
