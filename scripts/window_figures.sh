@@ -10,14 +10,22 @@
 # (the default), the program and the X server each: 500 keys alternating Down
 # and Up between two pictures, each previewed, less the CPU the same time
 # costs idle (FLASH blinking), divided by the keys.
+# CPU is the run time the scheduler accounted to each of the process's
+# threads, in nanoseconds (the first field of /proc/PID/task/*/schedstat),
+# not the clock ticks of /proc/PID/stat: ticks are samples, and on a tickless
+# machine that mostly sleeps they miss or overcount short bursts of work. A
+# thread that ends between two readings loses what it ran since the first.
 # Usage: scripts/window_figures.sh [runs] [keys]
 #   (runs for the median, default 10, 0 for the per-key figure alone; keys for
 #   the per-key figure, default 500)
+# VELONYX_WINDOW_PROGRAM names another build of the program to measure
+# (for example an older one, to compare); default build/velonyx.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10}
 keys=${2:-500}
 samples=build/samples
+program=$(realpath -m "${VELONYX_WINDOW_PROGRAM:-build/velonyx}")
 
 scripts/deps.sh
 . scripts/quiet_build.sh
@@ -33,7 +41,17 @@ trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; rm -rf
 # Settings of their own: what a user's run remembered must not change the figures.
 export XDG_CONFIG_HOME=$work/config
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# One line a thread of process $1: its id and the nanoseconds it has run.
+cpu_snapshot() {
+  awk '{ n = split(FILENAME, part, "/"); print part[n - 1], $1 }' /proc/"$1"/task/*/schedstat 2>/dev/null || true
+}
+# Milliseconds run between two snapshots: each thread's growth, a thread born
+# in between counted from zero.
+cpu_ms_between() {
+  awk 'NR == FNR { before[$1] = $2; next }
+    { run += $2 - ($1 in before ? before[$1] : 0) }
+    END { printf "%.6f", run / 1e6 }' <(echo "$1") <(echo "$2")
+}
 status_field() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status"; }
 
 # idle CPU %, RSS MB and threads of a command left running
@@ -41,24 +59,24 @@ idle_figures() {
   DISPLAY=$display "$@" >/dev/null 2>&1 &
   local pid=$!
   sleep 2
-  local before after hz rss threads
-  hz=$(getconf CLK_TCK)
-  before=$(cpu_ticks "$pid")
+  local before after t0 t1 run_ms rss threads
+  before=$(cpu_snapshot "$pid"); t0=$(date +%s.%N)
   sleep 10
-  after=$(cpu_ticks "$pid")
+  after=$(cpu_snapshot "$pid"); t1=$(date +%s.%N)
+  run_ms=$(cpu_ms_between "$before" "$after")
   rss=$(status_field "$pid" VmRSS)
   threads=$(status_field "$pid" Threads)
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  awk -v t=$((after - before)) -v hz="$hz" -v rss="$rss" -v th="$threads" \
-    'BEGIN { printf "%9.2f %% %7.1f MB %8d", 100 * t / hz / 10, rss / 1024, th }'
+  awk -v ms="$run_ms" -v a="$t0" -v b="$t1" -v rss="$rss" -v th="$threads" \
+    'BEGIN { printf "%9.2f %% %7.1f MB %8d", 100 * ms / 1000 / (b - a), rss / 1024, th }'
 }
 
-# CPU of the program and of the X server per cursor key, in clock ticks
-# turned into milliseconds: the file manager in a folder of two pictures, the
-# x2 preview, keys alternating Down and Up (each moves the cursor one row and
-# previews the other picture), sent 25 ms apart so that none is typed ahead of
-# a wait and dropped. The same span without keys is measured first and taken
+# CPU of the program and of the X server per cursor key, in milliseconds:
+# the file manager in a folder of two pictures, the x2 preview, keys
+# alternating Down and Up (each moves the cursor one row and previews the
+# other picture), sent 25 ms apart so that none is typed ahead of a wait and
+# dropped. The same span without keys is measured first and taken
 # off, so FLASH blinking and the X server's own housekeeping do not count; so
 # is what the X server spends on xdotool's own requests, measured by sending
 # the same keys to the root window before the program starts.
@@ -67,15 +85,15 @@ key_figures() {
   for ((i = 0; i < keys; i += 2)); do sequence+=(Down Up); done
   local root x0 x1 inject_x
   root=$(DISPLAY=$display xwininfo -root | awk '/Window id:/ {print $4}')
-  x0=$(cpu_ticks "$xvfb")
+  x0=$(cpu_snapshot "$xvfb")
   DISPLAY=$display xdotool key --delay 25 --window "$root" "${sequence[@]}" >/dev/null 2>&1
-  x1=$(cpu_ticks "$xvfb")
-  inject_x=$((x1 - x0))
+  x1=$(cpu_snapshot "$xvfb")
+  inject_x=$(cpu_ms_between "$x0" "$x1")
   local folder=$work/keys
   mkdir -p "$folder"
   cp "$samples/testcard.scr" "$folder/A.SCR"
   cp "$samples/bitmap.scr" "$folder/B.SCR"
-  (cd "$folder" && HOME=$work DISPLAY=$display exec "$OLDPWD/build/velonyx" >/dev/null 2>&1) &
+  (cd "$folder" && HOME=$work DISPLAY=$display exec "$program" >/dev/null 2>&1) &
   local pid=$! window=""
   for _ in $(seq 100); do
     window=$(DISPLAY=$display xdotool search --name '^Velonyx( |$)' 2>/dev/null | head -1) &&
@@ -85,20 +103,19 @@ key_figures() {
   [ -n "$window" ] || { echo "the program's window did not appear" >&2; kill "$pid"; return 1; }
   DISPLAY=$display xdotool key --window "$window" Down 2>/dev/null  # onto A.SCR
   sleep 1
-  local hz t0 t1 p0 p1 idle_p idle_x busy_p busy_x idle_s busy_s
-  hz=$(getconf CLK_TCK)
+  local t0 t1 p0 p1 idle_p idle_x busy_p busy_x idle_s busy_s
   # The idle span first, as long as the keys will take.
   idle_s=$(awk -v k="$keys" 'BEGIN { printf "%.3f", k * 0.025 }')
-  p0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb"); t0=$(date +%s.%N)
+  p0=$(cpu_snapshot "$pid"); x0=$(cpu_snapshot "$xvfb"); t0=$(date +%s.%N)
   sleep "$idle_s"
-  p1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb"); t1=$(date +%s.%N)
-  idle_p=$((p1 - p0)); idle_x=$((x1 - x0))
+  p1=$(cpu_snapshot "$pid"); x1=$(cpu_snapshot "$xvfb"); t1=$(date +%s.%N)
+  idle_p=$(cpu_ms_between "$p0" "$p1"); idle_x=$(cpu_ms_between "$x0" "$x1")
   idle_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
-  p0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb"); t0=$(date +%s.%N)
+  p0=$(cpu_snapshot "$pid"); x0=$(cpu_snapshot "$xvfb"); t0=$(date +%s.%N)
   DISPLAY=$display xdotool key --delay 25 --window "$window" "${sequence[@]}" 2>/dev/null
   sleep 0.2  # the last key's frame
-  p1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb"); t1=$(date +%s.%N)
-  busy_p=$((p1 - p0)); busy_x=$((x1 - x0))
+  p1=$(cpu_snapshot "$pid"); x1=$(cpu_snapshot "$xvfb"); t1=$(date +%s.%N)
+  busy_p=$(cpu_ms_between "$p0" "$p1"); busy_x=$(cpu_ms_between "$x0" "$x1")
   busy_s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
   local rss
   rss=$(status_field "$pid" VmRSS)
@@ -107,11 +124,11 @@ key_figures() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   awk -v bp="$busy_p" -v bx="$busy_x" -v ip="$idle_p" -v ix="$idle_x" -v bs="$busy_s" \
-    -v is="$idle_s" -v hz="$hz" -v k="$keys" -v rss="$rss" -v inj="$inject_x" 'BEGIN {
-      p = (bp - ip * bs / is) * 1000 / hz / k; x = (bx - ix * bs / is - inj) * 1000 / hz / k
+    -v is="$idle_s" -v k="$keys" -v rss="$rss" -v inj="$inject_x" 'BEGIN {
+      p = (bp - ip * bs / is) / k; x = (bx - ix * bs / is - inj) / k
       if (p < 0) p = 0; if (x < 0) x = 0
       printf "CPU per cursor key with the x2 preview (%d keys, %.1f s): program %.2f ms, X server %.2f ms, together %.2f ms\n", k, bs, p, x, p + x
-      printf "  (raw over the keys: program %.2f ms, X server %.2f ms a key, of which %.2f ms for xdotool'"'"'s requests; idle over the same span: program %.2f %%, X server %.2f %% of a core; RSS after the keys %.1f MB)\n", bp * 1000 / hz / k, bx * 1000 / hz / k, inj * 1000 / hz / k, 100 * ip / hz / is, 100 * ix / hz / is, rss / 1024
+      printf "  (raw over the keys: program %.2f ms, X server %.2f ms a key, of which %.2f ms for xdotool'"'"'s requests; idle over the same span: program %.2f %%, X server %.2f %% of a core; RSS after the keys %.1f MB)\n", bp / k, bx / k, inj / k, 100 * ip / 1000 / is, 100 * ix / 1000 / is, rss / 1024
     }'
 }
 
@@ -124,10 +141,10 @@ labels=(
 )
 row_command() {
   case $1 in
-    0) echo build/velonyx $samples/testcard.scr ;;
-    1) echo build/velonyx $samples/colour16.bmp ;;
+    0) echo "$program" $samples/testcard.scr ;;
+    1) echo "$program" $samples/colour16.bmp ;;
     2) echo display $samples/colour16.bmp ;;
-    3) echo env VELONYX_RENDERER=gpu build/velonyx $samples/testcard.scr ;;
+    3) echo env VELONYX_RENDERER=gpu "$program" $samples/testcard.scr ;;
   esac
 }
 

@@ -80,6 +80,19 @@ void DrawPictureRow(int x0, int y0, int scale, int y,
   DrawCodesRow(x0, y0, scale, y, codes);
 }
 
+namespace {
+
+// Each code `Scale` times: a count known to the compiler writes each run at once.
+template <int Scale>
+void RepeatCodes(std::span<const uint8_t> codes, uint8_t* out) {
+  for (uint8_t code : codes) {
+    for (int k = 0; k < Scale; ++k) out[k] = code;
+    out += Scale;
+  }
+}
+
+}  // namespace
+
 void DrawCodesRow(int x0, int y0, int scale, int y, std::span<const uint8_t> codes) {
   // Without a screen (the command-line converter) every pixel would be
   // clipped away: the picture is only decoded.
@@ -98,10 +111,15 @@ void DrawCodesRow(int x0, int y0, int scale, int y, std::span<const uint8_t> cod
   image[1] = static_cast<uint8_t>((width - 1) >> 8);
   image[2] = image[3] = 0;
   uint8_t* out = image.data() + 4;
-  if (scale == 1)
-    std::copy(codes.begin(), codes.end(), out);  // the batch conversion's case, kept cheap
-  else
-    for (uint8_t code : codes) out = std::fill_n(out, scale, code);
+  // The batch conversion draws at 1, the file manager's preview at 2.
+  // clang-format off
+  switch (scale) {
+    case 1: std::copy(codes.begin(), codes.end(), out); break;
+    case 2: RepeatCodes<2>(codes, out); break;
+    case 3: RepeatCodes<3>(codes, out); break;
+    default: RepeatCodes<4>(codes, out); break;
+  }
+  // clang-format on
   PutImage(x0, y0 + scale * y, std::span<const uint8_t>(image.data(), 4 + width));
 }
 

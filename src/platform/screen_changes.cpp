@@ -108,8 +108,15 @@ void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels) {
       for (int tx = 0; tx < map.tilesWide; ++tx) {
         if (!tileRow[tx] || differs[tx]) continue;
         const int left = tx * kChangeTileSize;
-        const size_t count = static_cast<size_t>(std::min(kChangeTileSize, map.width - left));
-        differs[tx] = std::memcmp(now + left, was + left, count) != 0;
+        if (left + kChangeTileSize <= map.width) {
+          // A whole tile row is one 8-byte word: compared in a register, no call.
+          uint64_t a = 0, b = 0;
+          std::memcpy(&a, now + left, sizeof a);
+          std::memcpy(&b, was + left, sizeof b);
+          differs[tx] = a != b;
+        } else {
+          differs[tx] = std::memcmp(now + left, was + left, map.width - left) != 0;
+        }
       }
       std::memcpy(was, now, static_cast<size_t>(map.width));
     }

@@ -71,6 +71,9 @@ std::string DisplayableName(std::string_view hostName) {
 }
 
 void ShowFileManagerTitle(const Panel& active) {
+  // The folder's host path and the entry's reach the same directories: the
+  // second lookup trusts what the first took of them, as one call sequence.
+  const DosCallSequence sequence;
   const std::string folder = HostPathOf(active.path.View());
   std::string entry;
   if (active.count > 0 && active.cursor >= 1 && active.cursor <= active.count) {

@@ -39,6 +39,7 @@
 #include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_properties.h"
+#include "platform/sdl/sdl_x11_wait.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
 namespace {
@@ -75,6 +76,7 @@ struct SdlState {
   int height = 0;
   uint32_t wakeEvent = 0;
   std::atomic<bool> wakePending{false};
+  std::atomic<bool> inSdlWait{false};  // in SDL's wait, which only an event ends
   std::atomic<bool> screenDirty{false};
   std::atomic<bool> paletteDirty{false};
   bool frameStale = false;  // the window needs drawing again (exposed, resized)
@@ -218,9 +220,18 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
   }
 }
 
+// One pump of the window system's events into SDL's queue, then the queue
+// drained: SDL_PollEvent would pump again (reading the X connection a few
+// times) for every event taken and once more for the empty queue at the end.
+// When neither the X connection nor SDL's queue holds anything, as for most of
+// the several takes a key makes, the pump is left out.
 void TakePendingEvents(SdlState& s) {
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(s, event);
+  if (X11EventsMayWait()) {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+      HandleEvent(s, event);
+  }
   if (TakeCloseSignal()) RequestClose();
   HideIfClosing(s);
 }
@@ -451,7 +462,7 @@ void DestroyWindow(SdlState& s) {
 // library's locale, which fails for non-ASCII text in the C locale the
 // program runs in and leaks the half-made property inside Xlib; there the
 // window's UTF-8 title is set as _NET_WM_NAME by the program
-// (SetUtf8TitleOnX11) and SDL gets the title with '?' for each non-ASCII letter.
+// (SetTitleOnX11) and WM_NAME has the title with '?' for each non-ASCII letter.
 std::string TitleForSdl(const std::string& title) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::string_view(driver) != "x11") return title;
@@ -503,6 +514,22 @@ bool OpenWindow(SdlState& s, int width, int height, std::string& message) {
   return s.window != nullptr;
 }
 
+// Sleeps until an event or a wake comes, or `timeoutMs` (-1: no limit) passed;
+// the events are taken by the caller.
+void WaitForEvent(SdlState& s, int timeoutMs) {
+  if (X11Wait(timeoutMs)) return;
+  // A wake that comes from now on pushes an event too (BackendWake); one that
+  // came before ends this wait at once.
+  s.inSdlWait = true;
+  if (!X11WakePending()) {
+    SDL_Event event;
+    const bool got =
+        timeoutMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    if (got) HandleEvent(s, event);
+  }
+  s.inSdlWait = false;
+}
+
 // Where the program offers to present, and what the first frame waits for.
 enum class PresentPoint {
   Wait,     // waits for a key (or for a time)
@@ -544,9 +571,10 @@ bool BackendOpen(int width, int height, std::string& message) {
     return false;
   }
   WatchX11Window(s.window);
-  SetWindowIcon(s.window);
-  SetUtf8TitleOnX11(s.window, s.title);
   s.wakeEvent = SDL_RegisterEvents(1);
+  StartX11Wait(s.window, s.wakeEvent);
+  SetWindowIcon(s.window);
+  SetTitleOnX11(s.window, TitleForSdl(s.title), s.title);
   s.wakePending = false;
   s.shown = false;
   s.hidden = false;
@@ -582,6 +610,7 @@ void BackendClose() {
   SdlState& s = Sdl();
   if (!s.open) return;
   s.open = false;
+  StopX11Wait();
   RestoreCloseSignals();
   if (X11ConnectionLost()) {
     // Nothing can be taken down over a dead connection; the program is ending.
@@ -636,13 +665,7 @@ void BackendPumpEvents(bool wait) {
   while (wait && InputQueueEmpty() && !CloseRequested()) {
     // Sleeps until an event (a key, a close, a wake from the tick) or until a
     // presentation held back by the rate limit falls due.
-    SDL_Event event;
-    bool got = false;
-    if (PresentWanted(s))
-      got = SDL_WaitEventTimeout(&event, static_cast<int>(PresentDelayMs(s)) + 1) != 0;
-    else
-      got = SDL_WaitEvent(&event) != 0;
-    if (got) HandleEvent(s, event);
+    WaitForEvent(s, PresentWanted(s) ? static_cast<int>(PresentDelayMs(s)) + 1 : -1);
     TakePendingEvents(s);
     Present(s, PresentPoint::Wait);
   }
@@ -661,9 +684,7 @@ void BackendWaitEvents(uint64_t ms) {
   // waits again for the rest.
   uint64_t timeout = ms;
   if (PresentWanted(s)) timeout = std::min<uint64_t>(timeout, PresentDelayMs(s) + 1);
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<uint64_t>(timeout, 60000))) != 0)
-    HandleEvent(s, event);
+  WaitForEvent(s, static_cast<int>(std::min<uint64_t>(timeout, 60000)));
   TakePendingEvents(s);
   Present(s, PresentPoint::Wait);
 }
@@ -677,7 +698,12 @@ void BackendIdle(bool looping) {
 
 void BackendWake() {
   SdlState& s = Sdl();
-  if (!s.open || s.wakePending.exchange(true)) return;
+  if (!s.open) return;
+  if (X11WaitActive()) {
+    X11WakeWait();
+    if (!s.inSdlWait) return;
+  }
+  if (s.wakePending.exchange(true)) return;
   SDL_Event event{};
   event.type = s.wakeEvent;
   if (SDL_PushEvent(&event) != 1) s.wakePending = false;
@@ -688,8 +714,11 @@ void BackendSetTitle(const std::string& title) {
   if (title == s.title) return;
   s.title = title;
   if (!s.open) return;
+  // On X11 the title's properties are set directly, sent with the frame or
+  // the event pump that follows, instead of one flush each (SDL's and two of
+  // the program's): the title changes with nearly every cursor key.
+  if (SetTitleOnX11(s.window, TitleForSdl(s.title), s.title)) return;
   SDL_SetWindowTitle(s.window, TitleForSdl(s.title).c_str());
-  SetUtf8TitleOnX11(s.window, s.title);
 }
 
 void MarkScreenDirty() {

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/sdl/sdl_window_icon.h"
@@ -14,27 +15,41 @@ using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const u
 using FlushFn = int (*)(Display*);
 
 constexpr Atom kCardinal = 6;  // XA_CARDINAL
+constexpr Atom kString = 31;   // XA_STRING
+constexpr Atom kWmName = 39;   // XA_WM_NAME
 
-// Changes one property of the window's X11 window; nothing on another system.
-void ChangeProperty(SDL_Window* window, const char* name, const char* type, int format,
-                    const void* data, int count, bool append) {
+// The atom of `name`: the predefined ones without asking the server.
+Atom AtomNamed(Display* display, InternAtomFn internAtom, std::string_view name) {
+  if (name == "STRING") return kString;
+  if (name == "WM_NAME") return kWmName;
+  return internAtom(display, std::string(name).c_str(), False);
+}
+
+// Changes one property of the window's X11 window; nothing on another system
+// (false). Without `flush` the request waits in Xlib's buffer for the next
+// flush, which every event pump and frame makes.
+bool ChangeProperty(SDL_Window* window, const char* name, const char* type, int format,
+                    const void* data, int count, bool append, bool flush = true) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-  if (!library) return;
+  if (!library) return false;
+  bool changed = false;
   const auto internAtom = reinterpret_cast<InternAtomFn>(dlsym(library, "XInternAtom"));
   const auto changeProperty = reinterpret_cast<ChangePropertyFn>(dlsym(library, "XChangeProperty"));
-  const auto flush = reinterpret_cast<FlushFn>(dlsym(library, "XFlush"));
-  if (internAtom && changeProperty && flush) {
+  const auto flushDisplay = reinterpret_cast<FlushFn>(dlsym(library, "XFlush"));
+  if (internAtom && changeProperty && flushDisplay) {
     Display* display = info.info.x11.display;
-    const Atom typeAtom = type ? internAtom(display, type, False) : kCardinal;
-    changeProperty(display, info.info.x11.window, internAtom(display, name, False), typeAtom,
+    const Atom typeAtom = type ? AtomNamed(display, internAtom, type) : kCardinal;
+    changeProperty(display, info.info.x11.window, AtomNamed(display, internAtom, name), typeAtom,
                    format, append ? PropModeAppend : PropModeReplace,
                    static_cast<const unsigned char*>(data), count);
-    flush(display);
+    if (flush) flushDisplay(display);
+    changed = true;
   }
   dlclose(library);
+  return changed;
 }
 
 // One icon of _NET_WM_ICON: width, height, then ARGB pixels, each in a long
@@ -61,8 +76,12 @@ void AddSmallIconOnX11(SDL_Window* window) {
                  true);
 }
 
-void SetUtf8TitleOnX11(SDL_Window* window, const std::string& title) {
+bool SetTitleOnX11(SDL_Window* window, const std::string& latinTitle, const std::string& title) {
+  if (!ChangeProperty(window, "WM_NAME", "STRING", 8, latinTitle.data(),
+                      static_cast<int>(latinTitle.size()), false, false))
+    return false;
   for (const char* name : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
     ChangeProperty(window, name, "UTF8_STRING", 8, title.data(), static_cast<int>(title.size()),
-                   false);
+                   false, false);
+  return true;
 }

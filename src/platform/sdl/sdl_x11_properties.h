@@ -11,5 +11,8 @@
 
 // Adds the small icon to _NET_WM_ICON after the large one SDL set.
 void AddSmallIconOnX11(SDL_Window* window);
-// Sets _NET_WM_NAME and _NET_WM_ICON_NAME to `title` as UTF8_STRING.
-void SetUtf8TitleOnX11(SDL_Window* window, const std::string& title);
+// Sets the window's title: WM_NAME to `latinTitle` (its text in the C
+// locale, as SDL sets it) as STRING, _NET_WM_NAME and _NET_WM_ICON_NAME to
+// `title` as UTF8_STRING. The requests go with Xlib's next flush. False when
+// the window is not on X11.
+bool SetTitleOnX11(SDL_Window* window, const std::string& latinTitle, const std::string& title);
