@@ -64,7 +64,10 @@ ContainerScreens ReadSclScreens(std::span<const uint8_t> bytes) {
     const size_t entryAt = entriesAt + n * kSclEntryBytes;
     if (!file.Has(entryAt, kSclEntryBytes)) break;
     const size_t stored = file.Byte(entryAt + kSectorCountAt) * kSectorBytes;
-    if (IsScreenEntry(file, entryAt) && file.Has(dataAt, kContainerScreenBytes))
+    // A damaged entry whose sectors cannot hold its screen would give the
+    // next file's bytes, or the same bytes twice.
+    if (IsScreenEntry(file, entryAt) && stored >= kContainerScreenBytes &&
+        file.Has(dataAt, kContainerScreenBytes))
       screens.push_back(ScreenAt(bytes, dataAt, NameField(file, entryAt, kNameBytes)));
     dataAt += stored;
   }

@@ -196,6 +196,11 @@ TEST(TrdosReaders, TrdSclAndHobeta) {
   Bytes sclCut = Scl(files);
   sclCut.resize(9 + 5 * 14 + 2 * 256 + 6912 + 100);
   ExpectScreens(ReadSclScreens(sclCut), {{"pic1", kA}});
+  // pic1's entry damaged to say it takes no sectors: it gives no screen, and
+  // the files after it are read on from where its data starts, each once.
+  Bytes sclDamaged = Scl(files);
+  sclDamaged[9 + 1 * 14 + 13] = 0;
+  ExpectScreens(ReadSclScreens(sclDamaged), {{"deleted", kA}, {"pic2", kB}});
 
   for (bool good : {true, false}) {
     ExpectScreens(ReadHobetaScreens(Hobeta({"screen", 'C', 16384, kA}, good)), {{"screen", kA}});
