@@ -107,14 +107,10 @@ std::vector<uint8_t>*& Capture() {
   return into;
 }
 
-struct BackgroundWrites {
-  bool on = false;
-  bool pending = false;
-};
-
-BackgroundWrites& Background() {
-  static BackgroundWrites writes;
-  return writes;
+// While a batch lives, WritePictureFile hands its files on.
+bool& WritesInBackground() {
+  static bool on = false;
+  return on;
 }
 
 }  // namespace
@@ -124,22 +120,19 @@ void CapturePictureFile(std::vector<uint8_t>* into) {
 }
 
 BackgroundPictureWrites::BackgroundPictureWrites() {
-  Background().on = true;
+  WritesInBackground() = true;
 }
 
 BackgroundPictureWrites::~BackgroundPictureWrites() {
   AwaitPictureWrite();
-  Background().on = false;
+  WritesInBackground() = false;
 }
 
 bool PictureWritePending() {
-  return Background().pending;
+  return DosReplacePending();
 }
 
 bool AwaitPictureWrite() {
-  BackgroundWrites& writes = Background();
-  if (!writes.pending) return true;
-  writes.pending = false;
   return DosAwaitReplace() == kDosOk;
 }
 
@@ -149,12 +142,7 @@ bool WritePictureFile(std::string_view name, std::span<const uint8_t> bytes) {
     into->assign(bytes.begin(), bytes.end());
     return true;
   }
-  if (BackgroundWrites& writes = Background(); writes.on) {
-    AwaitPictureWrite();
-    if (DosReplaceFileInBackground(name, bytes) != kDosOk) return false;
-    writes.pending = true;
-    return true;
-  }
+  if (WritesInBackground()) return DosReplaceFileInBackground(name, bytes) == kDosOk;
   DosFile file;
   if (DosReplaceFile(file, name) != kDosOk) return false;
   size_t count = 0;

@@ -127,6 +127,8 @@ bool DosTakeLastReplaced(std::string& shortName, uint32_t& size);
 uint16_t DosReplaceFileInBackground(std::string_view name, std::span<const uint8_t> bytes);
 // kDosOk also when nothing was handed on.
 uint16_t DosAwaitReplace();
+// Whether a replace handed on is still to be awaited.
+bool DosReplacePending();
 // Closes a replacing file without touching the target; the temporary goes.
 // Any other file is simply closed.
 void DosDiscard(DosFile& file);

@@ -54,14 +54,9 @@ uint16_t PrepareReplace(std::string_view name, std::string_view notSameAs, Durab
 
 }  // namespace dos
 
-uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs,
-                        Durability durability) {
-  if (file.handle >= 0) DosDiscard(file);
-  ResolvedPath target;
-  ReplaceRequest request;
-  if (uint16_t status = PrepareReplace(name, notSameAs, durability, target, request);
-      status != kDosOk)
-    return status;
+namespace dos {
+
+uint16_t OpenReplace(DosFile& file, const ResolvedPath& target, const ReplaceRequest& request) {
   DosFile replace;
   replace.replacing = true;
   const ReplaceResult result = BeginReplace(target.host, request, replace.replace, replace.handle);
@@ -73,6 +68,19 @@ uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view n
   state.injectedWriteFailure = -1;
   file = replace;
   return kDosOk;
+}
+
+}  // namespace dos
+
+uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs,
+                        Durability durability) {
+  if (file.handle >= 0) DosDiscard(file);
+  ResolvedPath target;
+  ReplaceRequest request;
+  if (uint16_t status = PrepareReplace(name, notSameAs, durability, target, request);
+      status != kDosOk)
+    return status;
+  return OpenReplace(file, target, request);
 }
 
 namespace dos {

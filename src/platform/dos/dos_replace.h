@@ -14,6 +14,9 @@ namespace dos {
 // lookup found.
 uint16_t PrepareReplace(std::string_view name, std::string_view notSameAs, Durability durability,
                         ResolvedPath& target, ReplaceRequest& request);
+// The rest of DosReplaceFile once PrepareReplace succeeded: the core's
+// temporary opened as `file`, for DosWrite and DosClose.
+uint16_t OpenReplace(DosFile& file, const ResolvedPath& target, const ReplaceRequest& request);
 // The status of a replace the core ended with `result` (errno `error`).
 uint16_t StatusOf(ReplaceResult result, int error);
 

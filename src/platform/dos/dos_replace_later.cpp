@@ -60,10 +60,11 @@ void BeginWriteAndName(LaterReplace& later) {
   later.result = CompleteReplace(later.replace, fd);
 }
 
-// The same replace done here and now, as WritePictureFile does it.
-uint16_t WriteAtOnce(std::string_view name, std::span<const uint8_t> bytes) {
+// The replace the lookup prepared, done here and now.
+uint16_t WriteAtOnce(const ResolvedPath& target, const ReplaceRequest& request,
+                     std::span<const uint8_t> bytes) {
   DosFile file;
-  if (const uint16_t status = DosReplaceFile(file, name); status != kDosOk) return status;
+  if (const uint16_t status = OpenReplace(file, target, request); status != kDosOk) return status;
   size_t count = 0;
   if (const uint16_t status = DosWrite(file, bytes, count); status != kDosOk) {
     DosDiscard(file);
@@ -88,7 +89,7 @@ uint16_t DosReplaceFileInBackground(std::string_view name, std::span<const uint8
   // test's injected failure acts in DosWrite: those are written at once.
   later.atOnce = target.found || GetState().injectedWriteFailure >= 0;
   if (later.atOnce) {
-    later.status = WriteAtOnce(name, bytes);
+    later.status = WriteAtOnce(target, request, bytes);
     return kDosOk;
   }
   GetState().lastReplacedKnown = false;
@@ -114,4 +115,8 @@ uint16_t DosAwaitReplace() {
   file.targetListed = later.replace.target == later.host;
   file.written = static_cast<int64_t>(later.bytes.size());
   return NoteCompleted(file, later.result);
+}
+
+bool DosReplacePending() {
+  return Later().pending;
 }
