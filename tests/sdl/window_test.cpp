@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -251,7 +252,28 @@ std::string WindowDiffersFromScreen(const Screenshot& shot) {
 // Each key poll after a change presents (past the 60 Hz limit) only the 8x8
 // tiles that changed, scaled to the window's 2x blocks, or nothing at all;
 // the window always shows the whole screen.
-TEST_F(SdlWindow, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
+// Run with the X server scaling the screen (the default where it can) and with
+// the program scaling it into the window surface (asked for by name).
+class SdlWindowScaling : public SdlWindow, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    setenv("VELONYX_RENDERER", GetParam(), 1);
+    SdlWindow::SetUp();
+  }
+  void TearDown() override {
+    SdlWindow::TearDown();
+    unsetenv("VELONYX_RENDERER");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothScalers, SdlWindowScaling, testing::Values("", "surface"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return *info.param ? std::string("ByTheProgram")
+                                              : std::string("ByTheServer");
+                         });
+
+TEST_P(SdlWindowScaling, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
+  const bool byServer = *GetParam() == '\0';
   SetTestColours();
   // A screen of 64 colours (entries 16..79) in 80x60 blocks, and one bar in
   // entry 200, which nothing else shows.
@@ -271,6 +293,8 @@ TEST_F(SdlWindow, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
     differs = WindowDiffersFromScreen(shot);
   }
   EXPECT_EQ(differs, "") << "the first frame";
+  // Xvfb has the Render and shared-memory extensions.
+  EXPECT_EQ(SdlServerScales(), byServer);
 
   struct Step {
     const char* name;

@@ -39,6 +39,7 @@
 #include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_properties.h"
+#include "platform/sdl/sdl_x11_scaling.h"
 #include "platform/sdl/sdl_x11_wait.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
@@ -68,6 +69,9 @@ struct SdlState {
   SDL_Surface* drawnSurface = nullptr;
   int drawnWidth = 0;
   int drawnHeight = 0;
+  // The last frame was scaled by the X server, into a window of the drawn size.
+  bool serverScaled = false;
+  bool serverMayScale = false;  // the surface path was not asked for by name
   // What the last frame showed and sent.
   ShownPalette shownPalette;
   ScreenChanges changes;
@@ -263,9 +267,32 @@ ScreenRect ToScreenRect(const ScreenArea& a) {
   return ScreenRect{a.x, a.y, a.width, a.height};
 }
 
+// The screen scaled by the X server where it can be (see sdl_x11_scaling.h):
+// false when the window surface must be used.
+bool PresentScaledByServer(SdlState& s, const ScreenView& view, bool whole) {
+  if (!X11ScalingActive()) return false;
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(s.window, &width, &height);
+  const ScreenRect place = ScreenPlacement(view.width, view.height, width, height);
+  if (!X11ScalingFits(place)) return false;
+  if (!s.serverScaled || width != s.drawnWidth || height != s.drawnHeight) whole = true;
+  std::array<uint32_t, kPaletteEntries> colours;
+  for (int i = 0; i < kPaletteEntries; ++i)
+    colours[i] = uint32_t{s.colours[i].r} << 16 | uint32_t{s.colours[i].g} << 8 | s.colours[i].b;
+  s.sent.clear();
+  PresentX11Scaled(view.pixels, colours, place, width, height, whole, s.changes.areas, s.sent);
+  s.serverScaled = true;
+  s.drawnSurface = nullptr;  // the window surface, if any, no longer shows the window
+  s.drawnWidth = width;
+  s.drawnHeight = height;
+  return true;
+}
+
 // The screen into the window surface, scaled and centred, black around: the
 // whole of it, or only the changed areas over what the surface already shows.
 void PresentSurface(SdlState& s, const ScreenView& view, bool whole) {
+  if (PresentScaledByServer(s, view, whole)) return;
+  s.serverScaled = false;
   SDL_Surface* surface = SDL_GetWindowSurface(s.window);
   if (!surface) return;
   if (surface != s.drawnSurface || surface->w != s.drawnWidth || surface->h != s.drawnHeight)
@@ -510,8 +537,13 @@ bool OpenWindow(SdlState& s, int width, int height, std::string& message) {
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   s.path = PresentPath::Surface;
   s.window = NewWindow(s, width, height, 0);
-  if (!s.window) message = SDL_GetError();
-  return s.window != nullptr;
+  if (!s.window) {
+    message = SDL_GetError();
+    return false;
+  }
+  // Asked for by name, the surface is scaled by the program.
+  s.serverMayScale = !choice.forced;
+  return true;
 }
 
 // Sleeps until an event or a wake comes, or `timeoutMs` (-1: no limit) passed;
@@ -571,6 +603,7 @@ bool BackendOpen(int width, int height, std::string& message) {
     return false;
   }
   WatchX11Window(s.window);
+  if (s.path == PresentPath::Surface && s.serverMayScale) StartX11Scaling(s.window, width, height);
   s.wakeEvent = SDL_RegisterEvents(1);
   StartX11Wait(s.window, s.wakeEvent);
   SetWindowIcon(s.window);
@@ -581,6 +614,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.presentedOnce = false;
   s.shownPalette.valid = false;
   s.drawnSurface = nullptr;
+  s.serverScaled = false;
   s.frameStale = true;
   s.screenDirty = true;
   s.keys = SdlKeyMapState{};
@@ -599,6 +633,7 @@ void BackendResize(int width, int height) {
   s.width = width;
   s.height = height;
   MakeTexture(s);
+  if (X11ScalingActive()) StartX11Scaling(s.window, width, height);
   if (Fullscreen(s))
     s.refitAfterFullscreen = true;
   else
@@ -614,12 +649,14 @@ void BackendClose() {
   RestoreCloseSignals();
   if (X11ConnectionLost()) {
     // Nothing can be taken down over a dead connection; the program is ending.
+    StopX11Scaling(true);
     s.texture = nullptr;
     s.renderer = nullptr;
     s.window = nullptr;
     StopWatchingX11();
     return;
   }
+  StopX11Scaling(false);
   DestroyWindow(s);
   SettleX11Errors();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -757,6 +794,10 @@ unsigned long SdlX11WindowId() {
 
 PresentPath SdlPresentPath() {
   return Sdl().path;
+}
+
+bool SdlServerScales() {
+  return Sdl().serverScaled;
 }
 
 std::vector<ScreenRect> SdlLastSentRects() {

@@ -22,6 +22,8 @@ bool SdlWindowShown();
 unsigned long SdlX11WindowId();
 // The present path the open window uses.
 PresentPath SdlPresentPath();
+// The last frame was scaled by the X server rather than by the program.
+bool SdlServerScales();
 // The rectangles the last presentation converted and sent, in drawable pixels
 // of the window surface (or, on the renderer path, of its texture).
 std::vector<ScreenRect> SdlLastSentRects();

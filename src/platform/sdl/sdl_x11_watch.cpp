@@ -31,6 +31,9 @@ struct X11Watch {
   SyncFn sync = nullptr;
   XErrorHandler previousError = nullptr;
   XIOErrorHandler previousIOError = nullptr;
+  unsigned long resource = 0;  // see WatchX11Resource
+  bool trapping = false;
+  int trapped = 0;
 };
 
 X11Watch& Watch() {
@@ -51,6 +54,14 @@ void WindowLost() {
 // the handler that was there before.
 int OnXError(Display* display, XErrorEvent* error) {
   X11Watch& w = Watch();
+  if (w.trapping) {
+    ++w.trapped;
+    return 0;
+  }
+  if (w.active && w.resource != 0 && error->resourceid == w.resource) {
+    WindowLost();
+    return 0;
+  }
   // SDL talks to the server over a second connection too (to wake itself up
   // by an event sent to the window), so the window is known by its id alone.
   if (w.active && error->resourceid == w.window) {
@@ -141,6 +152,26 @@ void StopWatchingX11() {
   w.sdlWindow = nullptr;
   w.previousError = nullptr;
   w.previousIOError = nullptr;
+  w.resource = 0;
+}
+
+void WatchX11Resource(unsigned long id) {
+  Watch().resource = id;
+}
+
+void BeginX11ErrorTrap() {
+  X11Watch& w = Watch();
+  if (!w.active || !w.sync) return;
+  w.trapping = true;
+  w.trapped = 0;
+}
+
+bool EndX11ErrorTrap() {
+  X11Watch& w = Watch();
+  if (!w.active || !w.trapping) return false;
+  if (!w.connectionLost) w.sync(w.display, False);
+  w.trapping = false;
+  return w.trapped == 0 && !w.connectionLost;
 }
 
 bool X11WindowDestroyedBy(const SDL_Event& event) {

@@ -24,3 +24,13 @@ bool X11WindowLost();
 // True once the connection to the X server is gone: SDL must not be asked to
 // tear the window down, since every X call would wait for an answer in vain.
 bool X11ConnectionLost();
+// A resource the program made on the window (a picture drawn into it): an
+// error about it means the window is gone, as one about the window does.
+// Forgotten when the watch stops or when `id` is 0.
+void WatchX11Resource(unsigned long id);
+// Errors between these two calls are absorbed and counted, for a request
+// that may fail on some servers (attaching shared memory over a network).
+// The end waits until the server has answered everything; it is true when
+// no error came. Both do nothing (the end says false) without a watch.
+void BeginX11ErrorTrap();
+bool EndX11ErrorTrap();

@@ -1,0 +1,310 @@
+// Xlib and its Render and shared-memory extensions are reached through the
+// libraries by name at run time, as the window watch reaches Xlib: the program
+// has no link to them of its own, and a system without them keeps the window
+// surface.
+#include "platform/sdl/sdl_x11_scaling.h"
+
+#include <SDL_syswm.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <dlfcn.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <cstring>
+
+#include "platform/sdl/sdl_x11_watch.h"
+
+namespace {
+
+struct XFunctions {
+  Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+  XPixmapFormatValues* (*listPixmapFormats)(Display*, int*) = nullptr;
+  int (*xFree)(void*) = nullptr;
+  int (*freePixmap)(Display*, Pixmap) = nullptr;
+  int (*sync)(Display*, Bool) = nullptr;
+  Bool (*shmQueryVersion)(Display*, int*, int*, Bool*) = nullptr;
+  int (*shmPixmapFormat)(Display*) = nullptr;
+  Bool (*shmAttach)(Display*, XShmSegmentInfo*) = nullptr;
+  Bool (*shmDetach)(Display*, XShmSegmentInfo*) = nullptr;
+  Pixmap (*shmCreatePixmap)(Display*, Drawable, char*, XShmSegmentInfo*, unsigned, unsigned,
+                            unsigned) = nullptr;
+  Bool (*renderQueryExtension)(Display*, int*, int*) = nullptr;
+  XRenderPictFormat* (*findVisualFormat)(Display*, const Visual*) = nullptr;
+  XRenderPictFormat* (*findStandardFormat)(Display*, int) = nullptr;
+  Picture (*createPicture)(Display*, Drawable, const XRenderPictFormat*, unsigned long,
+                           const XRenderPictureAttributes*) = nullptr;
+  void (*freePicture)(Display*, Picture) = nullptr;
+  void (*setTransform)(Display*, Picture, XTransform*) = nullptr;
+  void (*setFilter)(Display*, Picture, const char*, XFixed*, int) = nullptr;
+  void (*composite)(Display*, int, Picture, Picture, Picture, int, int, int, int, int, int,
+                    unsigned, unsigned) = nullptr;
+  void (*fillRectangle)(Display*, int, Picture, const XRenderColor*, int, int, unsigned,
+                        unsigned) = nullptr;
+};
+
+struct X11Scaling {
+  bool loaded = false;  // the libraries were looked for (found or not)
+  bool usable = false;  // and every function is there
+  XFunctions x;
+  bool active = false;
+  Display* display = nullptr;
+  Window window = 0;
+  int width = 0;  // the screen's size, and the pixmap's
+  int height = 0;
+  XShmSegmentInfo segment{};
+  bool attached = false;
+  Pixmap pixmap = 0;
+  Picture source = 0;
+  Picture target = 0;
+  int factor = 0;  // the one the source's transform scales by
+};
+
+X11Scaling& Scaling() {
+  static X11Scaling state;
+  return state;
+}
+
+template <typename Fn>
+bool Load(void* library, const char* name, Fn& fn) {
+  fn = library ? reinterpret_cast<Fn>(dlsym(library, name)) : nullptr;
+  return fn != nullptr;
+}
+
+bool LoadFunctions(XFunctions& x) {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  void* xext = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
+  void* xrender = dlopen("libXrender.so.1", RTLD_NOW | RTLD_LOCAL);
+  // clang-format off
+  return Load(xlib, "XGetWindowAttributes", x.getWindowAttributes) &&
+         Load(xlib, "XListPixmapFormats", x.listPixmapFormats) &&
+         Load(xlib, "XFree", x.xFree) &&
+         Load(xlib, "XFreePixmap", x.freePixmap) &&
+         Load(xlib, "XSync", x.sync) &&
+         Load(xext, "XShmQueryVersion", x.shmQueryVersion) &&
+         Load(xext, "XShmPixmapFormat", x.shmPixmapFormat) &&
+         Load(xext, "XShmAttach", x.shmAttach) &&
+         Load(xext, "XShmDetach", x.shmDetach) &&
+         Load(xext, "XShmCreatePixmap", x.shmCreatePixmap) &&
+         Load(xrender, "XRenderQueryExtension", x.renderQueryExtension) &&
+         Load(xrender, "XRenderFindVisualFormat", x.findVisualFormat) &&
+         Load(xrender, "XRenderFindStandardFormat", x.findStandardFormat) &&
+         Load(xrender, "XRenderCreatePicture", x.createPicture) &&
+         Load(xrender, "XRenderFreePicture", x.freePicture) &&
+         Load(xrender, "XRenderSetPictureTransform", x.setTransform) &&
+         Load(xrender, "XRenderSetPictureFilter", x.setFilter) &&
+         Load(xrender, "XRenderComposite", x.composite) &&
+         Load(xrender, "XRenderFillRectangle", x.fillRectangle);
+  // clang-format on
+}
+
+// Pixels of depth 24 are stored in 32 bits, in this host's byte order: the
+// program writes 0x00RRGGBB words the server reads as they are.
+bool Depth24IsNativeWords(const X11Scaling& s) {
+  if (ImageByteOrder(s.display) != (std::endian::native == std::endian::little ? LSBFirst
+                                                                                 : MSBFirst))
+    return false;
+  int count = 0;
+  XPixmapFormatValues* formats = s.x.listPixmapFormats(s.display, &count);
+  bool found = false;
+  for (int i = 0; i < count; ++i)
+    if (formats[i].depth == 24) found = formats[i].bits_per_pixel == 32;
+  if (formats) s.x.xFree(formats);
+  return found;
+}
+
+bool ServerCanScale(const X11Scaling& s, XRenderPictFormat*& windowFormat) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  Bool sharedPixmaps = False;
+  if (!s.x.renderQueryExtension(s.display, &eventBase, &errorBase)) return false;
+  if (!s.x.shmQueryVersion(s.display, &major, &minor, &sharedPixmaps) || !sharedPixmaps ||
+      s.x.shmPixmapFormat(s.display) != ZPixmap)
+    return false;
+  XWindowAttributes attributes{};
+  if (!s.x.getWindowAttributes(s.display, s.window, &attributes) || attributes.depth != 24)
+    return false;
+  windowFormat = s.x.findVisualFormat(s.display, attributes.visual);
+  return windowFormat && Depth24IsNativeWords(s);
+}
+
+// The window's picture went with the window when someone else destroyed it;
+// an error about it until the server answered is still absorbed.
+void FreeServerSide(X11Scaling& s) {
+  if (s.target && !X11WindowLost()) s.x.freePicture(s.display, s.target);
+  if (s.source) s.x.freePicture(s.display, s.source);
+  if (s.pixmap) s.x.freePixmap(s.display, s.pixmap);
+  if (s.attached) s.x.shmDetach(s.display, &s.segment);
+  // The server has let go of the memory once it answered.
+  if (s.attached) s.x.sync(s.display, False);
+  WatchX11Resource(0);
+}
+
+void FreeProgramSide(X11Scaling& s) {
+  if (s.segment.shmaddr) shmdt(s.segment.shmaddr);
+  s.segment = XShmSegmentInfo{};
+  s.attached = false;
+  s.pixmap = s.source = s.target = 0;
+  s.factor = 0;
+  s.active = false;
+}
+
+// Shared memory for the screen, marked for removal at once: it goes when both
+// sides let go, even when the program is killed.
+bool MakeSegment(X11Scaling& s) {
+  const size_t bytes = static_cast<size_t>(s.width) * s.height * 4;
+  s.segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (s.segment.shmid < 0) return false;
+  void* memory = shmat(s.segment.shmid, nullptr, 0);
+  s.segment.shmaddr = memory == reinterpret_cast<void*>(-1) ? nullptr : static_cast<char*>(memory);
+  // A pixmap on the memory is one the server could draw into: it must be
+  // attached for writing, though the program only ever lets it read.
+  s.segment.readOnly = False;
+  if (!s.segment.shmaddr) {
+    shmctl(s.segment.shmid, IPC_RMID, nullptr);
+    return false;
+  }
+  // A server on another machine cannot attach it: that error is expected.
+  BeginX11ErrorTrap();
+  s.x.shmAttach(s.display, &s.segment);
+  s.attached = EndX11ErrorTrap();
+  shmctl(s.segment.shmid, IPC_RMID, nullptr);
+  return s.attached;
+}
+
+bool MakePictures(X11Scaling& s, XRenderPictFormat* windowFormat) {
+  XRenderPictFormat* sourceFormat = s.x.findStandardFormat(s.display, PictStandardRGB24);
+  if (!sourceFormat) return false;
+  BeginX11ErrorTrap();
+  s.pixmap = s.x.shmCreatePixmap(s.display, s.window, s.segment.shmaddr, &s.segment, s.width,
+                                 s.height, 24);
+  s.source = s.x.createPicture(s.display, s.pixmap, sourceFormat, 0, nullptr);
+  s.x.setFilter(s.display, s.source, FilterNearest, nullptr, 0);
+  s.target = s.x.createPicture(s.display, s.window, windowFormat, 0, nullptr);
+  if (!EndX11ErrorTrap()) return false;
+  WatchX11Resource(s.target);
+  return true;
+}
+
+// The source position the server samples for output pixel `i` of a screen
+// scaled by `factor`, in 16.16 fixed point: the pixel's centre through the
+// inverse scale (truncated to fixed point), less the server's epsilon, which
+// sends a sample on a pixel boundary to the pixel before it.
+int64_t SampledPosition(int64_t i, int factor) {
+  const int64_t inverse = 65536 / factor;
+  return ((i * 65536 + 32768) * inverse >> 16) - 1;
+}
+
+// The inverse of a factor that does not divide 65536 is a little short, and
+// the error grows along the screen: the factor is used only while the first
+// output pixel of the last block still samples its own screen pixel.
+bool FactorExact(int factor, int extent) {
+  if (factor < 1 || factor > 64 || extent < 1) return false;
+  const int64_t last = extent - 1;
+  return SampledPosition(last * factor, factor) >= last * 65536 &&
+         SampledPosition(last * factor + factor - 1, factor) < (last + 1) * 65536;
+}
+
+void SetFactor(X11Scaling& s, int factor) {
+  if (factor == s.factor) return;
+  XTransform transform{};
+  transform.matrix[0][0] = transform.matrix[1][1] = 65536 / factor;
+  transform.matrix[2][2] = 65536;
+  s.x.setTransform(s.display, s.source, &transform);
+  s.factor = factor;
+}
+
+void ConvertArea(const X11Scaling& s, const uint8_t* screen,
+                 const std::array<uint32_t, 256>& colours, const ScreenArea& area) {
+  auto* pixels = reinterpret_cast<uint32_t*>(s.segment.shmaddr);
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const uint8_t* from = screen + static_cast<size_t>(y) * s.width + area.x;
+    uint32_t* to = pixels + static_cast<size_t>(y) * s.width + area.x;
+    for (int x = 0; x < area.width; ++x) to[x] = colours[from[x]];
+  }
+}
+
+void FillBlack(const X11Scaling& s, int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  const XRenderColor black{0, 0, 0, 0xFFFF};
+  s.x.fillRectangle(s.display, PictOpSrc, s.target, &black, x, y, width, height);
+}
+
+}  // namespace
+
+bool StartX11Scaling(SDL_Window* window, int width, int height) {
+  X11Scaling& s = Scaling();
+  if (s.active && s.width == width && s.height == height) return true;
+  StopX11Scaling(false);
+  if (!s.loaded) {
+    s.usable = LoadFunctions(s.x);
+    s.loaded = true;
+  }
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!s.usable || width <= 0 || height <= 0 || !SDL_GetWindowWMInfo(window, &info) ||
+      info.subsystem != SDL_SYSWM_X11)
+    return false;
+  s.display = info.info.x11.display;
+  s.window = info.info.x11.window;
+  s.width = width;
+  s.height = height;
+  XRenderPictFormat* windowFormat = nullptr;
+  if (ServerCanScale(s, windowFormat) && MakeSegment(s) && MakePictures(s, windowFormat)) {
+    s.active = true;
+    return true;
+  }
+  // Some of what was asked for may not exist: the errors of freeing it are expected.
+  BeginX11ErrorTrap();
+  FreeServerSide(s);
+  EndX11ErrorTrap();
+  FreeProgramSide(s);
+  return false;
+}
+
+void StopX11Scaling(bool connectionLost) {
+  X11Scaling& s = Scaling();
+  if (!s.active && !s.segment.shmaddr) return;
+  if (!connectionLost) FreeServerSide(s);
+  FreeProgramSide(s);
+}
+
+bool X11ScalingActive() {
+  return Scaling().active;
+}
+
+bool X11ScalingFits(const ScreenRect& place) {
+  const X11Scaling& s = Scaling();
+  if (!s.active || place.x < 0 || place.y < 0) return false;
+  const int factor = place.width / s.width;
+  return place.width == factor * s.width && place.height == factor * s.height &&
+         FactorExact(factor, std::max(s.width, s.height));
+}
+
+void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours,
+                      const ScreenRect& place, int outputWidth, int outputHeight, bool whole,
+                      std::span<const ScreenArea> areas, std::vector<SDL_Rect>& sent) {
+  X11Scaling& s = Scaling();
+  const int factor = place.width / s.width;
+  SetFactor(s, factor);
+  const ScreenArea all{0, 0, s.width, s.height};
+  if (whole) areas = std::span<const ScreenArea>(&all, 1);
+  for (const ScreenArea& area : areas) ConvertArea(s, screen, colours, area);
+  if (whole) {
+    FillBlack(s, 0, 0, outputWidth, place.y);
+    FillBlack(s, 0, place.y + place.height, outputWidth, outputHeight - place.y - place.height);
+    FillBlack(s, 0, place.y, place.x, place.height);
+    FillBlack(s, place.x + place.width, place.y, outputWidth - place.x - place.width,
+              place.height);
+  }
+  for (const ScreenArea& area : areas) {
+    const int x = area.x * factor, y = area.y * factor;
+    s.x.composite(s.display, PictOpSrc, s.source, 0, s.target, x, y, 0, 0, place.x + x,
+                  place.y + y, area.width * factor, area.height * factor);
+    if (!whole) sent.push_back(SDL_Rect{place.x + x, place.y + y, area.width * factor,
+                                        area.height * factor});
+  }
+  if (whole) sent.push_back(SDL_Rect{0, 0, outputWidth, outputHeight});
+  // The server has read the memory once it answered this.
+  s.x.sync(s.display, False);
+}

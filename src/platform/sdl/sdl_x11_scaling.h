@@ -1,0 +1,43 @@
+// Scaling the screen in the X server instead of here. On X11, with the Render
+// and shared-memory extensions, the screen is kept at its own size in a
+// pixmap whose memory the program and the server share: a frame converts only
+// the changed areas, at their own size, into that memory and asks the server
+// to scale them into the window, nearest-neighbour, by the placement's whole
+// factor. A cursor key whose preview shows another picture then converts a
+// quarter of the pixels at x2, and the server reads a quarter of them, instead
+// of a window-sized image being converted here and copied there.
+//
+// Where any of it is missing (another windowing system, a server over the
+// network, a window of another depth, a factor the server's fixed-point
+// transform cannot hit exactly) the window surface is used as before.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/screen_changes.h"
+#include "platform/sdl/sdl_geometry.h"
+
+// Starts for the window and a width x height screen, or starts again for a
+// screen of another size; false (and stopped) when it cannot be had.
+bool StartX11Scaling(SDL_Window* window, int width, int height);
+// Frees what the server holds for it; over a lost connection only the
+// program's side.
+void StopX11Scaling(bool connectionLost);
+bool X11ScalingActive();
+
+// Whether a frame with the screen in `place` can go this way.
+bool X11ScalingFits(const ScreenRect& place);
+
+// Converts the areas of the indexed screen (all of it when `whole`) through
+// `colours` (0x00RRGGBB) and has the server draw them scaled into `place` of
+// an output of outputWidth x outputHeight window pixels; `whole` paints the
+// rest black. Waits until the server has read the shared memory, so that the
+// next frame may write it. The window rectangles drawn go into `sent`.
+void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours,
+                      const ScreenRect& place, int outputWidth, int outputHeight, bool whole,
+                      std::span<const ScreenArea> areas, std::vector<SDL_Rect>& sent);
