@@ -74,7 +74,7 @@ uint16_t OpenReplace(DosFile& file, const ResolvedPath& target, const ReplaceReq
 
 uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs,
                         Durability durability) {
-  if (file.handle >= 0) DosDiscard(file);
+  if (DosFileOpen(file)) DosDiscard(file);
   ResolvedPath target;
   ReplaceRequest request;
   if (uint16_t status = PrepareReplace(name, notSameAs, durability, target, request);

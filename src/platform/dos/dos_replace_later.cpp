@@ -98,7 +98,7 @@ uint16_t DosReplaceFileInBackground(std::string_view name, std::span<const uint8
   later.bytes.assign(bytes.begin(), bytes.end());
   later.replace = PendingReplace{};
   later.writeError = 0;
-  StartInBackground([&later] { BeginWriteAndName(later); });
+  StartInBackground(BackgroundLane::kWrite, [&later] { BeginWriteAndName(later); });
   return kDosOk;
 }
 
@@ -107,7 +107,7 @@ uint16_t DosAwaitReplace() {
   if (!later.pending) return kDosOk;
   later.pending = false;
   if (later.atOnce) return later.status;
-  WaitForBackground();
+  WaitForBackground(BackgroundLane::kWrite);
   if (later.writeError != 0)
     return later.writeError > 0 ? StatusFromErrno(later.writeError, true) : kDosDiskWriteError;
   DosFile file;

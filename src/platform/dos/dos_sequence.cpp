@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_read_ahead.h"
 #include "platform/dos/dos_status.h"
 
 namespace dos {
@@ -93,6 +94,7 @@ void SpendSequence() {
 
 uint16_t ResolveEntryToChange(std::string_view text, ResolvedPath& out) {
   if (uint16_t status = ResolveEntry(text, out); status != kDosOk) return status;
+  if (out.found) NoteEntryChange(out);
   return ConfirmHeldDirectory(out.parent);
 }
 

@@ -1,0 +1,152 @@
+// DosReadAhead: the lookup and its checks here, on the caller's thread (the
+// name tables and the DOS state are never touched elsewhere); the open, the
+// checks of what was opened against what the lookup found, the read and the
+// close on the platform's read thread, which touches only the record below.
+#include "platform/dos/dos_read_ahead.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/background_job.h"
+#include "platform/dos/dos_sequence.h"
+#include "platform/dos/dos_state.h"
+
+using namespace dos;
+
+namespace {
+
+// Picture files are below 64 KiB; a larger file (a tape, a disk image) is
+// read when it is opened, as it always was.
+constexpr off_t kLargestReadAhead = 65536;
+
+// What the read thread is given and gives back; the caller's thread reads
+// the result only after WaitForBackground.
+struct HostRead {
+  std::string host;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool whole = false;  // read whole, and the file it was meant to be
+  off_t size = 0;
+  std::shared_ptr<std::vector<uint8_t>> bytes;
+};
+
+struct ReadAhead {
+  bool handed = false;  // a read was handed on and not yet taken or dropped
+  bool stale = false;   // the program changed the entry or its file since
+  std::string name;
+  char drive = 0;               // the current drive and directory at the hand-off
+  std::vector<PathStep> cwd;
+  ResolvedPath source;
+  HostRead read;
+};
+
+ReadAhead& Ahead() {
+  static ReadAhead ahead;
+  return ahead;
+}
+
+// On the read thread. The entry was a regular file, not a link, when the
+// lookup saw it: the open follows no link and the file opened must be the
+// one seen, so a link or another file put at the name since is never read
+// here. A file that changed size while it was read is left for the open.
+void ReadWhole(HostRead& read) {
+  read.whole = false;
+  const int fd = open(read.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == read.device &&
+      st.st_ino == read.inode && st.st_size <= kLargestReadAhead) {
+    std::vector<uint8_t>& bytes = *read.bytes;
+    bytes.resize(static_cast<size_t>(st.st_size) + 1);  // one more shows a file that grew
+    size_t count = 0;
+    bool failed = false;
+    while (count < bytes.size()) {
+      const ssize_t got = ::read(fd, bytes.data() + count, bytes.size() - count);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) failed = true;
+      if (got <= 0) break;
+      count += static_cast<size_t>(got);
+    }
+    if (!failed && count == static_cast<size_t>(st.st_size)) {
+      bytes.resize(count);
+      read.size = st.st_size;
+      read.whole = true;
+    }
+  }
+  close(fd);
+}
+
+bool SameFile(const struct stat& a, const HostRead& b) {
+  return a.st_dev == b.device && a.st_ino == b.inode;
+}
+
+}  // namespace
+
+namespace dos {
+
+bool TakeReadAhead(std::string_view name, DosFile& file) {
+  ReadAhead& ahead = Ahead();
+  if (!ahead.handed || ahead.name != name) return false;
+  WaitForBackground(BackgroundLane::kRead);
+  ahead.handed = false;
+  const bool usable = ahead.read.whole && !ahead.stale && GetState().current == ahead.drive &&
+                      CurrentDrive().cwd == ahead.cwd;
+  if (!usable) return false;
+  file = DosFile{};
+  file.held = std::move(ahead.read.bytes);
+  file.sizeAtOpen = static_cast<int64_t>(ahead.read.size);
+  // The folder's identity came from an earlier lookup: a change that takes
+  // this lookup over asks the host again.
+  ahead.source.parent.held = true;
+  KeepLookup(name, ahead.source);
+  return true;
+}
+
+void NoteEntryChange(const ResolvedPath& target) {
+  ReadAhead& ahead = Ahead();
+  if (!ahead.handed) return;
+  if (target.host == ahead.source.host ||
+      (target.seen.known && SameFile(target.seen.followed, ahead.read)))
+    ahead.stale = true;
+}
+
+}  // namespace dos
+
+void DosReadAhead(std::string_view name) {
+  DosDropReadAhead();
+  ReadAhead& ahead = Ahead();
+  ResolvedPath source;
+  if (ResolveEntry(name, source) != kDosOk || !source.found || !source.seen.known ||
+      !source.seen.followedOk || !S_ISREG(source.seen.followed.st_mode))
+    return;  // read as ever when it is opened, which reports what it finds
+  ahead.name = std::string(name);
+  ahead.stale = false;
+  ahead.drive = GetState().current;
+  ahead.cwd = CurrentDrive().cwd;
+  ahead.read.host = source.host;
+  ahead.read.device = source.seen.followed.st_dev;
+  ahead.read.inode = source.seen.followed.st_ino;
+  ahead.read.bytes = std::make_shared<std::vector<uint8_t>>();
+  ahead.source = std::move(source);
+  ahead.handed = true;
+  StartInBackground(BackgroundLane::kRead, [&read = ahead.read] { ReadWhole(read); });
+}
+
+void DosSettleReadAhead() {
+  if (Ahead().handed) WaitForBackground(BackgroundLane::kRead);
+}
+
+void DosDropReadAhead() {
+  ReadAhead& ahead = Ahead();
+  if (!ahead.handed) return;
+  WaitForBackground(BackgroundLane::kRead);
+  ahead.handed = false;
+  ahead.source = ResolvedPath{};
+  ahead.read.bytes.reset();
+}
