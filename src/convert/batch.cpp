@@ -177,11 +177,11 @@ bool SameTargetName(std::string_view a, std::string_view b) {
 // reading and writing go on side by side. No frame is presented in between:
 // when one falls due, the write is waited for first, as it is when none is
 // under way. A target the write under way may be making is tested only once
-// that write has ended. Once this file is read and named, the file
-// `following` (the next selected one) is looked up and handed to the DOS
-// layer's read ahead, so that its bytes are in hand when its turn comes;
-// before a question about this file's target, that read is dropped (the file
-// is read again after the answer).
+// that write has ended. First of all the file `following` (the next selected
+// one) is looked up and handed to the DOS layer's read ahead, so that its
+// bytes are in hand when its turn comes, as this file's are when it was
+// handed on the same way; before a question about this file's target, that
+// read is dropped (the file is read again after the answer).
 Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
                   const PanelEntry* following, TargetLists& lists, WriteUnderWay& underWay,
                   EncodedPicture& encoded) {
@@ -190,6 +190,7 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   // when it comes, ends that, and what follows it looks again).
   const DosCallSequence sequence;
   const std::string name(entry.name.View());
+  if (following != nullptr && !InContainer(panel)) DosReadAhead(following->name.View());
   const bool readAhead = underWay.entry != nullptr && !ProgressPresentDue();
   if (!readAhead) {
     if (underWay.entry != nullptr &&
@@ -201,7 +202,6 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   const bool read = ReadEntry(conversion, panel, entry);
   std::string target;
   const bool named = read && TargetOf(conversion, panel, name, target);
-  if (following != nullptr && !InContainer(panel)) DosReadAhead(following->name.View());
   if (named) EncodePicture(conversion, target, encoded);
   const bool testNow = named && !(readAhead && SameTargetName(target, underWay.target));
   OverwriteStep step = testNow ? OverwriteTest(target) : OverwriteStep::kWrite;

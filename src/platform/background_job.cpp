@@ -82,7 +82,7 @@ void Work(Background& b) {
 
 }  // namespace
 
-void StartInBackground(BackgroundLane lane, std::function<void()> job) {
+uint64_t StartInBackground(BackgroundLane lane, std::function<void()> job) {
   Background& b = Jobs(lane);
   WaitForBackground(lane);
   if (!b.thread.joinable() && !b.threadFailed) {
@@ -94,15 +94,22 @@ void StartInBackground(BackgroundLane lane, std::function<void()> job) {
   }
   if (b.threadFailed) {
     job();
-    return;
+    return 0;
   }
   b.job = std::move(job);
-  ++b.handed;
+  const uint64_t number = ++b.handed;
   b.Wake();
+  return number;
 }
 
 void WaitForBackground(BackgroundLane lane) {
   Background& b = Jobs(lane);
   if (!b.thread.joinable()) return;
   b.AwaitReady([&] { return b.ended.load() == b.handed.load(); });
+}
+
+void WaitForBackgroundJob(BackgroundLane lane, uint64_t job) {
+  Background& b = Jobs(lane);
+  if (!b.thread.joinable()) return;
+  b.AwaitReady([&] { return b.ended.load() >= job; });
 }

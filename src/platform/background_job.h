@@ -11,8 +11,12 @@
 enum class BackgroundLane : uint8_t { kWrite, kRead };
 
 // Hands `job` to the lane's thread, after waiting for the lane's job before
-// it. Where no thread can be started, the job runs here and now.
-void StartInBackground(BackgroundLane lane, std::function<void()> job);
+// it, and returns the job's number for WaitForBackgroundJob. Where no thread
+// can be started, the job runs here and now.
+uint64_t StartInBackground(BackgroundLane lane, std::function<void()> job);
 
 // Returns once the job last handed to the lane has ended (at once when none is).
 void WaitForBackground(BackgroundLane lane);
+// Returns once the lane's job of that number has ended, whatever was handed
+// to the lane after it.
+void WaitForBackgroundJob(BackgroundLane lane, uint64_t job);

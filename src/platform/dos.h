@@ -156,8 +156,8 @@ void DosDiscard(DosFile& file);
 // erase, new attributes); and one taken in another current directory.
 // Nothing else is meant to come between the hand-off and the take: a caller
 // that asks the user something meanwhile drops it first, as the file may
-// change while the question waits. One at a time: a second call drops the
-// first.
+// change while the question waits. Two may stand at once (the next file is
+// handed on before the one handed before is taken); a third drops the older.
 void DosReadAhead(std::string_view name);
 // Returns once the platform's thread is done with the read ahead under way;
 // its bytes stay for the DosOpenRead that takes them.

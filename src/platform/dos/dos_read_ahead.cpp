@@ -38,6 +38,8 @@ struct HostRead {
 
 struct ReadAhead {
   bool handed = false;  // a read was handed on and not yet taken or dropped
+  uint64_t job = 0;     // its number on the read lane
+  uint64_t order = 0;   // which of the two was handed first
   bool stale = false;   // the program changed the entry or its file since
   std::string name;
   char drive = 0;               // the current drive and directory at the hand-off
@@ -46,9 +48,36 @@ struct ReadAhead {
   HostRead read;
 };
 
-ReadAhead& Ahead() {
-  static ReadAhead ahead;
-  return ahead;
+// Two reads ahead may stand at once: the caller hands the next file on
+// before it takes the one it handed before.
+constexpr size_t kReadsAhead = 2;
+
+struct ReadsAhead {
+  ReadAhead slots[kReadsAhead];
+  uint64_t handedCount = 0;
+};
+
+ReadsAhead& Aheads() {
+  static ReadsAhead aheads;
+  return aheads;
+}
+
+void Drop(ReadAhead& ahead) {
+  WaitForBackgroundJob(BackgroundLane::kRead, ahead.job);
+  ahead.handed = false;
+  ahead.source = ResolvedPath{};
+  ahead.read.bytes.reset();
+}
+
+// A slot for a new read ahead: a free one, else the older one dropped.
+ReadAhead& FreeSlot() {
+  ReadAhead* oldest = nullptr;
+  for (ReadAhead& ahead : Aheads().slots) {
+    if (!ahead.handed) return ahead;
+    if (oldest == nullptr || ahead.order < oldest->order) oldest = &ahead;
+  }
+  Drop(*oldest);
+  return *oldest;
 }
 
 // On the read thread. The entry was a regular file, not a link, when the
@@ -91,9 +120,12 @@ bool SameFile(const struct stat& a, const HostRead& b) {
 namespace dos {
 
 bool TakeReadAhead(std::string_view name, DosFile& file) {
-  ReadAhead& ahead = Ahead();
-  if (!ahead.handed || ahead.name != name) return false;
-  WaitForBackground(BackgroundLane::kRead);
+  ReadAhead* found = nullptr;
+  for (ReadAhead& ahead : Aheads().slots)
+    if (ahead.handed && ahead.name == name) found = &ahead;
+  if (found == nullptr) return false;
+  ReadAhead& ahead = *found;
+  WaitForBackgroundJob(BackgroundLane::kRead, ahead.job);
   ahead.handed = false;
   const bool usable = ahead.read.whole && !ahead.stale && GetState().current == ahead.drive &&
                       CurrentDrive().cwd == ahead.cwd;
@@ -105,26 +137,29 @@ bool TakeReadAhead(std::string_view name, DosFile& file) {
   // this lookup over asks the host again.
   ahead.source.parent.held = true;
   KeepLookup(name, ahead.source);
+  ahead.source = ResolvedPath{};
   return true;
 }
 
 void NoteEntryChange(const ResolvedPath& target) {
-  ReadAhead& ahead = Ahead();
-  if (!ahead.handed) return;
-  if (target.host == ahead.source.host ||
-      (target.seen.known && SameFile(target.seen.followed, ahead.read)))
-    ahead.stale = true;
+  for (ReadAhead& ahead : Aheads().slots) {
+    if (!ahead.handed) continue;
+    if (target.host == ahead.source.host ||
+        (target.seen.known && SameFile(target.seen.followed, ahead.read)))
+      ahead.stale = true;
+  }
 }
 
 }  // namespace dos
 
 void DosReadAhead(std::string_view name) {
-  DosDropReadAhead();
-  ReadAhead& ahead = Ahead();
+  for (ReadAhead& ahead : Aheads().slots)
+    if (ahead.handed && ahead.name == name) Drop(ahead);  // read again, as it is now
   ResolvedPath source;
   if (ResolveEntry(name, source) != kDosOk || !source.found || !source.seen.known ||
       !source.seen.followedOk || !S_ISREG(source.seen.followed.st_mode))
     return;  // read as ever when it is opened, which reports what it finds
+  ReadAhead& ahead = FreeSlot();
   ahead.name = std::string(name);
   ahead.stale = false;
   ahead.drive = GetState().current;
@@ -135,18 +170,16 @@ void DosReadAhead(std::string_view name) {
   ahead.read.bytes = std::make_shared<std::vector<uint8_t>>();
   ahead.source = std::move(source);
   ahead.handed = true;
-  StartInBackground(BackgroundLane::kRead, [&read = ahead.read] { ReadWhole(read); });
+  ahead.order = ++Aheads().handedCount;
+  ahead.job = StartInBackground(BackgroundLane::kRead, [&read = ahead.read] { ReadWhole(read); });
 }
 
 void DosSettleReadAhead() {
-  if (Ahead().handed) WaitForBackground(BackgroundLane::kRead);
+  for (const ReadAhead& ahead : Aheads().slots)
+    if (ahead.handed) WaitForBackgroundJob(BackgroundLane::kRead, ahead.job);
 }
 
 void DosDropReadAhead() {
-  ReadAhead& ahead = Ahead();
-  if (!ahead.handed) return;
-  WaitForBackground(BackgroundLane::kRead);
-  ahead.handed = false;
-  ahead.source = ResolvedPath{};
-  ahead.read.bytes.reset();
+  for (ReadAhead& ahead : Aheads().slots)
+    if (ahead.handed) Drop(ahead);
 }
