@@ -9,12 +9,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/background_job.h"
 #include "platform/dos/dos_sequence.h"
+#include "platform/dos/dos_test_hooks.h"
 #include "platform/dos/dos_state.h"
 
 using namespace dos;
@@ -80,12 +82,19 @@ ReadAhead& FreeSlot() {
   return *oldest;
 }
 
+// Set by a test before it hands a read on; called on the read thread.
+std::function<void(const std::string&)>& BeforeOpen() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
 // On the read thread. The entry was a regular file, not a link, when the
 // lookup saw it: the open follows no link and the file opened must be the
 // one seen, so a link or another file put at the name since is never read
 // here. A file that changed size while it was read is left for the open.
 void ReadWhole(HostRead& read) {
   read.whole = false;
+  if (BeforeOpen()) BeforeOpen()(read.host);
   const int fd = open(read.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) return;
   struct stat st;
@@ -182,4 +191,9 @@ void DosSettleReadAhead() {
 void DosDropReadAhead() {
   for (ReadAhead& ahead : Aheads().slots)
     if (ahead.handed) Drop(ahead);
+}
+
+void DosSetReadAheadHook(std::function<void(const std::string& host)> hook) {
+  WaitForBackground(BackgroundLane::kRead);  // no read under way sees it change
+  BeforeOpen() = std::move(hook);
 }
