@@ -142,9 +142,6 @@ bool TakeReadAhead(std::string_view name, DosFile& file) {
   file = DosFile{};
   file.held = std::move(ahead.read.bytes);
   file.sizeAtOpen = static_cast<int64_t>(ahead.read.size);
-  // The folder's identity came from an earlier lookup: a change that takes
-  // this lookup over asks the host again.
-  ahead.source.parent.held = true;
   KeepLookup(name, ahead.source);
   ahead.source = ResolvedPath{};
   return true;
