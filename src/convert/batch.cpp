@@ -190,7 +190,14 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   // when it comes, ends that, and what follows it looks again).
   const DosCallSequence sequence;
   const std::string name(entry.name.View());
-  if (following != nullptr && !InContainer(panel)) DosReadAhead(following->name.View());
+  if (following != nullptr && !InContainer(panel)) {
+    // Its target is asked about on the read thread too (a conversion whose
+    // extension depends on the picture has none to name).
+    const std::string_view extension = conversion.extension;
+    DosReadAhead(following->name.View(), [extension](std::string_view host) {
+      return extension.empty() ? std::string() : HostTargetName(host, extension);
+    });
+  }
   const bool readAhead = underWay.entry != nullptr && !ProgressPresentDue();
   if (!readAhead) {
     if (underWay.entry != nullptr &&

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -158,7 +159,13 @@ void DosDiscard(DosFile& file);
 // that asks the user something meanwhile drops it first, as the file may
 // change while the question waits. Two may stand at once (the next file is
 // handed on before the one handed before is taken); a third drops the older.
-void DosReadAhead(std::string_view name);
+// `sibling`, when given, names from the file's host name an entry of the same
+// folder that the caller will look up soon (a conversion's target): the read
+// thread asks the host about it too, so that the lookup is answered from the
+// host's cache of names instead of waiting for the folder while files are
+// being named there. It changes nothing but how long that lookup takes.
+void DosReadAhead(std::string_view name,
+                  const std::function<std::string(std::string_view host)>& sibling = {});
 // Returns once the platform's thread is done with the read ahead under way;
 // its bytes stay for the DosOpenRead that takes them.
 void DosSettleReadAhead();

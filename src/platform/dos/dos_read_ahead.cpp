@@ -31,6 +31,7 @@ constexpr off_t kLargestReadAhead = 65536;
 // the result only after WaitForBackground.
 struct HostRead {
   std::string host;
+  std::string sibling;  // a host path to ask about after the read; empty: none
   dev_t device = 0;
   ino_t inode = 0;
   bool whole = false;  // read whole, and the file it was meant to be
@@ -92,9 +93,7 @@ std::function<void(const std::string&)>& BeforeOpen() {
 // lookup saw it: the open follows no link and the file opened must be the
 // one seen, so a link or another file put at the name since is never read
 // here. A file that changed size while it was read is left for the open.
-void ReadWhole(HostRead& read) {
-  read.whole = false;
-  if (BeforeOpen()) BeforeOpen()(read.host);
+void ReadFile(HostRead& read) {
   const int fd = open(read.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
   if (fd < 0) return;
   struct stat st;
@@ -118,6 +117,17 @@ void ReadWhole(HostRead& read) {
     }
   }
   close(fd);
+}
+
+// The read thread's job: the file, then the sibling. What the host answers
+// about the sibling stays in its cache of names, where a missing name is
+// found without the folder's lock that naming a file there holds.
+void ReadWhole(HostRead& read) {
+  read.whole = false;
+  if (BeforeOpen()) BeforeOpen()(read.host);
+  ReadFile(read);
+  struct stat st;
+  if (!read.sibling.empty()) lstat(read.sibling.c_str(), &st);
 }
 
 bool SameFile(const struct stat& a, const HostRead& b) {
@@ -158,7 +168,8 @@ void NoteEntryChange(const ResolvedPath& target) {
 
 }  // namespace dos
 
-void DosReadAhead(std::string_view name) {
+void DosReadAhead(std::string_view name,
+                  const std::function<std::string(std::string_view host)>& sibling) {
   for (ReadAhead& ahead : Aheads().slots)
     if (ahead.handed && ahead.name == name) Drop(ahead);  // read again, as it is now
   ResolvedPath source;
@@ -171,6 +182,12 @@ void DosReadAhead(std::string_view name) {
   ahead.drive = GetState().current;
   ahead.cwd = CurrentDrive().cwd;
   ahead.read.host = source.host;
+  ahead.read.sibling.clear();
+  if (sibling) {
+    const std::string other = sibling(source.entry.host);
+    if (!other.empty() && other.find('/') == std::string::npos)
+      ahead.read.sibling = HostJoin(source.parent.path, other);
+  }
   ahead.read.device = source.seen.followed.st_dev;
   ahead.read.inode = source.seen.followed.st_ino;
   ahead.read.bytes = std::make_shared<std::vector<uint8_t>>();
