@@ -185,9 +185,10 @@ bool SameTargetName(std::string_view a, std::string_view b) {
 Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
                   const PanelEntry* following, TargetLists& lists, WriteUnderWay& underWay,
                   EncodedPicture& encoded) {
-  // The read, the target's test and its write follow one another at once:
-  // the folder's identity is taken once for them (the overwrite question,
-  // when it comes, ends that, and what follows it looks again).
+  // The next file's lookup, this file's read, the target's test and its
+  // write follow one another at once: the folder's identity is taken once
+  // for them, before the write under way names its file (the overwrite
+  // question, when it comes, ends that, and what follows it looks again).
   const DosCallSequence sequence;
   const std::string name(entry.name.View());
   if (following != nullptr && !InContainer(panel)) {

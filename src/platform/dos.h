@@ -159,6 +159,7 @@ void DosDiscard(DosFile& file);
 // that asks the user something meanwhile drops it first, as the file may
 // change while the question waits. Two may stand at once (the next file is
 // handed on before the one handed before is taken); a third drops the older.
+// Like any lookup, it drops a lookup a call sequence kept for the next call.
 // `sibling`, when given, names from the file's host name an entry of the same
 // folder that the caller will look up soon (a conversion's target): the read
 // thread asks the host about it too, so that the lookup is answered from the
