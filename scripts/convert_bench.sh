@@ -10,6 +10,9 @@
 # folders, with the page cache written back before each, taking turns; the
 # best time of each counts. Fails when the conversion takes more than 1.5
 # times cp's time.
+# With VELONYX_CONVERT_OTHER=path, another build of the program (main's, say)
+# converts too, in its own turn of every round, and its figures are printed
+# beside (the VM's speed drifts: only such side-by-side ratios count).
 # Usage: scripts/convert_bench.sh [rounds, default 5] [count, default 1000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,13 +36,16 @@ last=$(cd "$work/source" && printf '%s\n' *.SCR | tail -1)
 last=${last%.SCR}
 session_display
 
-convert_ms() {  # round
-  local folder="$work/convert$1"
+other=${VELONYX_CONVERT_OTHER:-}
+convert_ms() {  # round [program]
+  local folder="$work/convert$1" own=$program
+  [ -n "${2:-}" ] && program=$2
   cp -r "$work/source" "$folder"
   session_start "$folder" "$work" asterisk F4
   session_settle
   "$probe" key "$display" "$window" Return "$folder/$last.BMP" "$bmp_bytes" 0
   session_end
+  program=$own
   local written
   written=$(find "$folder" -name '*.BMP' -size "${bmp_bytes}c" | wc -l)
   [ "$written" -eq "$count" ] || { echo "only $written of $count BMP files written" >&2; exit 1; }
@@ -63,16 +69,29 @@ cp_ms() {  # round
 }
 
 v=()
+o=()
 c=()
 f=()
 for round in $(seq "$rounds"); do
   add_time v convert_ms "$round"
+  if [ -n "$other" ]; then
+    add_time o convert_ms "$round" "$other"
+    echo "round $round: this build ${v[-1]} ms, $other ${o[-1]} ms" >&2
+  fi
   add_time c cp_ms "$round"
   add_time f floor_ms "$round"
 done
 bv=$(best_of "${v[@]}")
 bc=$(best_of "${c[@]}")
 bf=$(best_of "${f[@]}")
+if [ -n "$other" ]; then
+  bo=$(best_of "${o[@]}")
+  printf '%s\n' "${v[@]}" | paste - <(printf '%s\n' "${o[@]}") | awk '{ printf "%.4f\n", $1 / $2 }' |
+    sort -g | awk -v bv="$bv" -v bo="$bo" '{ r[NR] = $1 } END {
+      m = NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2
+      printf "side by side: this build best %.1f ms, the other best %.1f ms; ratio a round median %.3f (%.3f-%.3f)\n",
+        bv, bo, m, r[1], r[NR] }'
+fi
 awk -v v="$bv" -v c="$bc" -v f="$bf" -v n="$count" -v l="$limit" 'BEGIN {
   printf "%d SCR files to BMP: velonyx %.1f ms (%.0f us a file), cp %.1f ms, floor %.1f ms: %.2f times cp (target %.1f), %.2f times the floor\n",
          n, v, v * 1000 / n, c, f, v / c, l, v / f

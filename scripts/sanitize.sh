@@ -2,7 +2,7 @@
 # Builds and runs the tests under sanitizers, each in a build folder of its own:
 #   scripts/sanitize.sh asan   every test under AddressSanitizer + UBSan (build-asan)
 #   scripts/sanitize.sh tsan   the timer, palette, flash, window, parallel-converter and
-#                              background-write tests
+#                              background-write and read-ahead tests
 #                              under TSan (build-tsan)
 # Extra arguments go to ctest (for example -R Timer).
 set -euo pipefail
@@ -44,7 +44,7 @@ cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 window='^(SdlWindow|SdlWindowWithoutDisplay|SdlTicks|SdlGeometry|SdlKeyMapping|FileManagerWindow|ProgramWindow)\.'
 if [ "$kind" = tsan ]; then
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
-    -R '^(Timer|Palette|PaletteBuilder|Flash|SdlTicks|SdlWindow|SdlWindowWithoutDisplay|RunInParallel|RunInOrder|BackgroundReplace|ConvertTest)\.|^Converter\.(ManyFiles|Messages)' "$@"
+    -R '^(Timer|Palette|PaletteBuilder|Flash|SdlTicks|SdlWindow|SdlWindowWithoutDisplay|RunInParallel|RunInOrder|BackgroundReplace|DosReadAheadTest|ConvertTest)\.|^Converter\.(ManyFiles|Messages)' "$@"
   exit
 fi
 

@@ -94,7 +94,10 @@ Next FinishEntry(Panel& panel, PanelEntry& entry, std::string_view name, std::st
     lists.Look(shown);
   FillProgressBar(kBarDoneColour);
   WriteProgressText(name);
-  if (present) PresentProgress();
+  if (present) {
+    DosSettleReadAhead();  // no frame while a read is under way either
+    PresentProgress();
+  }
   switch (OverwriteChoice()) {
     case kOverwriteEsc:
     case kOverwriteCancel:
@@ -117,6 +120,7 @@ Next FinishWrite(const Conversion& conversion, Panel& panel, WriteUnderWay& unde
                  TargetLists& lists, bool readAhead) {
   const WriteUnderWay done = std::exchange(underWay, WriteUnderWay{});
   if (!AwaitPictureWrite()) {
+    DosDropReadAhead();
     if (readAhead) ReadEntry(conversion, panel, *done.entry);
     ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
     return Next::Stop;
@@ -173,14 +177,28 @@ bool SameTargetName(std::string_view a, std::string_view b) {
 // reading and writing go on side by side. No frame is presented in between:
 // when one falls due, the write is waited for first, as it is when none is
 // under way. A target the write under way may be making is tested only once
-// that write has ended.
+// that write has ended. First of all the file `following` (the next selected
+// one) is looked up and handed to the DOS layer's read ahead, so that its
+// bytes are in hand when its turn comes, as this file's are when it was
+// handed on the same way; before a question about this file's target, that
+// read is dropped (the file is read again after the answer).
 Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
-                  TargetLists& lists, WriteUnderWay& underWay, EncodedPicture& encoded) {
-  // The read, the target's test and its write follow one another at once:
-  // the folder's identity is taken once for them (the overwrite question,
-  // when it comes, ends that, and what follows it looks again).
+                  const PanelEntry* following, TargetLists& lists, WriteUnderWay& underWay,
+                  EncodedPicture& encoded) {
+  // The next file's lookup, this file's read, the target's test and its
+  // write follow one another at once: the folder's identity is taken once
+  // for them, before the write under way names its file (the overwrite
+  // question, when it comes, ends that, and what follows it looks again).
   const DosCallSequence sequence;
   const std::string name(entry.name.View());
+  if (following != nullptr && !InContainer(panel)) {
+    // Its target is asked about on the read thread too (a conversion whose
+    // extension depends on the picture has none to name).
+    const std::string_view extension = conversion.extension;
+    DosReadAhead(following->name.View(), [extension](std::string_view host) {
+      return extension.empty() ? std::string() : HostTargetName(host, extension);
+    });
+  }
   const bool readAhead = underWay.entry != nullptr && !ProgressPresentDue();
   if (!readAhead) {
     if (underWay.entry != nullptr &&
@@ -214,7 +232,9 @@ Next ConvertEntry(const Conversion& conversion, Panel& panel, PanelEntry& entry,
   const auto write = [&encoded](std::string_view file) {
     return encoded.made && WritePictureFile(file, encoded.bytes);
   };
+  if (step == OverwriteStep::kAsk) DosDropReadAhead();
   if (!named || !OverwriteFinish(step, write, target)) {
+    DosDropReadAhead();
     ShowError(static_cast<int16_t>(GetMaxY() / 3), "I/O Error");
     return Next::Stop;
   }
@@ -247,14 +267,24 @@ void ConvertSelected(Panel& panel, ConversionKind kind, PreviewFunction preview)
     const BackgroundPictureWrites background;
     WriteUnderWay underWay;
     EncodedPicture encoded;
+    const auto selectedFrom = [&panel](uint16_t first) -> const PanelEntry* {
+      for (uint16_t i = first; i <= panel.count; ++i)
+        if (panel.Entry(i).selected) return &panel.Entry(i);
+      return nullptr;
+    };
     for (uint16_t i = 1; i <= panel.count; ++i) {
       PanelEntry& entry = panel.Entry(i);
       if (!entry.selected) continue;
       // Closing the window ends the batch between files: the file in hand was
       // written whole or not at all, the rest stay selected.
       if (CloseRequested()) break;
-      if (ConvertEntry(conversion, panel, entry, lists, underWay, encoded) == Next::Stop) break;
+      const PanelEntry* following = selectedFrom(static_cast<uint16_t>(i + 1));
+      if (ConvertEntry(conversion, panel, entry, following, lists, underWay, encoded) ==
+          Next::Stop)
+        break;
     }
+    // A read ahead of a file the batch did not reach goes unread.
+    DosDropReadAhead();
     if (underWay.entry != nullptr) FinishWrite(conversion, panel, underWay, lists, false);
 
     CloseProgressWindow(saved);

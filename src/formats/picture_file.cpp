@@ -55,7 +55,7 @@ PictureFileLoan::PictureFileLoan(DosFile& file, std::string_view name, uint32_t 
 
 PictureFileLoan::~PictureFileLoan() {
   Loan& loan = CurrentLoan();
-  if (loan.file != nullptr && loan.file->handle >= 0) DosClose(*loan.file);
+  if (loan.file != nullptr && DosFileOpen(*loan.file)) DosClose(*loan.file);
   loan = Loan{};
 }
 

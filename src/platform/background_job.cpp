@@ -1,5 +1,5 @@
-// The background thread: it is started with the first job and lives until the
-// program ends. A job comes every few dozen microseconds while a batch runs,
+// The background threads, one a lane: each is started with its lane's first
+// job and lives until the program ends. A job comes every few dozen microseconds while a batch runs,
 // and waking a sleeping thread costs about as much, so both sides look again
 // for a short while before they sleep.
 #include "platform/background_job.h"
@@ -62,9 +62,11 @@ struct Background {
   }
 };
 
-Background& Jobs() {
-  static Background background;
-  return background;
+constexpr size_t kLanes = 2;
+
+Background& Jobs(BackgroundLane lane) {
+  static Background lanes[kLanes];
+  return lanes[static_cast<size_t>(lane)];
 }
 
 void Work(Background& b) {
@@ -80,9 +82,9 @@ void Work(Background& b) {
 
 }  // namespace
 
-void StartInBackground(std::function<void()> job) {
-  Background& b = Jobs();
-  WaitForBackground();
+uint64_t StartInBackground(BackgroundLane lane, std::function<void()> job) {
+  Background& b = Jobs(lane);
+  WaitForBackground(lane);
   if (!b.thread.joinable() && !b.threadFailed) {
     try {
       b.thread = std::thread(Work, std::ref(b));
@@ -92,15 +94,22 @@ void StartInBackground(std::function<void()> job) {
   }
   if (b.threadFailed) {
     job();
-    return;
+    return 0;
   }
   b.job = std::move(job);
-  ++b.handed;
+  const uint64_t number = ++b.handed;
   b.Wake();
+  return number;
 }
 
-void WaitForBackground() {
-  Background& b = Jobs();
+void WaitForBackground(BackgroundLane lane) {
+  Background& b = Jobs(lane);
   if (!b.thread.joinable()) return;
   b.AwaitReady([&] { return b.ended.load() == b.handed.load(); });
+}
+
+void WaitForBackgroundJob(BackgroundLane lane, uint64_t job) {
+  Background& b = Jobs(lane);
+  if (!b.thread.joinable()) return;
+  b.AwaitReady([&] { return b.ended.load() >= job; });
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -69,7 +70,16 @@ struct DosFile {
   // a link's destination elsewhere), so the close can tell what it made.
   int64_t written = 0;
   bool targetListed = false;
+  // A file DosReadAhead read whole beforehand: its bytes (handle stays -1)
+  // and the place the next read starts at.
+  std::shared_ptr<const std::vector<uint8_t>> held;
+  size_t heldAt = 0;
 };
+
+// Whether `file` is open (by a handle, or held in memory after a read ahead).
+inline bool DosFileOpen(const DosFile& file) {
+  return file.handle >= 0 || file.held != nullptr;
+}
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name);  // a directory does not open
 uint16_t DosCreate(DosFile& file, std::string_view name);    // create or truncate
@@ -132,6 +142,36 @@ bool DosReplacePending();
 // Closes a replacing file without touching the target; the temporary goes.
 // Any other file is simply closed.
 void DosDiscard(DosFile& file);
+
+// A read of `name` that goes on while the caller does other work: the name is
+// looked up here and now, with every check of DosOpenRead; the host file is
+// opened, checked and read whole on a thread of the platform. The next
+// DosOpenRead of exactly that name, in the same current directory, takes the
+// bytes instead of opening the file, and reads, seeks and sizes then give
+// what they would have given on the file itself. What is not taken that way
+// is read as ever, at the DosOpenRead: an entry that was not a plain regular
+// file (a link, anything else); one that changed between the lookup and the
+// open (another entry at the name, a link planted there) or while it was
+// read; one larger than a picture file; one whose file or name the program
+// changed through this layer since (a replace, a truncating create, an
+// erase, new attributes); and one taken in another current directory.
+// Nothing else is meant to come between the hand-off and the take: a caller
+// that asks the user something meanwhile drops it first, as the file may
+// change while the question waits. Two may stand at once (the next file is
+// handed on before the one handed before is taken); a third drops the older.
+// Like any lookup, it drops a lookup a call sequence kept for the next call.
+// `sibling`, when given, names from the file's host name an entry of the same
+// folder that the caller will look up soon (a conversion's target): the read
+// thread asks the host about it too, so that the lookup is answered from the
+// host's cache of names instead of waiting for the folder while files are
+// being named there. It changes nothing but how long that lookup takes.
+void DosReadAhead(std::string_view name,
+                  const std::function<std::string(std::string_view host)>& sibling = {});
+// Returns once the platform's thread is done with the read ahead under way;
+// its bytes stay for the DosOpenRead that takes them.
+void DosSettleReadAhead();
+// Drops the read ahead not taken yet, once its thread is done with it.
+void DosDropReadAhead();
 
 // Erases a file or link (a link only, never the file it leads to). A
 // read-only file is refused, as DOS refuses it, unless `evenReadOnly` and the

@@ -351,6 +351,75 @@ TEST_F(ConvertTest, AWriteFailingWhileTheNextFileIsReadLeavesItsOwnPictureUnderT
   EXPECT_EQ(Temporaries(), 0u);
 }
 
+// The next file of a batch is read ahead on another thread while the one
+// before is drawn and written. What it reads must be what a read at the
+// file's own turn would give.
+bool AllBlackBmp(const Bytes& bmp) {
+  return bmp.size() == 24694u &&
+         std::all_of(bmp.begin() + 118, bmp.end(), [](uint8_t b) { return b == 0; });
+}
+
+TEST_F(ConvertTest, AFileChangedWhileAQuestionWaitsIsConvertedAsItIsAfterTheAnswer) {
+  // C.SCR is read ahead while B.SCR is converted; B's target exists, and
+  // while its question waits C.SCR is rewritten in place as a black screen.
+  const Bytes old(24694, 0x5A);
+  MakeFolder({{"A.SCR", kCard}, {"B.SCR", kCard}, {"C.SCR", kCard}, {"B.BMP", old}});
+  Select({"A.SCR", "B.SCR", "C.SCR"});
+  std::vector<WaitStep> steps = Answer("B.BMP", kYes);
+  const auto asks = steps.front().check;
+  steps.front().check = [&] {
+    asks();
+    std::fstream c((drive->root / "C.SCR").string(), std::ios::in | std::ios::out | std::ios::binary);
+    const Bytes black(6912, 0);
+    c.write(reinterpret_cast<const char*>(black.data()), static_cast<std::streamsize>(black.size()));
+  };
+  {
+    WaitScript script(steps);
+    Convert(ConversionKind::ToBmp);
+    EXPECT_EQ(script.Taken(), steps.size());
+  }
+  ExpectCardBmp(Read("A.BMP"));
+  ExpectCardBmp(Read("B.BMP"));
+  EXPECT_TRUE(AllBlackBmp(Read("C.BMP"))) << "C.SCR converted as it was before the question";
+  EXPECT_TRUE(Selected(left()).empty());
+}
+
+TEST_F(ConvertTest, AFileTheBatchItselfReplacedIsReadAsItIsNow) {
+  // After "Yes, all" for W.BMP, X.SCR's target X.BMP is a link to Z.BMP,
+  // which the batch converts next: the replace through the link makes
+  // Z.BMP the test card, read ahead or not, and Z.BMP is then converted as
+  // that, not as the sample it was when it was read ahead.
+  MakeFolder({{"W.SCR", Bytes(6912, 0)}, {"W.BMP", Bytes(24694, 0x5A)}, {"X.SCR", kCard},
+              {"Z.BMP", SampleBmp16()}});
+  fs::create_symlink("Z.BMP", drive->root / "X.BMP");
+  MakeFolder({});  // the panels list the link too
+  Select({"W.SCR", "X.SCR", "Z.BMP"});
+  {
+    WaitScript script(Answer("W.BMP", kYesAll));
+    Convert(ConversionKind::ToBmp);
+    EXPECT_EQ(script.Taken(), 2u);
+  }
+  EXPECT_TRUE(AllBlackBmp(Read("W.BMP")));
+  EXPECT_TRUE(fs::is_symlink(drive->root / "X.BMP"));
+  ExpectCardBmp(Read("Z.BMP"));
+  EXPECT_TRUE(Selected(left()).empty());
+}
+
+TEST_F(ConvertTest, AFileRemovedBeforeItsReadAheadOpensItIsPassedOverAsAMissingFile) {
+  MakeFolder({{"A.SCR", kCard}, {"B.SCR", kCard}, {"C.SCR", kCard}});
+  Select({"A.SCR", "B.SCR", "C.SCR"});
+  DosSetReadAheadHook([](const std::string& host) {
+    if (host.ends_with("/B.SCR")) fs::remove(host);
+  });
+  Convert(ConversionKind::ToBmp);
+  DosSetReadAheadHook({});
+  ExpectCardBmp(Read("A.BMP"));
+  EXPECT_FALSE(Exists("B.BMP"));
+  ExpectCardBmp(Read("C.BMP"));
+  EXPECT_TRUE(Selected(left()).empty());
+  EXPECT_FALSE(CloseRequested()) << "something waited for a key";
+}
+
 TEST_F(ConvertTest, ClosingTheWindowAtThePromptLeavesTheTargetAsItWas) {
   const Bytes old(24694, 0x5A);
   MakeFolder({{"A.SCR", kCard}, {"B.SCR", kCard}, {"C.SCR", kCard}, {"B.BMP", old}});

@@ -3,11 +3,15 @@
 // no temporary is left, and the DOS layer learns of the new file as after a
 // replace done in place.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/background_job.h"
 #include "support/file_size_limit.h"
 #include "support/temp_drive.h"
 
@@ -100,6 +104,33 @@ TEST_F(BackgroundReplace, OneAtATimeEachWhole) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(c_)) ++entries;
   EXPECT_EQ(entries, 1000u) << "no temporary left";
+}
+
+TEST_F(BackgroundReplace, AFolderReplacedBeforeTheBackgroundThreadCreatesTheFileGetsNothing) {
+  // The folder's identity is taken by the test of the target, as in a batch;
+  // the write thread is kept busy while another folder takes the folder's
+  // place, so the swap falls after the hand-off and before the create.
+  fs::create_directory(c_ / "out");
+  ASSERT_EQ(DosChDir("\\OUT"), kDosOk);
+  const DosCallSequence sequence;
+  ASSERT_FALSE(FileExists(DosHostTarget("", "pic.bmp")));
+  std::atomic<bool> swapped{false};
+  StartInBackground(BackgroundLane::kWrite, [&] {
+    while (!swapped) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fs::create_directory(c_ / "theirs");
+    fs::rename(c_ / "out", c_ / "mine");
+    fs::rename(c_ / "theirs", c_ / "out");
+    swapped = true;
+  });
+  const std::vector<uint8_t> bytes(100, 0xA5);
+  const uint16_t handed = DosReplaceFileInBackground(DosHostTarget("", "pic.bmp"), bytes);
+  other.join();
+  if (handed == kDosOk) EXPECT_EQ(DosAwaitReplace(), kDosPathNotFound);
+  EXPECT_EQ(EntriesIn(c_ / "out"), "") << "nothing in the folder that took its place";
+  EXPECT_EQ(EntriesIn(c_ / "mine"), "");
 }
 
 }  // namespace

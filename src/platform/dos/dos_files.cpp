@@ -13,6 +13,7 @@
 #include "platform/dos/dos_name_table.h"
 #include "platform/dos/dos_open.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_read_ahead.h"
 #include "platform/dos/dos_replace.h"
 #include "platform/dos/dos_sequence.h"
 #include "platform/dos/dos_state.h"
@@ -21,7 +22,8 @@
 using namespace dos;
 
 uint16_t DosOpenRead(DosFile& file, std::string_view name) {
-  if (file.handle >= 0) DosDiscard(file);
+  if (DosFileOpen(file)) DosDiscard(file);
+  if (TakeReadAhead(name, file)) return kDosOk;
   ResolvedPath source;
   if (uint16_t status = ResolveEntry(name, source); status != kDosOk) return status;
   if (!source.found) return kDosFileNotFound;
@@ -38,7 +40,7 @@ uint16_t DosOpenRead(DosFile& file, std::string_view name) {
 }
 
 uint16_t DosCreate(DosFile& file, std::string_view name) {
-  if (file.handle >= 0) DosDiscard(file);
+  if (DosFileOpen(file)) DosDiscard(file);
   ResolvedPath target;
   if (uint16_t status = ResolveForWrite(name, target); status != kDosOk) return status;
   int fd = -1;
@@ -56,13 +58,28 @@ uint16_t DosCreate(DosFile& file, std::string_view name) {
   return kDosOk;
 }
 
+namespace {
+
+// A read of a file held in memory (DosReadAhead): what read() would give.
+size_t ReadHeld(DosFile& file, std::span<uint8_t> into) {
+  const std::vector<uint8_t>& bytes = *file.held;
+  const size_t left = file.heldAt < bytes.size() ? bytes.size() - file.heldAt : 0;
+  const size_t count = std::min(left, into.size());
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(file.heldAt), count, into.begin());
+  file.heldAt += count;
+  return count;
+}
+
+}  // namespace
+
 uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count) {
   count = 0;
-  if (file.handle < 0) return kDosFileNotOpen;
+  if (!DosFileOpen(file)) return kDosFileNotOpen;
   long& failAfter = GetState().injectedReadFailure;
   const bool limited = failAfter >= 0 && buffer.size() > static_cast<size_t>(failAfter);
   const size_t wanted = limited ? static_cast<size_t>(failAfter) : buffer.size();
-  while (count < wanted) {
+  if (file.held != nullptr) count = ReadHeld(file, buffer.first(wanted));
+  while (file.held == nullptr && count < wanted) {
     ssize_t got = read(file.handle, buffer.data() + count, wanted - count);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return StatusFromErrno(errno, false);
@@ -81,6 +98,7 @@ uint16_t DosRead(DosFile& file, std::span<uint8_t> buffer, size_t& count) {
 
 uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count) {
   count = 0;
+  if (file.held != nullptr) return StatusFromErrno(EBADF, true);  // opened read-only
   if (file.handle < 0) return kDosFileNotOpen;
   if (file.writeFailed) return kDosDiskWriteError;
   size_t allowed = buffer.size();
@@ -106,12 +124,12 @@ uint16_t DosWrite(DosFile& file, std::span<const uint8_t> buffer, size_t& count)
 uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t> buffer,
                       size_t& got, size_t& put) {
   got = put = 0;
-  if (from.handle < 0 || to.handle < 0) return kDosFileNotOpen;
+  if (!DosFileOpen(from) || to.handle < 0) return kDosFileNotOpen;
   if (to.writeFailed) return kDosDiskWriteError;
   // The test hooks act on DosRead and DosWrite.
   const bool hooked = to.failAfter >= 0 || GetState().injectedReadFailure >= 0;
   bool confirmEnd = false;
-  if (!hooked && to.hostCopy != HostCopyWay::None) {
+  if (!hooked && from.held == nullptr && to.hostCopy != HostCopyWay::None) {
     int error = 0;
     switch (HostCopyBytes(from.handle, to.handle, want, to.hostCopy, got, error)) {
       case HostCopy::Failed:
@@ -140,6 +158,10 @@ uint16_t DosCopyBlock(DosFile& from, DosFile& to, size_t want, std::span<uint8_t
 }
 
 uint16_t DosSeek(DosFile& file, uint32_t offset) {
+  if (file.held != nullptr) {
+    file.heldAt = offset;
+    return kDosOk;
+  }
   if (file.handle < 0) return kDosFileNotOpen;
   if (lseek(file.handle, static_cast<off_t>(offset), SEEK_SET) < 0) return StatusFromErrno(errno);
   file.written = -1;  // what it holds is no longer counted
@@ -153,7 +175,7 @@ void DosReserveSpace(DosFile& file, uint32_t size) {
 
 uint16_t DosFileSize(DosFile& file, uint32_t& size) {
   size = 0;
-  if (file.handle < 0) return kDosFileNotOpen;
+  if (!DosFileOpen(file)) return kDosFileNotOpen;
   if (file.sizeAtOpen >= 0) {
     size = DosSizeOf(static_cast<off_t>(file.sizeAtOpen));
     return kDosOk;
@@ -165,6 +187,10 @@ uint16_t DosFileSize(DosFile& file, uint32_t& size) {
 }
 
 uint16_t DosClose(DosFile& file) {
+  if (file.held != nullptr) {
+    file = DosFile{};
+    return kDosOk;
+  }
   if (file.handle < 0) return kDosFileNotOpen;
   if (file.replacing) return FinishReplace(file);
   int closed = close(file.handle);

@@ -2,7 +2,7 @@
 #include "platform/host_dos_file.h"
 
 HostRead DosOpenHostPath(const std::string& path, DosFile& file, uint64_t& size) {
-  if (file.handle >= 0) DosDiscard(file);
+  if (DosFileOpen(file)) DosDiscard(file);
   int fd = -1;
   HostFileId id;
   const HostRead result = HostOpenRead(path, fd, size, id);

@@ -486,6 +486,10 @@ void InheritNames(const DirId& from, const DirId& to) {
 bool NoteAdded(const std::string& dir, const std::string& host, std::string& shortName) {
   HostDir at{dir, {}, {}};
   if (DirectoryIdentity(dir, at.id, at.mtime) != kDosOk) return false;
+  return NoteAdded(at, host, shortName);
+}
+
+bool NoteAdded(const HostDir& at, const std::string& host, std::string& shortName) {
   RefreshHeldDirectory(at);
   DirNames& names = Tables()[at.id];
   NameOne(at, names, host);

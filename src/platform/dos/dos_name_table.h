@@ -49,6 +49,9 @@ void InheritNames(const DirId& from, const DirId& to);
 // NoteAdded gives `shortName` the entry's 8.3 name; false when the directory
 // is not there to hold it.
 bool NoteAdded(const std::string& dir, const std::string& host, std::string& shortName);
+// The same with the directory's identity and time as taken right after the
+// addition.
+bool NoteAdded(const HostDir& at, const std::string& host, std::string& shortName);
 void NoteAdded(const std::string& dir, const std::string& host);
 void NoteRemoved(const std::string& dir, const std::string& host);
 

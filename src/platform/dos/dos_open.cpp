@@ -61,8 +61,8 @@ uint16_t CreateNew(const std::string& host, int& fd) {
   return KeepRegular(fd);
 }
 
-uint16_t ResolveForWrite(std::string_view name, ResolvedPath& target) {
-  if (uint16_t status = ResolveEntryToChange(name, target); status != kDosOk) return status;
+uint16_t ResolveForWrite(std::string_view name, ResolvedPath& target, FolderCheck check) {
+  if (uint16_t status = ResolveEntryToChange(name, target, check); status != kDosOk) return status;
   if (!target.found && !target.byHost && !IsCreatableName(target.last)) return kDosPathNotFound;
   return kDosOk;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_sequence.h"
 
 namespace dos {
 
@@ -28,6 +29,7 @@ uint16_t OpenRegular(const std::string& host, int flags, int& fd, const EntrySta
 uint16_t CreateNew(const std::string& host, int& fd);
 
 // Resolves a name for writing: an existing entry or a new, creatable name.
-uint16_t ResolveForWrite(std::string_view name, ResolvedPath& target);
+uint16_t ResolveForWrite(std::string_view name, ResolvedPath& target,
+                         FolderCheck check = FolderCheck::kNow);
 
 }  // namespace dos

@@ -35,8 +35,8 @@ uint16_t StatusOf(ReplaceResult result, int error) {
 }
 
 uint16_t PrepareReplace(std::string_view name, std::string_view notSameAs, Durability durability,
-                        ResolvedPath& target, ReplaceRequest& request) {
-  if (uint16_t status = ResolveForWrite(name, target); status != kDosOk) return status;
+                        ResolvedPath& target, ReplaceRequest& request, FolderCheck check) {
+  if (uint16_t status = ResolveForWrite(name, target, check); status != kDosOk) return status;
   if (target.found) {
     if (!notSameAs.empty() && DosSameFile(name, notSameAs)) return kDosAccessDenied;
     if (target.seen.known && !target.seen.followedOk) return kDosAccessDenied;  // broken link, loop
@@ -74,7 +74,7 @@ uint16_t OpenReplace(DosFile& file, const ResolvedPath& target, const ReplaceReq
 
 uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs,
                         Durability durability) {
-  if (file.handle >= 0) DosDiscard(file);
+  if (DosFileOpen(file)) DosDiscard(file);
   ResolvedPath target;
   ReplaceRequest request;
   if (uint16_t status = PrepareReplace(name, notSameAs, durability, target, request);
@@ -87,7 +87,7 @@ namespace dos {
 
 // What a replace made once CompleteReplace named it (or failed to): the
 // name table learns of the new entry, and DosTakeLastReplaced of the file.
-uint16_t NoteCompleted(DosFile& file, ReplaceResult result) {
+uint16_t NoteCompleted(DosFile& file, ReplaceResult result, const HostDir* folderAfter) {
   PendingReplace& pending = file.replace;
   file.handle = -1;
   if (result != ReplaceResult::kOk) {
@@ -97,9 +97,11 @@ uint16_t NoteCompleted(DosFile& file, ReplaceResult result) {
   }
   const std::filesystem::path done(pending.target);
   State& state = GetState();
-  state.lastReplacedKnown =
-      NoteAdded(done.parent_path().string(), done.filename().string(), state.lastReplacedName) &&
-      file.targetListed && file.written >= 0;
+  const std::string folder = done.parent_path().string();
+  const bool noted = folderAfter != nullptr && folderAfter->path == folder
+                         ? NoteAdded(*folderAfter, done.filename().string(), state.lastReplacedName)
+                         : NoteAdded(folder, done.filename().string(), state.lastReplacedName);
+  state.lastReplacedKnown = noted && file.targetListed && file.written >= 0;
   state.lastReplacedSize = DosSizeOf(static_cast<off_t>(file.written));
   file = DosFile{};
   return kDosOk;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_read_ahead.h"
 #include "platform/dos/dos_status.h"
 
 namespace dos {
@@ -63,6 +64,9 @@ void KeepLookup(std::string_view name, const ResolvedPath& found) {
   sequence.lookupKept = true;
   sequence.keptName = std::string(name);
   sequence.kept = found;
+  // The folder's identity is the sequence's now: a change that takes this
+  // lookup over asks the host again, as after any other call of it.
+  sequence.kept.parent.held = true;
 }
 
 bool TakeKeptLookup(std::string_view name, ResolvedPath& out) {
@@ -91,8 +95,10 @@ void SpendSequence() {
   Forget();
 }
 
-uint16_t ResolveEntryToChange(std::string_view text, ResolvedPath& out) {
+uint16_t ResolveEntryToChange(std::string_view text, ResolvedPath& out, FolderCheck check) {
   if (uint16_t status = ResolveEntry(text, out); status != kDosOk) return status;
+  if (out.found) NoteEntryChange(out);
+  if (check == FolderCheck::kNewByCaller && !out.found) return kDosOk;
   return ConfirmHeldDirectory(out.parent);
 }
 

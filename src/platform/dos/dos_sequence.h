@@ -25,8 +25,14 @@ void RefreshHeldDirectory(const HostDir& dir);
 // directory stands at the path now. The identity trusted by the lookups of a
 // sequence is never trusted by a write.
 uint16_t ConfirmHeldDirectory(HostDir& dir);
-// ResolveEntry for a call that changes the entry or its directory.
-uint16_t ResolveEntryToChange(std::string_view text, ResolvedPath& out);
+// ResolveEntry for a call that changes the entry or its directory. With
+// kNewByCaller the folder's identity is not asked again here when the entry
+// was not found: the caller confirms it itself (ConfirmHeldDirectory, or the
+// same check just before the create on the thread that makes it) and
+// creates nothing without.
+enum class FolderCheck : uint8_t { kNow, kNewByCaller };
+uint16_t ResolveEntryToChange(std::string_view text, ResolvedPath& out,
+                              FolderCheck check = FolderCheck::kNow);
 
 // Keeps a lookup for the next lookup, when that is of exactly `name`.
 void KeepLookup(std::string_view name, const ResolvedPath& found);

@@ -15,6 +15,7 @@ namespace dos {
 struct PathStep {
   std::string host;
   std::string shortName;
+  bool operator==(const PathStep&) const = default;
 };
 
 struct DriveState {
