@@ -31,15 +31,21 @@ bool QuitKey(const std::string& keys) {
 }
 
 // A listing that was cut or could not be read is said once, after the
-// command that read it.
+// command that read it. Both panels read at the start (in one folder, most
+// often): the same message twice would only take a second key press, a key
+// the user meant for the panels, so each message shows once.
 void ReportListings() {
+  bool saidCut = false, saidUnreadable = false;
   for (Panel& panel : Panels()) {
     const Listing listing = panel.listing;
     panel.listing = Listing::Complete;
-    if (listing == Listing::Cut)
+    if (listing == Listing::Cut && !saidCut) {
+      saidCut = true;
       ShowError(static_cast<int16_t>(GetMaxY() / 3), "Only the first 2500 entries are listed");
-    else if (listing == Listing::Unreadable)
+    } else if (listing == Listing::Unreadable && !saidUnreadable) {
+      saidUnreadable = true;
       ShowError(static_cast<int16_t>(GetMaxY() / 3), "Can't read directory");
+    }
   }
 }
 

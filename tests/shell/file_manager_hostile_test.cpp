@@ -266,6 +266,52 @@ TEST_F(Hostile, FolderOfMoreItemsThanAPanelHoldsListsTheFirst2500) {
   EXPECT_EQ(Run(steps), steps.size());
 }
 
+// Started in a folder of more items than a panel holds, both panels list it
+// cut: the message shows once, and the keys after it reach the panels. "*"
+// selects every listed file and F4 "to BMP" converts every listed picture;
+// the files the panels do not list are left alone.
+TEST_F(Hostile, BatchInAFolderOfMoreItemsThanAPanelHoldsConvertsEveryListedPicture) {
+  // In name order: ten pictures, 2488 empty files, the last listed picture
+  // (file 2499, entry 2500 after ".."), then pictures past the listing.
+  std::vector<std::string> listed, unlisted;
+  for (int i = 0; i < 10; ++i) listed.push_back("A" + std::to_string(i));
+  for (int i = 0; i < 2488; ++i) drive.Write("BIG/B" + std::to_string(10000 + i), {});
+  listed.push_back("C");
+  for (int i = 0; i < 20; ++i) unlisted.push_back("D" + std::to_string(i));
+  for (const auto* names : {&listed, &unlisted})
+    for (const std::string& name : *names) drive.Write("BIG/" + name + ".SCR", SolidScr(2));
+  ASSERT_EQ(DosChDir("C:\\BIG"), kDosOk);
+  const std::string cut = "Only the first 2500 entries are listed";
+  const std::vector<ScriptStep> steps = {
+      {[&] {
+         EXPECT_EQ(Panels()[1].path.View(), "C:\\BIG");
+         EXPECT_EQ(ErrorBoxMessage(static_cast<int>(cut.size())), cut);
+       },
+       kEnter},
+      {[&] {
+         EXPECT_EQ(ErrorBoxMessage(static_cast<int>(cut.size())), "");
+         EXPECT_EQ(Left().count, 2500);
+         EXPECT_EQ(Left().selectedCount, 0);
+       },
+       "*"},
+      {[] { EXPECT_EQ(Left().selectedCount, 2499); }, std::string(kPressF4)},
+      {nullptr, kEnter},
+      {[&] {
+         std::error_code error;  // a missing file gives size -1
+         for (const std::string& name : listed)
+           EXPECT_EQ(std::filesystem::file_size(drive.root / "BIG" / (name + ".BMP"), error),
+                     24694u)
+               << name;
+         for (const std::string& name : unlisted)
+           EXPECT_FALSE(std::filesystem::exists(drive.root / "BIG" / (name + ".BMP"))) << name;
+         // Converted pictures and unreadable files alike leave the selection.
+         EXPECT_EQ(Left().selectedCount, 0);
+       },
+       kEsc},
+  };
+  EXPECT_EQ(Run(steps), steps.size());
+}
+
 // An unreadable folder can only be made for a user without root's powers:
 // as root the check runs in a child that gives them up.
 TEST_F(Hostile, UnreadableFolderIsShownEmptyAndLeftAgain) {
