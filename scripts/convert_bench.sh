@@ -13,6 +13,11 @@
 # With VELONYX_CONVERT_OTHER=path, another build of the program (main's, say)
 # converts too, in its own turn of every round, and its figures are printed
 # beside (the VM's speed drifts: only such side-by-side ratios count).
+# The count is at most 2499: a panel lists 2500 entries, ".." among them, and
+# a folder of more shows "Only the first 2500 entries are listed" and lets
+# only those be selected. The script also fails at once, with a screenshot
+# of the window, when the Enter makes no BMP file within 5 s (the keys did
+# not reach a selection and the dialog), rather than timing nothing.
 # Usage: scripts/convert_bench.sh [rounds, default 5] [count, default 1000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +25,12 @@ rounds=${1:-5}
 count=${2:-1000}
 limit=1.5
 bmp_bytes=24694
+most=2499
+if ! [ "$count" -ge 1 ] 2>/dev/null || [ "$count" -gt "$most" ]; then
+  echo "count $count: between 1 and $most files (a panel lists 2500 entries with \"..\";" \
+    "in a larger folder only those can be selected and converted)" >&2
+  exit 2
+fi
 
 scripts/deps.sh
 . scripts/window_session.sh
@@ -32,18 +43,34 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/velonyx-convert-XXXXXX")
 trap session_cleanup EXIT
 build/convert_bench --make "$work/source" "$count"
-last=$(cd "$work/source" && printf '%s\n' *.SCR | tail -1)
+names=$(cd "$work/source" && printf '%s\n' *.SCR)
+first=$(head -1 <<<"$names")
+first=${first%.SCR}
+last=$(tail -1 <<<"$names")
 last=${last%.SCR}
 session_display
 
 other=${VELONYX_CONVERT_OTHER:-}
+# The batch did not start: says so with a picture of the window, and ends.
+batch_failed() {  # folder
+  local shot
+  shot=$(mktemp --suffix=.png "${TMPDIR:-/tmp}/velonyx-convert-failure-XXXXXX")
+  xwd -display "$display" -id "$window" -silent | convert xwd:- "$shot" || shot="(none)"
+  echo "the batch did not run: no BMP file within 5 s of Enter on \"to BMP\" ($count files," \
+    "$(find "$1" -name '*.BMP' | wc -l) BMP); the window as it was: $shot" >&2
+  exit 1
+}
 convert_ms() {  # round [program]
   local folder="$work/convert$1" own=$program
   [ -n "${2:-}" ] && program=$2
   cp -r "$work/source" "$folder"
   session_start "$folder" "$work" asterisk F4
   session_settle
-  "$probe" key "$display" "$window" Return "$folder/$last.BMP" "$bmp_bytes" 0
+  local status=0
+  "$probe" key --first "$folder/$first.BMP" "$display" "$window" Return "$folder/$last.BMP" \
+    "$bmp_bytes" 0 || status=$?
+  [ "$status" -eq 3 ] && batch_failed "$folder"
+  [ "$status" -eq 0 ] || exit 1
   session_end
   program=$own
   local written

@@ -1,9 +1,13 @@
 // Timing probe for scripts/copy_speed.sh and scripts/convert_bench.sh.
 //
-//   file_probe key DISPLAY WINDOW KEYSYM TARGET SIZE OLD_INODE [GONE]
+//   file_probe key [--first FILE] DISPLAY WINDOW KEYSYM TARGET SIZE OLD_INODE [GONE]
 //       sends one key to the window (as `xdotool key --window` does) and
 //       waits until TARGET is a regular file of SIZE bytes with an inode other
 //       than OLD_INODE (0: any) and, when given, GONE no longer exists.
+//       With --first, FILE (the first of many the key should make) must
+//       exist within 5 s: when it does not, the key started nothing (a
+//       message box took it, say) and the probe ends with status 3 at once
+//       instead of waiting out the 30 s for TARGET.
 //   file_probe run TARGET SIZE -- COMMAND [ARGS...]
 //       runs the command and waits for it to end; TARGET must then hold SIZE
 //       bytes.
@@ -59,6 +63,12 @@ void SendKey(Display* display, Window window, KeySym keysym) {
 }
 
 int Key(int argc, char** argv) {
+  const char* first = nullptr;
+  if (argc > 3 && std::strcmp(argv[2], "--first") == 0) {
+    first = argv[3];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 8) return 2;
   Display* display = XOpenDisplay(argv[2]);
   if (display == nullptr) {
@@ -74,6 +84,13 @@ int Key(int argc, char** argv) {
   const Clock::time_point start = Clock::now();
   SendKey(display, window, keysym);
   while (!Complete(target, size, oldInode, gone)) {
+    // Looked for only until it is there, so the wait costs one more look
+    // for the first few milliseconds at most.
+    if (first != nullptr && access(first, F_OK) == 0) first = nullptr;
+    if (first != nullptr && MsSince(start) > 5000) {
+      std::fprintf(stderr, "file_probe: %s did not appear within 5 s of the key\n", first);
+      return 3;
+    }
     if (MsSince(start) > 30000) {
       std::fprintf(stderr, "file_probe: %s was not complete after 30 s\n", target);
       return 1;
@@ -115,7 +132,8 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "run") == 0) result = Run(argc, argv);
   if (result == 2)
     std::fprintf(stderr,
-                 "usage: file_probe key DISPLAY WINDOW KEYSYM TARGET SIZE OLD_INODE [GONE]\n"
+                 "usage: file_probe key [--first FILE] DISPLAY WINDOW KEYSYM TARGET SIZE OLD_INODE "
+                 "[GONE]\n"
                  "       file_probe run TARGET SIZE -- COMMAND [ARGS...]\n");
   return result;
 }
