@@ -208,6 +208,51 @@ TEST_F(ProgramWindow, OneWindowAndEndingFromAnotherClientIsAClose) {
   }
 }
 
+// The X server ending while the program hides its window to close (a logout
+// closes the window and ends the server together): the program still ends,
+// instead of waiting in vain for the server to confirm the hide. The server
+// is stopped so that it cannot answer, the program asked to close, and the
+// server killed while the program would be waiting.
+class ProgramWindowServerEnds : public testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = StartXvfb(error_);
+    if (display_.empty()) GTEST_SKIP() << "Xvfb cannot start, no window to test: " << error_;
+    if (!fs::exists(ProgramPath())) GTEST_SKIP() << "the program is not built";
+    folder_ = fs::path(testing::TempDir()) / ("velonyx_ends_" + std::to_string(getpid()));
+    fs::create_directories(folder_);
+    WriteInkScr(folder_ / "ink.scr");
+  }
+  void TearDown() override {
+    if (XvfbPid() > 0) kill(XvfbPid(), SIGCONT);
+    StopXvfb();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  std::string display_, error_;
+  fs::path folder_;
+};
+
+TEST_F(ProgramWindowServerEnds, WhileTheWindowIsHiddenToClose) {
+  XClient* client = ConnectXClient(display_);
+  ASSERT_NE(client, nullptr);
+  Child child;
+  child.output = folder_ / "output.txt";
+  ASSERT_TRUE(child.Start({(folder_ / "ink.scr").string()}, {"DISPLAY=" + display_}));
+  bool shown = false;
+  for (auto deadline = Clock::now() + 5s; !shown && Clock::now() < deadline;
+       std::this_thread::sleep_for(10ms))
+    shown = ViewableWindows(client).size() == 1;
+  DisconnectXClient(client);
+  ASSERT_TRUE(shown) << "no window was shown";
+  std::this_thread::sleep_for(300ms);
+  kill(XvfbPid(), SIGSTOP);
+  kill(child.pid, SIGTERM);
+  std::this_thread::sleep_for(300ms);
+  kill(XvfbPid(), SIGKILL);
+  EXPECT_NE(child.Wait(5s), -1) << "the program did not end: " << child.Output();
+}
+
 // The first window opens at the largest whole factor that fits the desktop's
 // usable area with its frame, whose size is known only once it is mapped.
 TEST_F(ProgramWindow, FirstWindowWithItsFrameFitsTheUsableArea) {

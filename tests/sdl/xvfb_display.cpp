@@ -75,6 +75,10 @@ std::string StartXvfb(std::string& error) {
   return ":" + number;
 }
 
+int XvfbPid() {
+  return xvfbPid;
+}
+
 void StopXvfb() {
   if (xvfbPid <= 0) return;
   kill(xvfbPid, SIGTERM);

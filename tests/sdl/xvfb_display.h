@@ -10,6 +10,8 @@
 // empty string with `error` filled when it could not start.
 std::string StartXvfb(std::string& error);
 void StopXvfb();
+// The running Xvfb's process id (-1 when none), for tests that stop or kill it.
+int XvfbPid();
 
 // Output of a shell command (xdotool, for example), or "" when it failed.
 std::string CommandOutput(const std::string& command);

@@ -159,7 +159,7 @@ void ToggleFullscreen(SdlState& s) {
 void HideIfClosing(SdlState& s) {
   if (s.hidden || !CloseRequested()) return;
   // A window someone else destroyed cannot be hidden.
-  if (!X11WindowLost()) SDL_HideWindow(s.window);
+  if (!X11WindowLost() && !WithdrawX11Window()) SDL_HideWindow(s.window);
   s.hidden = true;
 }
 

@@ -15,6 +15,8 @@ using SetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
 using SetIOErrorExitHandlerFn = void (*)(Display*, XIOErrorExitHandler, void*);
 using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 using SyncFn = int (*)(Display*, Bool);
+using WithdrawFn = Status (*)(Display*, Window, int);
+using FlushFn = int (*)(Display*);
 
 struct X11Watch {
   bool installed = false;  // our error handler is in place
@@ -29,6 +31,8 @@ struct X11Watch {
   SetIOErrorHandlerFn setIOErrorHandler = nullptr;
   SetIOErrorExitHandlerFn setExitHandler = nullptr;
   SyncFn sync = nullptr;
+  WithdrawFn withdraw = nullptr;
+  FlushFn flush = nullptr;
   XErrorHandler previousError = nullptr;
   XIOErrorHandler previousIOError = nullptr;
   unsigned long resource = 0;  // see WatchX11Resource
@@ -104,6 +108,8 @@ void PrepareX11Watch() {
   w.setIOErrorHandler = Symbol<SetIOErrorHandlerFn>(w.library, "XSetIOErrorHandler");
   w.setExitHandler = Symbol<SetIOErrorExitHandlerFn>(w.library, "XSetIOErrorExitHandler");
   w.sync = Symbol<SyncFn>(w.library, "XSync");
+  w.withdraw = Symbol<WithdrawFn>(w.library, "XWithdrawWindow");
+  w.flush = Symbol<FlushFn>(w.library, "XFlush");
   if (!w.setErrorHandler) return;
   w.previousError = w.setErrorHandler(&OnXError);
   w.installed = true;
@@ -190,6 +196,16 @@ bool X11WindowDestroyedBy(const SDL_Event& event) {
     return false;
   }
   WindowLost();
+  return true;
+}
+
+bool WithdrawX11Window() {
+  X11Watch& w = Watch();
+  if (!w.active || !w.withdraw || !w.flush) return false;
+  if (!w.connectionLost) {
+    w.withdraw(w.display, w.window, DefaultScreen(w.display));
+    w.flush(w.display);
+  }
   return true;
 }
 

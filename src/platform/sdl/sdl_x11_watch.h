@@ -34,3 +34,9 @@ void WatchX11Resource(unsigned long id);
 // no error came. Both do nothing (the end says false) without a watch.
 void BeginX11ErrorTrap();
 bool EndX11ErrorTrap();
+// Takes the window off the screen without waiting for the server to confirm
+// it, as SDL's hide does: a server that ends meanwhile would keep that wait
+// going for ever, burning a core (Xlib's event wait loops on a dead
+// connection). SDL learns of the hide from the server's events. False when
+// the window is not watched on X11 (then SDL's hide is the way).
+bool WithdrawX11Window();
