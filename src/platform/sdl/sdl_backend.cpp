@@ -159,7 +159,9 @@ void ToggleFullscreen(SdlState& s) {
 void HideIfClosing(SdlState& s) {
   if (s.hidden || !CloseRequested()) return;
   // A window someone else destroyed cannot be hidden.
-  if (!X11WindowLost() && !WithdrawX11Window()) SDL_HideWindow(s.window);
+  if (!X11WindowLost())
+    CallUntilConnectionLost([](void* w) { SDL_HideWindow(static_cast<SDL_Window*>(w)); },
+                            s.window);
   s.hidden = true;
 }
 
@@ -231,7 +233,9 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
 // the several takes a key makes, the pump is left out.
 void TakePendingEvents(SdlState& s) {
   if (X11EventsMayWait()) {
-    SDL_PumpEvents();
+    // Nothing may be asked of Xlib over a lost connection (see
+    // CallUntilConnectionLost); events queued in SDL are still taken.
+    if (!X11ConnectionLost()) SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
       HandleEvent(s, event);
@@ -385,8 +389,10 @@ void PresentRenderer(SdlState& s, const ScreenView& view, bool whole) {
 // when the frame makes it too big for the desktop's usable area, it goes one
 // factor smaller before anything is drawn.
 void ShowWindow(SdlState& s) {
-  SDL_ShowWindow(s.window);
   s.shown = true;
+  if (!CallUntilConnectionLost([](void* w) { SDL_ShowWindow(static_cast<SDL_Window*>(w)); },
+                               s.window))
+    return;
   if (Fullscreen(s)) return;
   // The window manager announces the frame before the window is mapped; SDL
   // learns of it from the events it has queued by now.
@@ -474,10 +480,13 @@ bool RendererIsSoftwareRasteriser(SDL_Renderer* renderer) {
   return name && IsSoftwareRasteriser(reinterpret_cast<const char*>(name));
 }
 
+// Destroying a shown window hides it first, which waits for the server.
 void DestroyWindow(SdlState& s) {
   if (s.texture) SDL_DestroyTexture(s.texture);
   if (s.renderer) SDL_DestroyRenderer(s.renderer);
-  if (s.window) SDL_DestroyWindow(s.window);
+  if (s.window)
+    CallUntilConnectionLost([](void* w) { SDL_DestroyWindow(static_cast<SDL_Window*>(w)); },
+                            s.window);
   SDL_FreeSurface(s.scratch);
   s.texture = nullptr;
   s.renderer = nullptr;
@@ -549,7 +558,7 @@ bool OpenWindow(SdlState& s, int width, int height, std::string& message) {
 // Sleeps until an event or a wake comes, or `timeoutMs` (-1: no limit) passed;
 // the events are taken by the caller.
 void WaitForEvent(SdlState& s, int timeoutMs) {
-  if (X11Wait(timeoutMs)) return;
+  if (X11Wait(timeoutMs) || X11ConnectionLost()) return;
   // A wake that comes from now on pushes an event too (BackendWake); one that
   // came before ends this wait at once.
   s.inSdlWait = true;
@@ -632,6 +641,7 @@ void BackendResize(int width, int height) {
   if (!s.open) return;
   s.width = width;
   s.height = height;
+  if (X11ConnectionLost()) return;
   MakeTexture(s);
   if (X11ScalingActive()) StartX11Scaling(s.window, width, height);
   if (Fullscreen(s))
@@ -659,7 +669,7 @@ void BackendClose() {
   StopX11Scaling(false);
   DestroyWindow(s);
   SettleX11Errors();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!X11ConnectionLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   StopWatchingX11();
 }
 
@@ -750,7 +760,7 @@ void BackendSetTitle(const std::string& title) {
   SdlState& s = Sdl();
   if (title == s.title) return;
   s.title = title;
-  if (!s.open) return;
+  if (!s.open || X11ConnectionLost()) return;
   // On X11 the title's properties are set directly, sent with the frame or
   // the event pump that follows, instead of one flush each (SDL's and two of
   // the program's): the title changes with nearly every cursor key.

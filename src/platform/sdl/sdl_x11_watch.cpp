@@ -5,6 +5,8 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <setjmp.h>
+
 #include <atomic>
 
 #include "platform/keyboard.h"
@@ -15,8 +17,7 @@ using SetErrorHandlerFn = XErrorHandler (*)(XErrorHandler);
 using SetIOErrorExitHandlerFn = void (*)(Display*, XIOErrorExitHandler, void*);
 using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 using SyncFn = int (*)(Display*, Bool);
-using WithdrawFn = Status (*)(Display*, Window, int);
-using FlushFn = int (*)(Display*);
+
 
 struct X11Watch {
   bool installed = false;  // our error handler is in place
@@ -31,11 +32,13 @@ struct X11Watch {
   SetIOErrorHandlerFn setIOErrorHandler = nullptr;
   SetIOErrorExitHandlerFn setExitHandler = nullptr;
   SyncFn sync = nullptr;
-  WithdrawFn withdraw = nullptr;
-  FlushFn flush = nullptr;
   XErrorHandler previousError = nullptr;
   XIOErrorHandler previousIOError = nullptr;
   unsigned long resource = 0;  // see WatchX11Resource
+  // Inside CallUntilConnectionLost, on that thread.
+  bool guarded = false;
+  SDL_threadID guardThread = 0;
+  sigjmp_buf guard;
   bool trapping = false;
   int trapped = 0;
 };
@@ -79,8 +82,14 @@ int OnXError(Display* display, XErrorEvent* error) {
 // ended): Xlib would exit with 1. Returning lets the program unwind instead;
 // Xlib does nothing more on a connection in this state.
 void OnXConnectionLost(Display*, void*) {
-  Watch().connectionLost = true;
+  X11Watch& w = Watch();
+  w.connectionLost = true;
   WindowLost();
+  // Only C code (SDL, Xlib) lies between here and the guarded call.
+  if (w.guarded && SDL_ThreadID() == w.guardThread) {
+    w.guarded = false;
+    siglongjmp(w.guard, 1);
+  }
 }
 
 int QuietIOError(Display*) {
@@ -108,8 +117,7 @@ void PrepareX11Watch() {
   w.setIOErrorHandler = Symbol<SetIOErrorHandlerFn>(w.library, "XSetIOErrorHandler");
   w.setExitHandler = Symbol<SetIOErrorExitHandlerFn>(w.library, "XSetIOErrorExitHandler");
   w.sync = Symbol<SyncFn>(w.library, "XSync");
-  w.withdraw = Symbol<WithdrawFn>(w.library, "XWithdrawWindow");
-  w.flush = Symbol<FlushFn>(w.library, "XFlush");
+
   if (!w.setErrorHandler) return;
   w.previousError = w.setErrorHandler(&OnXError);
   w.installed = true;
@@ -199,14 +207,19 @@ bool X11WindowDestroyedBy(const SDL_Event& event) {
   return true;
 }
 
-bool WithdrawX11Window() {
+bool CallUntilConnectionLost(void (*call)(void*), void* data) {
   X11Watch& w = Watch();
-  if (!w.active || !w.withdraw || !w.flush) return false;
-  if (!w.connectionLost) {
-    w.withdraw(w.display, w.window, DefaultScreen(w.display));
-    w.flush(w.display);
+  if (w.connectionLost) return false;
+  if (!w.active || !w.setExitHandler) {
+    call(data);
+    return true;
   }
-  return true;
+  if (sigsetjmp(w.guard, 0) != 0) return false;  // the connection was lost in the call
+  w.guardThread = SDL_ThreadID();
+  w.guarded = true;
+  call(data);
+  w.guarded = false;
+  return !w.connectionLost;
 }
 
 bool X11WindowLost() {

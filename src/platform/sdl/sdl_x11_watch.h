@@ -34,9 +34,10 @@ void WatchX11Resource(unsigned long id);
 // no error came. Both do nothing (the end says false) without a watch.
 void BeginX11ErrorTrap();
 bool EndX11ErrorTrap();
-// Takes the window off the screen without waiting for the server to confirm
-// it, as SDL's hide does: a server that ends meanwhile would keep that wait
-// going for ever, burning a core (Xlib's event wait loops on a dead
-// connection). SDL learns of the hide from the server's events. False when
-// the window is not watched on X11 (then SDL's hide is the way).
-bool WithdrawX11Window();
+// Runs `call(data)`, an SDL call that may wait in Xlib for an event the
+// server sends back (a window's map or unmap), so that the connection's loss
+// ends it: Xlib's event wait goes round for ever on a dead connection,
+// burning a core. False when the connection was lost before or during the
+// call; then nothing more may be asked of Xlib or SDL's video on it (Xlib
+// still holds the display's lock for the call that never ended).
+bool CallUntilConnectionLost(void (*call)(void*), void* data);
