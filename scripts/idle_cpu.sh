@@ -72,14 +72,16 @@ if [ $# -eq 0 ]; then
   awk -v m="$mean" 'BEGIN { exit !(m > 0.1) }' || { echo "the test card is not previewed" >&2; exit 1; }
 fi
 
-ticks() {  # user + system clock ticks of the program so far
-  awk '{ print $14 + $15 }' "/proc/$app_pid/stat"
+# Nanoseconds the scheduler accounted to each of the program's threads
+# (/proc/PID/task/*/schedstat), summed: clock ticks would be a sample of
+# 10 ms for a figure of a few ms. Its threads live all the while it waits.
+run_ns() {
+  awk '{ sum += $1 } END { printf "%d", sum }' /proc/"$app_pid"/task/*/schedstat
 }
-hz=$(getconf CLK_TCK)
-before=$(ticks)
+before=$(run_ns)
 start=$(date +%s.%N)
 sleep "$seconds"
-after=$(ticks)
+after=$(run_ns)
 end=$(date +%s.%N)
 
 # Esc until the program ends: a box or a slideshow the keys opened takes one first.
@@ -92,8 +94,8 @@ if kill -0 "$app_pid" 2>/dev/null; then echo "the program did not end on Esc" >&
 wait "$app_pid" || { echo "the program ended with a failure" >&2; exit 1; }
 app_pid=""
 
-percent=$(awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" \
-  'BEGIN { printf "%.2f", 100 * t / hz / (e - s) }')
+percent=$(awk -v t=$((after - before)) -v s="$start" -v e="$end" \
+  'BEGIN { printf "%.2f", 100 * t / 1e9 / (e - s) }')
 echo "CPU while waiting (arguments: ${args[*]}; keys: ${keys[*]-none}): ${percent} % of one core over ${seconds} s"
 awk -v p="$percent" -v l="$limit_percent" 'BEGIN { exit !(p < l) }' ||
   { echo "more than the ${limit_percent} % allowed" >&2; exit 1; }

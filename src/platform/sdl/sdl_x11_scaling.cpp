@@ -11,8 +11,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "platform/sdl/sdl_x11_watch.h"
 

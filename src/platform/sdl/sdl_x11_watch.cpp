@@ -18,7 +18,6 @@ using SetIOErrorExitHandlerFn = void (*)(Display*, XIOErrorExitHandler, void*);
 using SetIOErrorHandlerFn = XIOErrorHandler (*)(XIOErrorHandler);
 using SyncFn = int (*)(Display*, Bool);
 
-
 struct X11Watch {
   bool installed = false;  // our error handler is in place
   bool active = false;     // a window is watched
@@ -80,7 +79,9 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 // The connection is gone (the client was killed from outside, the server
 // ended): Xlib would exit with 1. Returning lets the program unwind instead;
-// Xlib does nothing more on a connection in this state.
+// Xlib does nothing more on a connection in this state, except that its wait
+// for an event would go round for ever: a call guarded for that is left by a
+// jump back to where it was made.
 void OnXConnectionLost(Display*, void*) {
   X11Watch& w = Watch();
   w.connectionLost = true;
@@ -117,7 +118,6 @@ void PrepareX11Watch() {
   w.setIOErrorHandler = Symbol<SetIOErrorHandlerFn>(w.library, "XSetIOErrorHandler");
   w.setExitHandler = Symbol<SetIOErrorExitHandlerFn>(w.library, "XSetIOErrorExitHandler");
   w.sync = Symbol<SyncFn>(w.library, "XSync");
-
   if (!w.setErrorHandler) return;
   w.previousError = w.setErrorHandler(&OnXError);
   w.installed = true;
