@@ -81,6 +81,11 @@ struct Watchdog {
   }
 };
 
+void PollKeysDuring(std::chrono::milliseconds span) {
+  const auto end = Clock::now() + span;
+  while (Clock::now() < end) KeyPressed();
+}
+
 class SdlWindow : public testing::Test {
  protected:
   static void SetUpTestSuite() { display_ = StartXvfb(error_); }
@@ -130,10 +135,7 @@ class SdlWindow : public testing::Test {
     return block;
   }
 
-  static void PollKeysFor(std::chrono::milliseconds span) {
-    const auto end = Clock::now() + span;
-    while (Clock::now() < end) KeyPressed();
-  }
+  static void PollKeysFor(std::chrono::milliseconds span) { PollKeysDuring(span); }
 
   static std::string display_;
   static std::string error_;
@@ -272,8 +274,7 @@ INSTANTIATE_TEST_SUITE_P(BothScalers, SdlWindowScaling, testing::Values("", "sur
                                               : std::string("ByTheServer");
                          });
 
-TEST_P(SdlWindowScaling, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
-  const bool byServer = *GetParam() == '\0';
+void SendsOnlyTheChangedTilesAndShowsTheWholeScreen(const std::string& display, bool byServer) {
   SetTestColours();
   // A screen of 64 colours (entries 16..79) in 80x60 blocks, and one bar in
   // entry 200, which nothing else shows.
@@ -283,13 +284,13 @@ TEST_P(SdlWindowScaling, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
   constexpr uint8_t kAlone = 200;
   FillBar(kAlone, 304, 200, 343, 231);
   KeyPressed();
-  PollKeysFor(200ms);  // the first frame and the window's first events
+  PollKeysDuring(200ms);  // the first frame and the window's first events
   std::string differs = "no screenshot";
   Screenshot shot;
   std::string error;
   for (auto deadline = Clock::now() + 3s; !differs.empty() && Clock::now() < deadline;
        std::this_thread::sleep_for(20ms)) {
-    ASSERT_TRUE(TakeScreenshot(display_, shot, error, SdlX11WindowId())) << error;
+    ASSERT_TRUE(TakeScreenshot(display, shot, error, SdlX11WindowId())) << error;
     differs = WindowDiffersFromScreen(shot);
   }
   EXPECT_EQ(differs, "") << "the first frame";
@@ -341,7 +342,7 @@ TEST_P(SdlWindowScaling, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
   for (auto deadline = Clock::now() + 3s; !differs.empty() && Clock::now() < deadline;
        std::this_thread::sleep_for(20ms)) {
     KeyPressed();
-    ASSERT_TRUE(TakeScreenshot(display_, shot, error, SdlX11WindowId())) << error;
+    ASSERT_TRUE(TakeScreenshot(display, shot, error, SdlX11WindowId())) << error;
     differs = WindowDiffersFromScreen(shot);
   }
   EXPECT_EQ(differs, "") << "after the partial frames";
@@ -349,10 +350,25 @@ TEST_P(SdlWindowScaling, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
   // A mode change presents the whole window.
   ASSERT_TRUE(SetGraphMode(kMode800x600));
   FillBar(kGreenish, 0, 0, 9, 9);
-  PollKeysFor(100ms);
+  PollKeysDuring(100ms);
   int width = 0, height = 0;
   ASSERT_TRUE(SdlWindowSize(width, height));
   EXPECT_EQ(SdlLastSentRects(), (std::vector<ScreenRect>{{0, 0, width, height}}));
+}
+
+TEST_P(SdlWindowScaling, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
+  SendsOnlyTheChangedTilesAndShowsTheWholeScreen(display_, *GetParam() == '\0');
+}
+
+// A server without shared memory cannot be given the screen to scale: the
+// program scales it into the window surface, and shows the same.
+class SdlWindowWithoutSharedMemory : public SdlWindow {
+ protected:
+  static void SetUpTestSuite() { display_ = StartXvfb(error_, {"-extension", "MIT-SHM"}); }
+};
+
+TEST_F(SdlWindowWithoutSharedMemory, TheProgramScales) {
+  SendsOnlyTheChangedTilesAndShowsTheWholeScreen(display_, false);
 }
 
 // Share of one core the process used while `loop` ran.

@@ -33,21 +33,24 @@ std::string PpmField(std::istream& in) {
 
 }  // namespace
 
-std::string StartXvfb(std::string& error) {
+std::string StartXvfb(std::string& error, const std::vector<std::string>& extra) {
   int fds[2];
   if (pipe(fds) != 0) {
     error = "no pipe";
     return "";
   }
   const std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
-                        "1280x1024x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+  std::vector<const char*> argv = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",
+                                   "0",            "1280x1024x24", "-nolisten", "tcp",
+                                   "-noreset"};
+  for (const std::string& a : extra) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const int spawned =
-      posix_spawnp(&xvfbPid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+      posix_spawnp(&xvfbPid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv.data()), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (spawned != 0) {

@@ -8,7 +8,7 @@
 // Starts Xvfb on a display number it picks itself (1280x1024, 24 bits) and
 // waits until it accepts connections. Returns the display name (":N"), or an
 // empty string with `error` filled when it could not start.
-std::string StartXvfb(std::string& error);
+std::string StartXvfb(std::string& error, const std::vector<std::string>& extra = {});
 void StopXvfb();
 // The running Xvfb's process id (-1 when none), for tests that stop or kill it.
 int XvfbPid();

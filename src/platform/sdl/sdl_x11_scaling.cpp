@@ -24,6 +24,7 @@ struct XFunctions {
   int (*xFree)(void*) = nullptr;
   int (*freePixmap)(Display*, Pixmap) = nullptr;
   int (*sync)(Display*, Bool) = nullptr;
+  Bool (*queryExtension)(Display*, const char*, int*, int*, int*) = nullptr;
   Bool (*shmQueryVersion)(Display*, int*, int*, Bool*) = nullptr;
   int (*shmPixmapFormat)(Display*) = nullptr;
   Bool (*shmAttach)(Display*, XShmSegmentInfo*) = nullptr;
@@ -82,6 +83,7 @@ bool LoadFunctions(XFunctions& x) {
          Load(xlib, "XFree", x.xFree) &&
          Load(xlib, "XFreePixmap", x.freePixmap) &&
          Load(xlib, "XSync", x.sync) &&
+         Load(xlib, "XQueryExtension", x.queryExtension) &&
          Load(xext, "XShmQueryVersion", x.shmQueryVersion) &&
          Load(xext, "XShmPixmapFormat", x.shmPixmapFormat) &&
          Load(xext, "XShmAttach", x.shmAttach) &&
@@ -114,9 +116,17 @@ bool Depth24IsNativeWords(const X11Scaling& s) {
   return found;
 }
 
+// Asked of the server first by name: the extensions' own libraries print a
+// line for an extension the server lacks.
+bool ServerHas(const X11Scaling& s, const char* extension) {
+  int opcode = 0, event = 0, error = 0;
+  return s.x.queryExtension(s.display, extension, &opcode, &event, &error);
+}
+
 bool ServerCanScale(const X11Scaling& s, XRenderPictFormat*& windowFormat) {
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
   Bool sharedPixmaps = False;
+  if (!ServerHas(s, "RENDER") || !ServerHas(s, "MIT-SHM")) return false;
   if (!s.x.renderQueryExtension(s.display, &eventBase, &errorBase)) return false;
   if (!s.x.shmQueryVersion(s.display, &major, &minor, &sharedPixmaps) || !sharedPixmaps ||
       s.x.shmPixmapFormat(s.display) != ZPixmap)
