@@ -1,12 +1,12 @@
 #include "platform/sdl/sdl_x11_properties.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <string_view>
 #include <vector>
 
 #include "platform/sdl/sdl_window_icon.h"
+#include "platform/sdl/sdl_x11_library.h"
 
 namespace {
 
@@ -33,23 +33,22 @@ bool ChangeProperty(SDL_Window* window, const char* name, const char* type, int 
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-  if (!library) return false;
-  bool changed = false;
-  const auto internAtom = reinterpret_cast<InternAtomFn>(dlsym(library, "XInternAtom"));
-  const auto changeProperty = reinterpret_cast<ChangePropertyFn>(dlsym(library, "XChangeProperty"));
-  const auto flushDisplay = reinterpret_cast<FlushFn>(dlsym(library, "XFlush"));
-  if (internAtom && changeProperty && flushDisplay) {
-    Display* display = info.info.x11.display;
-    const Atom typeAtom = type ? AtomNamed(display, internAtom, type) : kCardinal;
-    changeProperty(display, info.info.x11.window, AtomNamed(display, internAtom, name), typeAtom,
-                   format, append ? PropModeAppend : PropModeReplace,
-                   static_cast<const unsigned char*>(data), count);
-    if (flush) flushDisplay(display);
-    changed = true;
+  static InternAtomFn internAtom = nullptr;
+  static ChangePropertyFn changeProperty = nullptr;
+  static FlushFn flushDisplay = nullptr;
+  if (!internAtom && !(LoadXlibFunction("XInternAtom", internAtom) &&
+                       LoadXlibFunction("XChangeProperty", changeProperty) &&
+                       LoadXlibFunction("XFlush", flushDisplay))) {
+    internAtom = nullptr;
+    return false;
   }
-  dlclose(library);
-  return changed;
+  Display* display = info.info.x11.display;
+  const Atom typeAtom = type ? AtomNamed(display, internAtom, type) : kCardinal;
+  changeProperty(display, info.info.x11.window, AtomNamed(display, internAtom, name), typeAtom,
+                 format, append ? PropModeAppend : PropModeReplace,
+                 static_cast<const unsigned char*>(data), count);
+  if (flush) flushDisplay(display);
+  return true;
 }
 
 // One icon of _NET_WM_ICON: width, height, then ARGB pixels, each in a long

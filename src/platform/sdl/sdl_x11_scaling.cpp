@@ -1,19 +1,17 @@
-// Xlib and its Render and shared-memory extensions are reached through the
-// libraries by name at run time, as the window watch reaches Xlib: the program
-// has no link to them of its own, and a system without them keeps the window
-// surface.
+// Xlib and its Render and shared-memory extensions are reached by name at run
+// time (sdl_x11_library.h): a system without them keeps the window surface.
 #include "platform/sdl/sdl_x11_scaling.h"
 
 #include <SDL_syswm.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
-#include <dlfcn.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
 #include <algorithm>
 #include <bit>
 
+#include "platform/sdl/sdl_x11_library.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
 namespace {
@@ -67,37 +65,31 @@ X11Scaling& Scaling() {
   return state;
 }
 
-template <typename Fn>
-bool Load(void* library, const char* name, Fn& fn) {
-  fn = library ? reinterpret_cast<Fn>(dlsym(library, name)) : nullptr;
-  return fn != nullptr;
-}
-
 bool LoadFunctions(XFunctions& x) {
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  void* xext = dlopen("libXext.so.6", RTLD_NOW | RTLD_LOCAL);
-  void* xrender = dlopen("libXrender.so.1", RTLD_NOW | RTLD_LOCAL);
+  void* xlib = X11Library("libX11.so.6");
+  void* xext = X11Library("libXext.so.6");
+  void* xrender = X11Library("libXrender.so.1");
   // clang-format off
-  return Load(xlib, "XGetWindowAttributes", x.getWindowAttributes) &&
-         Load(xlib, "XListPixmapFormats", x.listPixmapFormats) &&
-         Load(xlib, "XFree", x.xFree) &&
-         Load(xlib, "XFreePixmap", x.freePixmap) &&
-         Load(xlib, "XSync", x.sync) &&
-         Load(xlib, "XQueryExtension", x.queryExtension) &&
-         Load(xext, "XShmQueryVersion", x.shmQueryVersion) &&
-         Load(xext, "XShmPixmapFormat", x.shmPixmapFormat) &&
-         Load(xext, "XShmAttach", x.shmAttach) &&
-         Load(xext, "XShmDetach", x.shmDetach) &&
-         Load(xext, "XShmCreatePixmap", x.shmCreatePixmap) &&
-         Load(xrender, "XRenderQueryExtension", x.renderQueryExtension) &&
-         Load(xrender, "XRenderFindVisualFormat", x.findVisualFormat) &&
-         Load(xrender, "XRenderFindStandardFormat", x.findStandardFormat) &&
-         Load(xrender, "XRenderCreatePicture", x.createPicture) &&
-         Load(xrender, "XRenderFreePicture", x.freePicture) &&
-         Load(xrender, "XRenderSetPictureTransform", x.setTransform) &&
-         Load(xrender, "XRenderSetPictureFilter", x.setFilter) &&
-         Load(xrender, "XRenderComposite", x.composite) &&
-         Load(xrender, "XRenderFillRectangle", x.fillRectangle);
+  return LoadX11Function(xlib, "XGetWindowAttributes", x.getWindowAttributes) &&
+         LoadX11Function(xlib, "XListPixmapFormats", x.listPixmapFormats) &&
+         LoadX11Function(xlib, "XFree", x.xFree) &&
+         LoadX11Function(xlib, "XFreePixmap", x.freePixmap) &&
+         LoadX11Function(xlib, "XSync", x.sync) &&
+         LoadX11Function(xlib, "XQueryExtension", x.queryExtension) &&
+         LoadX11Function(xext, "XShmQueryVersion", x.shmQueryVersion) &&
+         LoadX11Function(xext, "XShmPixmapFormat", x.shmPixmapFormat) &&
+         LoadX11Function(xext, "XShmAttach", x.shmAttach) &&
+         LoadX11Function(xext, "XShmDetach", x.shmDetach) &&
+         LoadX11Function(xext, "XShmCreatePixmap", x.shmCreatePixmap) &&
+         LoadX11Function(xrender, "XRenderQueryExtension", x.renderQueryExtension) &&
+         LoadX11Function(xrender, "XRenderFindVisualFormat", x.findVisualFormat) &&
+         LoadX11Function(xrender, "XRenderFindStandardFormat", x.findStandardFormat) &&
+         LoadX11Function(xrender, "XRenderCreatePicture", x.createPicture) &&
+         LoadX11Function(xrender, "XRenderFreePicture", x.freePicture) &&
+         LoadX11Function(xrender, "XRenderSetPictureTransform", x.setTransform) &&
+         LoadX11Function(xrender, "XRenderSetPictureFilter", x.setFilter) &&
+         LoadX11Function(xrender, "XRenderComposite", x.composite) &&
+         LoadX11Function(xrender, "XRenderFillRectangle", x.fillRectangle);
   // clang-format on
 }
 

@@ -1,9 +1,7 @@
-// Xlib is reached through the library SDL already loaded, as the window watch
-// does, so the program needs no link to it of its own.
+// Xlib is reached by name at run time (sdl_x11_library.h).
 #include "platform/sdl/sdl_x11_wait.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/sdl/sdl_x11_library.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
 namespace {
@@ -67,13 +66,9 @@ bool StartX11Wait(SDL_Window* window, uint32_t ownWakeEvent) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-  if (!library) return false;
-  // The library stays loaded while SDL uses it; the handle is let go at once.
-  w.pending = reinterpret_cast<PendingFn>(dlsym(library, "XPending"));
-  w.eventsQueued = reinterpret_cast<EventsQueuedFn>(dlsym(library, "XEventsQueued"));
-  dlclose(library);
-  if (!w.pending || !w.eventsQueued || WakeDescriptor(w) < 0) return false;
+  if (!LoadXlibFunction("XPending", w.pending) ||
+      !LoadXlibFunction("XEventsQueued", w.eventsQueued) || WakeDescriptor(w) < 0)
+    return false;
   w.display = info.info.x11.display;
   w.connection = ConnectionNumber(w.display);
   w.mainThread = SDL_ThreadID();

@@ -1,15 +1,13 @@
-// Xlib's error handlers are reached through the library SDL already loaded, so
-// the program needs no link to it of its own.
+// Xlib's error handlers are reached by name at run time (sdl_x11_library.h).
 #include "platform/sdl/sdl_x11_watch.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
-
 #include <setjmp.h>
 
 #include <atomic>
 
 #include "platform/keyboard.h"
+#include "platform/sdl/sdl_x11_library.h"
 
 namespace {
 
@@ -26,7 +24,6 @@ struct X11Watch {
   SDL_Window* sdlWindow = nullptr;
   std::atomic<bool> lost{false};
   std::atomic<bool> connectionLost{false};
-  void* library = nullptr;
   SetErrorHandlerFn setErrorHandler = nullptr;
   SetIOErrorHandlerFn setIOErrorHandler = nullptr;
   SetIOErrorExitHandlerFn setExitHandler = nullptr;
@@ -97,11 +94,6 @@ int QuietIOError(Display*) {
   return 0;
 }
 
-template <typename Fn>
-Fn Symbol(void* library, const char* name) {
-  return reinterpret_cast<Fn>(dlsym(library, name));
-}
-
 }  // namespace
 
 // The error handler goes in before SDL starts its video: SDL keeps the
@@ -112,13 +104,10 @@ void PrepareX11Watch() {
   if (w.installed) return;
   w.lost = false;
   w.connectionLost = false;
-  if (!w.library) w.library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-  if (!w.library) return;
-  w.setErrorHandler = Symbol<SetErrorHandlerFn>(w.library, "XSetErrorHandler");
-  w.setIOErrorHandler = Symbol<SetIOErrorHandlerFn>(w.library, "XSetIOErrorHandler");
-  w.setExitHandler = Symbol<SetIOErrorExitHandlerFn>(w.library, "XSetIOErrorExitHandler");
-  w.sync = Symbol<SyncFn>(w.library, "XSync");
-  if (!w.setErrorHandler) return;
+  LoadXlibFunction("XSetIOErrorHandler", w.setIOErrorHandler);
+  LoadXlibFunction("XSetIOErrorExitHandler", w.setExitHandler);
+  LoadXlibFunction("XSync", w.sync);
+  if (!LoadXlibFunction("XSetErrorHandler", w.setErrorHandler)) return;
   w.previousError = w.setErrorHandler(&OnXError);
   w.installed = true;
 }
