@@ -43,9 +43,9 @@ ContainerScreens ReadTrdScreens(std::span<const uint8_t> bytes) {
     const uint8_t first = file.Byte(entryAt);
     if (first == kEndOfCatalogue) break;
     if (first == kDeletedFile || !IsScreenEntry(file, entryAt)) continue;
-    const size_t dataAt =
-        (file.Byte(entryAt + kFirstTrackAt) * kSectorsPerTrack + file.Byte(entryAt + kFirstSectorAt)) *
-        kSectorBytes;
+    const size_t dataAt = (file.Byte(entryAt + kFirstTrackAt) * kSectorsPerTrack +
+                           file.Byte(entryAt + kFirstSectorAt)) *
+                          kSectorBytes;
     if (!file.Has(dataAt, kContainerScreenBytes)) continue;
     screens.push_back(ScreenAt(bytes, dataAt, NameField(file, entryAt, kNameBytes)));
   }

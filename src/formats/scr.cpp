@@ -63,12 +63,14 @@ void StoreCellColumns(uint64_t lines, const CellColours& cell, uint8_t* top) {
   const __m128i ink = _mm_set1_epi8(static_cast<char>(cell.base[1]));
   const __m128i paper = _mm_set1_epi8(static_cast<char>(cell.base[0]));
   for (int m = 0; m < 8; m += 2) {
-    const __m128i bit = _mm_set_epi64x(static_cast<long long>(Lanes(static_cast<uint8_t>(0x40 >> m))),
-                                       static_cast<long long>(Lanes(static_cast<uint8_t>(0x80 >> m))));
+    const __m128i bit =
+        _mm_set_epi64x(static_cast<long long>(Lanes(static_cast<uint8_t>(0x40 >> m))),
+                       static_cast<long long>(Lanes(static_cast<uint8_t>(0x80 >> m))));
     const __m128i set = _mm_cmpeq_epi8(_mm_and_si128(v, bit), bit);
     const __m128i codes = _mm_or_si128(_mm_and_si128(set, ink), _mm_andnot_si128(set, paper));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(top + m * kPictureHeight), codes);
-    _mm_storeh_pd(reinterpret_cast<double*>(top + (m + 1) * kPictureHeight), _mm_castsi128_pd(codes));
+    _mm_storeh_pd(reinterpret_cast<double*>(top + (m + 1) * kPictureHeight),
+                  _mm_castsi128_pd(codes));
   }
 }
 

@@ -1,7 +1,7 @@
 // The background threads, one a lane: each is started with its lane's first
-// job and lives until the program ends. A job comes every few dozen microseconds while a batch runs,
-// and waking a sleeping thread costs about as much, so both sides look again
-// for a short while before they sleep.
+// job and lives until the program ends. A job comes every few dozen
+// microseconds while a batch runs, and waking a sleeping thread costs about
+// as much, so both sides look again for a short while before they sleep.
 #include "platform/background_job.h"
 
 #include <atomic>

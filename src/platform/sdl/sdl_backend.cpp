@@ -160,8 +160,7 @@ void HideIfClosing(SdlState& s) {
   if (s.hidden || !CloseRequested()) return;
   // A window someone else destroyed cannot be hidden.
   if (!X11WindowLost())
-    CallUntilConnectionLost([](void* w) { SDL_HideWindow(static_cast<SDL_Window*>(w)); },
-                            s.window);
+    CallUntilConnectionLost([](void* w) { SDL_HideWindow(static_cast<SDL_Window*>(w)); }, s.window);
   s.hidden = true;
 }
 

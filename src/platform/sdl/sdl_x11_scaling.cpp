@@ -96,8 +96,8 @@ bool LoadFunctions(XFunctions& x) {
 // Pixels of depth 24 are stored in 32 bits, in this host's byte order: the
 // program writes 0x00RRGGBB words the server reads as they are.
 bool Depth24IsNativeWords(const X11Scaling& s) {
-  if (ImageByteOrder(s.display) != (std::endian::native == std::endian::little ? LSBFirst
-                                                                                 : MSBFirst))
+  if (ImageByteOrder(s.display) !=
+      (std::endian::native == std::endian::little ? LSBFirst : MSBFirst))
     return false;
   int count = 0;
   XPixmapFormatValues* formats = s.x.listPixmapFormats(s.display, &count);
@@ -296,15 +296,16 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
     FillBlack(s, 0, 0, outputWidth, place.y);
     FillBlack(s, 0, place.y + place.height, outputWidth, outputHeight - place.y - place.height);
     FillBlack(s, 0, place.y, place.x, place.height);
-    FillBlack(s, place.x + place.width, place.y, outputWidth - place.x - place.width,
-              place.height);
+    FillBlack(s, place.x + place.width, place.y, outputWidth - place.x - place.width, place.height);
   }
   for (const ScreenArea& area : areas) {
+    // The source is sampled through the transform, in the scaled screen's
+    // coordinates.
     const int x = area.x * factor, y = area.y * factor;
-    s.x.composite(s.display, PictOpSrc, s.source, 0, s.target, x, y, 0, 0, place.x + x,
-                  place.y + y, area.width * factor, area.height * factor);
-    if (!whole) sent.push_back(SDL_Rect{place.x + x, place.y + y, area.width * factor,
-                                        area.height * factor});
+    const SDL_Rect out{place.x + x, place.y + y, area.width * factor, area.height * factor};
+    s.x.composite(s.display, PictOpSrc, s.source, 0, s.target, x, y, 0, 0, out.x, out.y,
+                  static_cast<unsigned>(out.w), static_cast<unsigned>(out.h));
+    if (!whole) sent.push_back(out);
   }
   if (whole) sent.push_back(SDL_Rect{0, 0, outputWidth, outputHeight});
   // The server has read the memory once it answered this.
