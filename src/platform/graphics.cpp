@@ -405,10 +405,11 @@ void TakeScreenChanges(ShownPalette& shown, ScreenChanges& changes) {
   if (shown.valid) MarkRecolouredTiles(g.changes, g.pixels.data(), ChangedEntries(shown.dac, now));
   shown.dac = now;
   shown.valid = true;
-  changes.whole = TakeChangedAreas(g.changes, changes.areas);
+  changes.whole = TakeChangedAreas(g.changes, changes.areas, changes.rows);
   g.toldBackend = false;
   if (g.pixels.empty()) {
     changes.whole = false;
     changes.areas.clear();
+    changes.rows.clear();
   }
 }

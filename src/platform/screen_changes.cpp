@@ -5,6 +5,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // More rectangles than this (scattered FLASH cells, text all over the screen)
@@ -68,6 +72,44 @@ void CollectAreas(const ChangeMap& map, bool rowBounds, std::vector<ScreenArea>&
   }
 }
 
+// One screen row against the same row as last taken, which then takes the
+// new pixels: the tiles in which they differ are set in `differs`, and true
+// when any did.
+bool CompareRow(const uint8_t* now, uint8_t* was, int width, uint8_t* differs) {
+  bool any = false;
+  int x = 0;
+#if defined(__SSE2__)
+  // Two tiles a register; the mask has a bit a pixel, set where it is equal.
+  for (; x + 16 <= width; x += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + x));
+    const int equal = _mm_movemask_epi8(_mm_cmpeq_epi8(a, b));
+    if (equal == 0xFFFF) continue;
+    if ((equal & 0xFF) != 0xFF) differs[x >> kChangeTileShift] = 1;
+    if ((equal >> 8) != 0xFF) differs[(x >> kChangeTileShift) + 1] = 1;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(was + x), a);
+    any = true;
+  }
+#endif
+  // A whole tile row is one 8-byte word: compared in a register, no call.
+  for (; x + kChangeTileSize <= width; x += kChangeTileSize) {
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, now + x, sizeof a);
+    std::memcpy(&b, was + x, sizeof b);
+    if (a == b) continue;
+    differs[x >> kChangeTileShift] = 1;
+    std::memcpy(was + x, &a, sizeof a);
+    any = true;
+  }
+  // The last tile of a screen that is no multiple of the tile size.
+  if (x < width && std::memcmp(now + x, was + x, width - x) != 0) {
+    differs[x >> kChangeTileShift] = 1;
+    std::memcpy(was + x, now + x, width - x);
+    any = true;
+  }
+  return any;
+}
+
 }  // namespace
 
 void ResetChangeMap(ChangeMap& map, int width, int height) {
@@ -78,6 +120,8 @@ void ResetChangeMap(ChangeMap& map, int width, int height) {
   map.tiles.assign(static_cast<size_t>(map.tilesWide) * map.tilesHigh, 0);
   map.whole = true;
   map.taken.assign(static_cast<size_t>(map.width) * map.height, 0);
+  map.rows.assign(static_cast<size_t>(map.height), 0);
+  map.rowsKnown = false;
 }
 
 void MarkChangedRect(ChangeMap& map, int left, int top, int right, int bottom) {
@@ -100,28 +144,16 @@ void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels) {
     if (std::none_of(tileRow, tileRow + map.tilesWide, [](uint8_t t) { return t != 0; })) continue;
     differs.assign(static_cast<size_t>(map.tilesWide), 0);
     const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
-    // Row by row through the marked tiles, then the rows taken whole: a tile
-    // not marked holds what was taken already.
+    // The whole width of each row is compared: a tile not marked holds what
+    // was taken already, so it compares equal and stays unmarked.
     for (int y = top; y < bottom; ++y) {
       const uint8_t* now = pixels + static_cast<size_t>(y) * map.width;
       uint8_t* was = map.taken.data() + static_cast<size_t>(y) * map.width;
-      for (int tx = 0; tx < map.tilesWide; ++tx) {
-        if (!tileRow[tx] || differs[tx]) continue;
-        const int left = tx * kChangeTileSize;
-        if (left + kChangeTileSize <= map.width) {
-          // A whole tile row is one 8-byte word: compared in a register, no call.
-          uint64_t a = 0, b = 0;
-          std::memcpy(&a, now + left, sizeof a);
-          std::memcpy(&b, was + left, sizeof b);
-          differs[tx] = a != b;
-        } else {
-          differs[tx] = std::memcmp(now + left, was + left, map.width - left) != 0;
-        }
-      }
-      std::memcpy(was, now, static_cast<size_t>(map.width));
+      map.rows[y] = CompareRow(now, was, map.width, differs.data());
     }
     std::copy(differs.begin(), differs.end(), tileRow);
   }
+  map.rowsKnown = true;
 }
 
 void MarkRecolouredTiles(ChangeMap& map, const uint8_t* pixels, const PaletteEntries& recoloured) {
@@ -135,20 +167,27 @@ void MarkRecolouredTiles(ChangeMap& map, const uint8_t* pixels, const PaletteEnt
   for (int ty = 0; ty < map.tilesHigh; ++ty) {
     const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
     uint8_t* tileRow = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
-    for (int tx = 0; tx < map.tilesWide; ++tx) {
-      if (tileRow[tx]) continue;
-      const int left = tx * kChangeTileSize, right = std::min(left + kChangeTileSize, map.width);
+    for (int y = top; y < bottom; ++y) {
+      const uint8_t* p = pixels + static_cast<size_t>(y) * map.width;
+      // A row already sent in every marked tile needs looking at only in the
+      // tiles not marked.
+      const bool rowSent = !map.rowsKnown || map.rows[y];
       bool shows = false;
-      for (int y = top; y < bottom && !shows; ++y) {
-        const uint8_t* p = pixels + static_cast<size_t>(y) * map.width;
-        for (int x = left; x < right; ++x) shows |= wanted[p[x]] != 0;
+      for (int tx = 0; tx < map.tilesWide; ++tx) {
+        if (tileRow[tx] && rowSent) continue;
+        const int left = tx * kChangeTileSize, right = std::min(left + kChangeTileSize, map.width);
+        uint8_t found = 0;
+        for (int x = left; x < right; ++x) found |= wanted[p[x]];
+        if (!found) continue;
+        tileRow[tx] = 1;
+        shows = true;
       }
-      tileRow[tx] = shows;
+      if (shows) map.rows[y] = 1;
     }
   }
 }
 
-bool TakeChangedAreas(ChangeMap& map, std::vector<ScreenArea>& areas) {
+bool TakeChangedAreas(ChangeMap& map, std::vector<ScreenArea>& areas, std::vector<uint8_t>& rows) {
   const bool whole = map.whole;
   if (whole) {
     areas.assign(1, ScreenArea{0, 0, map.width, map.height});
@@ -156,7 +195,14 @@ bool TakeChangedAreas(ChangeMap& map, std::vector<ScreenArea>& areas) {
     CollectAreas(map, false, areas);
     if (areas.size() > kMaxAreas) CollectAreas(map, true, areas);
   }
+  rows.resize(static_cast<size_t>(map.height));
+  if (whole || !map.rowsKnown)
+    std::fill(rows.begin(), rows.end(), 1);
+  else
+    std::copy(map.rows.begin(), map.rows.end(), rows.begin());
   std::fill(map.tiles.begin(), map.tiles.end(), 0);
+  std::fill(map.rows.begin(), map.rows.end(), 0);
+  map.rowsKnown = false;
   map.whole = false;
   return whole;
 }

@@ -38,6 +38,13 @@ struct ChangeMap {
   bool whole = false;            // the whole screen (a new mode, a clear)
   std::vector<uint8_t> taken;    // the pixels as they were when last taken
   std::vector<uint8_t> differs;  // scratch of one tile row, kept to allocate nothing
+  // Screen rows, finer than the tiles: nonzero where a marked tile's pixels
+  // differ from those taken last or show a recoloured entry. Only known once
+  // DropUnchangedTiles compared the tiles (`rowsKnown`); until then every row
+  // of a marked tile counts as changed. A picture drawn at x2 with its lined
+  // look changes every other row of its tiles.
+  std::vector<uint8_t> rows;
+  bool rowsKnown = false;
 };
 
 // Sizes the map for a width x height screen, all of it changed.
@@ -57,16 +64,20 @@ inline void MarkWholeScreenChanged(ChangeMap& map) {
 }
 
 // Unmarks the written tiles whose pixels are what they were when last taken,
-// and keeps the pixels of the others for the next time.
+// notes the rows in which the others differ, and keeps the pixels for the
+// next time.
 void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels);
 
-// Marks every tile in which a pixel shows one of the `recoloured` entries.
+// Marks every tile in which a pixel shows one of the `recoloured` entries,
+// and the rows that show them.
 void MarkRecolouredTiles(ChangeMap& map, const uint8_t* pixels, const PaletteEntries& recoloured);
 
 // The marked tiles as disjoint rectangles in screen pixels, top to bottom,
 // clipped to the screen, and the marks cleared. True (and one rectangle, the
-// screen) when the whole screen was marked.
-bool TakeChangedAreas(ChangeMap& map, std::vector<ScreenArea>& areas);
+// screen) when the whole screen was marked. `rows` gets a flag a screen row:
+// nonzero where the rectangles' pixels changed; in a row left at zero they
+// show what they showed when last taken.
+bool TakeChangedAreas(ChangeMap& map, std::vector<ScreenArea>& areas, std::vector<uint8_t>& rows);
 
 // The entries whose colour differs between two palettes.
 PaletteEntries ChangedEntries(const PaletteBytes& before, const PaletteBytes& after);
@@ -75,6 +86,9 @@ PaletteEntries ChangedEntries(const PaletteBytes& before, const PaletteBytes& af
 struct ScreenChanges {
   bool whole = false;             // the whole screen
   std::vector<ScreenArea> areas;  // the parts of it (the screen itself when whole)
+  // A flag a screen row: zero where the areas show what the last frame did
+  // (see TakeChangedAreas); a backend may send only the other rows.
+  std::vector<uint8_t> rows;
   bool Empty() const { return !whole && areas.empty(); }
 };
 

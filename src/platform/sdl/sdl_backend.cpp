@@ -283,7 +283,8 @@ bool PresentScaledByServer(SdlState& s, const ScreenView& view, bool whole) {
   for (int i = 0; i < kPaletteEntries; ++i)
     colours[i] = uint32_t{s.colours[i].r} << 16 | uint32_t{s.colours[i].g} << 8 | s.colours[i].b;
   s.sent.clear();
-  PresentX11Scaled(view.pixels, colours, place, width, height, whole, s.changes.areas, s.sent);
+  PresentX11Scaled(view.pixels, colours, place, width, height, whole, s.changes.areas,
+                   s.changes.rows, s.sent);
   s.serverScaled = true;
   s.drawnSurface = nullptr;  // the window surface, if any, no longer shows the window
   s.drawnWidth = width;

@@ -22,6 +22,7 @@ struct XFunctions {
   int (*xFree)(void*) = nullptr;
   int (*freePixmap)(Display*, Pixmap) = nullptr;
   int (*sync)(Display*, Bool) = nullptr;
+  int (*flush)(Display*) = nullptr;
   Bool (*queryExtension)(Display*, const char*, int*, int*, int*) = nullptr;
   Bool (*shmQueryVersion)(Display*, int*, int*, Bool*) = nullptr;
   int (*shmPixmapFormat)(Display*) = nullptr;
@@ -41,6 +42,9 @@ struct XFunctions {
                     unsigned, unsigned) = nullptr;
   void (*fillRectangle)(Display*, int, Picture, const XRenderColor*, int, int, unsigned,
                         unsigned) = nullptr;
+  void (*setClipRectangles)(Display*, Picture, int, int, const XRectangle*, int) = nullptr;
+  void (*changePicture)(Display*, Picture, unsigned long, const XRenderPictureAttributes*) =
+      nullptr;
 };
 
 struct X11Scaling {
@@ -58,6 +62,11 @@ struct X11Scaling {
   Picture source = 0;
   Picture target = 0;
   int factor = 0;  // the one the source's transform scales by
+  // The last request that reads the shared memory, by its sequence number; 0
+  // when the server has read everything sent.
+  unsigned long reading = 0;
+  bool clipped = false;           // the window's picture draws only into `clip`
+  std::vector<XRectangle> clip;  // kept to allocate nothing
 };
 
 X11Scaling& Scaling() {
@@ -75,6 +84,7 @@ bool LoadFunctions(XFunctions& x) {
          LoadX11Function(xlib, "XFree", x.xFree) &&
          LoadX11Function(xlib, "XFreePixmap", x.freePixmap) &&
          LoadX11Function(xlib, "XSync", x.sync) &&
+         LoadX11Function(xlib, "XFlush", x.flush) &&
          LoadX11Function(xlib, "XQueryExtension", x.queryExtension) &&
          LoadX11Function(xext, "XShmQueryVersion", x.shmQueryVersion) &&
          LoadX11Function(xext, "XShmPixmapFormat", x.shmPixmapFormat) &&
@@ -89,7 +99,9 @@ bool LoadFunctions(XFunctions& x) {
          LoadX11Function(xrender, "XRenderSetPictureTransform", x.setTransform) &&
          LoadX11Function(xrender, "XRenderSetPictureFilter", x.setFilter) &&
          LoadX11Function(xrender, "XRenderComposite", x.composite) &&
-         LoadX11Function(xrender, "XRenderFillRectangle", x.fillRectangle);
+         LoadX11Function(xrender, "XRenderFillRectangle", x.fillRectangle) &&
+         LoadX11Function(xrender, "XRenderSetPictureClipRectangles", x.setClipRectangles) &&
+         LoadX11Function(xrender, "XRenderChangePicture", x.changePicture);
   // clang-format on
 }
 
@@ -148,6 +160,8 @@ void FreeProgramSide(X11Scaling& s) {
   s.attached = false;
   s.pixmap = s.source = s.target = 0;
   s.factor = 0;
+  s.reading = 0;
+  s.clipped = false;
   s.active = false;
 }
 
@@ -207,6 +221,17 @@ bool FactorExact(int factor, int extent) {
          SampledPosition(last * factor + factor - 1, factor) < (last + 1) * 65536;
 }
 
+// Waits, if it must, until the server has read the memory for the last frame.
+// Every event and reply carries the sequence number of the last request the
+// server had carried out when it sent it: a key's release or the next press,
+// read since the frame was sent, already tells, and no round trip is made.
+void WaitUntilRead(X11Scaling& s) {
+  if (!s.reading) return;
+  if (static_cast<long>(LastKnownRequestProcessed(s.display) - s.reading) < 0)
+    s.x.sync(s.display, False);
+  s.reading = 0;
+}
+
 void SetFactor(X11Scaling& s, int factor) {
   if (factor == s.factor) return;
   XTransform transform{};
@@ -224,6 +249,51 @@ void ConvertArea(const X11Scaling& s, const uint8_t* screen,
     uint32_t* to = pixels + static_cast<size_t>(y) * s.width + area.x;
     for (int x = 0; x < area.width; ++x) to[x] = colours[from[x]];
   }
+}
+
+// More clip rectangles than this (a screen of scattered changes) and the
+// areas are drawn whole: the memory holds every row as the screen shows it.
+constexpr size_t kMaxClipRectangles = 2048;
+
+// Converts the rows of `area` flagged in `rows` (all of them when there are
+// no flags), and adds them to the clip as window rectangles; false when a
+// row of the area was left out.
+bool ConvertChangedRows(X11Scaling& s, const uint8_t* screen,
+                        const std::array<uint32_t, 256>& colours, const ScreenArea& area,
+                        std::span<const uint8_t> rows, const ScreenRect& place) {
+  if (rows.size() < static_cast<size_t>(area.y + area.height)) {
+    ConvertArea(s, screen, colours, area);
+    s.clip.push_back(XRectangle{static_cast<short>(place.x + area.x * s.factor),
+                                static_cast<short>(place.y + area.y * s.factor),
+                                static_cast<unsigned short>(area.width * s.factor),
+                                static_cast<unsigned short>(area.height * s.factor)});
+    return true;
+  }
+  bool all = true;
+  for (int y = area.y; y < area.y + area.height;) {
+    if (!rows[y]) {
+      all = false;
+      ++y;
+      continue;
+    }
+    const int top = y;
+    while (y < area.y + area.height && rows[y]) ++y;
+    ConvertArea(s, screen, colours, ScreenArea{area.x, top, area.width, y - top});
+    s.clip.push_back(XRectangle{static_cast<short>(place.x + area.x * s.factor),
+                                static_cast<short>(place.y + top * s.factor),
+                                static_cast<unsigned short>(area.width * s.factor),
+                                static_cast<unsigned short>((y - top) * s.factor)});
+  }
+  return all;
+}
+
+// Lets the window's picture draw everywhere again.
+void Unclip(X11Scaling& s) {
+  if (!s.clipped) return;
+  XRenderPictureAttributes none{};
+  none.clip_mask = None;
+  s.x.changePicture(s.display, s.target, CPClipMask, &none);
+  s.clipped = false;
 }
 
 void FillBlack(const X11Scaling& s, int x, int y, int width, int height) {
@@ -285,13 +355,30 @@ bool X11ScalingFits(const ScreenRect& place) {
 
 void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours,
                       const ScreenRect& place, int outputWidth, int outputHeight, bool whole,
-                      std::span<const ScreenArea> areas, std::vector<SDL_Rect>& sent) {
+                      std::span<const ScreenArea> areas, std::span<const uint8_t> rows,
+                      std::vector<SDL_Rect>& sent) {
   X11Scaling& s = Scaling();
   const int factor = place.width / s.width;
   SetFactor(s, factor);
   const ScreenArea all{0, 0, s.width, s.height};
   if (whole) areas = std::span<const ScreenArea>(&all, 1);
-  for (const ScreenArea& area : areas) ConvertArea(s, screen, colours, area);
+  WaitUntilRead(s);
+  s.clip.clear();
+  bool partial = false;
+  for (const ScreenArea& area : areas)
+    partial |= !ConvertChangedRows(s, screen, colours, area, whole ? rows.first(0) : rows, place);
+  // Rows that did not change are not drawn again: the server then writes
+  // only the rows that did (half of a picture at x2, with its lined look).
+  // The clip's coordinates are the window's, which fit the protocol's 16 bits.
+  const bool clip = partial && s.clip.size() <= kMaxClipRectangles &&
+                    outputWidth <= 32767 && outputHeight <= 32767;
+  if (clip) {
+    s.x.setClipRectangles(s.display, s.target, 0, 0, s.clip.data(),
+                          static_cast<int>(s.clip.size()));
+    s.clipped = true;
+  } else {
+    Unclip(s);
+  }
   if (whole) {
     FillBlack(s, 0, 0, outputWidth, place.y);
     FillBlack(s, 0, place.y + place.height, outputWidth, outputHeight - place.y - place.height);
@@ -308,6 +395,8 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
     if (!whole) sent.push_back(out);
   }
   if (whole) sent.push_back(SDL_Rect{0, 0, outputWidth, outputHeight});
-  // The server has read the memory once it answered this.
-  s.x.sync(s.display, False);
+  // Sent now, not waited for: the next frame waits if it comes before the
+  // server has read the memory (WaitUntilRead).
+  s.reading = NextRequest(s.display) - 1;
+  s.x.flush(s.display);
 }
