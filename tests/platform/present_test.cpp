@@ -2,6 +2,7 @@
 // or for a wait, and key checks made while a picture is drawn show nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -114,6 +115,59 @@ TEST_F(Presenting, EachFrameShowsAnewOnlyTheChangedTiles) {
     EXPECT_EQ(HeadlessPresentCount(), before + 1);
     EXPECT_EQ(HeadlessPresentedChanges().areas, step.shown);
   }
+}
+
+// Within the tiles a frame shows anew, the screen rows that changed are
+// flagged, so that a backend can leave out the others: the rows drawn, and the
+// rows that show a recoloured entry, also in a tile marked for another row.
+TEST_F(Presenting, EachFrameFlagsTheRowsThatChanged) {
+  const auto bar = [](uint8_t colour, int left, int top, int right, int bottom) {
+    SetFillStyle(kSolidFill, colour);
+    Bar(left, top, right, bottom);
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::vector<int> rows;
+  };
+  const Step steps[] = {
+      {"a picture row by row, every other row as at x2",
+       [&] {
+         for (int y = 40; y <= 46; y += 2) bar(3, 16, y, 47, y);
+       },
+       {40, 42, 44, 46}},
+      {"one pixel in a tile redrawn whole",
+       [&] {
+         bar(3, 16, 40, 23, 40);
+         PutPixel(18, 44, 4);
+       },
+       {44}},
+      {"a row drawn where the rows below show an entry recoloured",
+       [&] {
+         PutPixel(100, 80, 5);
+         DacSetEntry(6, 9, 9, 9);
+       },
+       {80, 83, 84}},
+      {"an entry two rows show", [] { DacSetEntry(6, 1, 1, 1); }, {83, 84}},
+  };
+  bar(6, 96, 83, 103, 84);  // entry 6 in rows 83 and 84 of one tile
+  KeyPressed();             // the first frame
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int before = HeadlessPresentCount();
+    step.change();
+    KeyPressed();
+    ASSERT_EQ(HeadlessPresentCount(), before + 1);
+    const ScreenChanges& changes = HeadlessPresentedChanges();
+    std::vector<int> flagged;
+    for (size_t y = 0; y < changes.rows.size(); ++y)
+      if (changes.rows[y]) flagged.push_back(static_cast<int>(y));
+    EXPECT_EQ(flagged, step.rows);
+  }
+  ClearDevice();
+  KeyPressed();
+  const std::vector<uint8_t>& rows = HeadlessPresentedChanges().rows;
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), 0), 0) << "a clear flags every row";
 }
 
 }  // namespace

@@ -324,6 +324,19 @@ void SendsOnlyTheChangedTilesAndShowsTheWholeScreen(const std::string& display, 
        [] { DacSetEntry(kAlone, 10, 20, 30); },
        {{608, 400, 80, 64}}},
       {"an entry no pixel shows", [] { DacSetEntry(250, 1, 2, 3); }, {}},
+      // Only the rows drawn are sent again: the window must still show the
+      // rows between as they were.
+      {"every other row of two tiles, as a picture at x2",
+       [] {
+         for (int y = 104; y <= 110; y += 2) FillBar(kPink, 200, y, 215, y);
+       },
+       {{400, 208, 32, 16}}},
+      {"a row redrawn where the rows below show an entry recoloured",
+       [] {
+         FillBar(kGreenish, 304, 200, 311, 200);
+         DacSetEntry(kAlone, 40, 50, 60);
+       },
+       {{608, 400, 80, 64}}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
