@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/sdl/sdl_x11_library.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
@@ -247,7 +251,20 @@ void ConvertArea(const X11Scaling& s, const uint8_t* screen,
   for (int y = area.y; y < area.y + area.height; ++y) {
     const uint8_t* from = screen + static_cast<size_t>(y) * s.width + area.x;
     uint32_t* to = pixels + static_cast<size_t>(y) * s.width + area.x;
-    for (int x = 0; x < area.width; ++x) to[x] = colours[from[x]];
+    int x = 0;
+#if defined(__SSE2__)
+    // Streamed past the cache: the server reads the memory next, on another
+    // core, and this core would only fetch the lines to overwrite them.
+    for (; x < area.width && reinterpret_cast<uintptr_t>(to + x) % 16 != 0; ++x)
+      to[x] = colours[from[x]];
+    for (; x + 4 <= area.width; x += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(to + x),
+                       _mm_set_epi32(static_cast<int>(colours[from[x + 3]]),
+                                     static_cast<int>(colours[from[x + 2]]),
+                                     static_cast<int>(colours[from[x + 1]]),
+                                     static_cast<int>(colours[from[x]])));
+#endif
+    for (; x < area.width; ++x) to[x] = colours[from[x]];
   }
 }
 
@@ -398,5 +415,8 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
   // Sent now, not waited for: the next frame waits if it comes before the
   // server has read the memory (WaitUntilRead).
   s.reading = NextRequest(s.display) - 1;
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed pixels are in memory before the server is asked
+#endif
   s.x.flush(s.display);
 }
