@@ -7,6 +7,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "picture/flash.h"
 #include "picture/options.h"
 #include "platform/graphics.h"
@@ -90,6 +94,21 @@ void RepeatCodes(std::span<const uint8_t> codes, uint8_t* out) {
     out += Scale;
   }
 }
+
+#if defined(__SSE2__)
+// The file manager's preview: sixteen codes a register, each byte paired
+// with itself.
+template <>
+void RepeatCodes<2>(std::span<const uint8_t> codes, uint8_t* out) {
+  size_t i = 0;
+  for (; i + 16 <= codes.size(); i += 16, out += 32) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes.data() + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(v, v));
+  }
+  for (; i < codes.size(); ++i, out += 2) out[0] = out[1] = codes[i];
+}
+#endif
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <bit>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 #include "platform/sdl/sdl_x11_library.h"
@@ -51,6 +51,12 @@ struct XFunctions {
       nullptr;
 };
 
+// The colours as byte planes (blue, green, red, the unused top byte) of 16
+// entries each, for a table lookup of sixteen pixels at once.
+struct ColourPlanes {
+  alignas(16) uint8_t bytes[16][4][16];
+};
+
 struct X11Scaling {
   bool loaded = false;  // the libraries were looked for (found or not)
   bool usable = false;  // and every function is there
@@ -71,6 +77,7 @@ struct X11Scaling {
   unsigned long reading = 0;
   bool clipped = false;           // the window's picture draws only into `clip`
   std::vector<XRectangle> clip;  // kept to allocate nothing
+  ColourPlanes planes;
 };
 
 X11Scaling& Scaling() {
@@ -245,26 +252,73 @@ void SetFactor(X11Scaling& s, int factor) {
   s.factor = factor;
 }
 
+void SplitColours(const std::array<uint32_t, 256>& colours, ColourPlanes& planes) {
+  for (int i = 0; i < 256; ++i)
+    for (int plane = 0; plane < 4; ++plane)
+      planes.bytes[i >> 4][plane][i & 15] = static_cast<uint8_t>(colours[i] >> (8 * plane));
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels whose entries share their high four bits (the Spectrum's
+// sixteen colours, the text of the panels) are looked up with one shuffle a
+// byte plane; other runs of sixteen one by one. The pixels are streamed past
+// the cache: the server reads them next, on another core, and this core
+// would only fetch the lines to overwrite them.
+__attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint32_t* to,
+                                                      int count,
+                                                      const std::array<uint32_t, 256>& colours,
+                                                      const ColourPlanes& planes) {
+  int x = 0;
+  for (; x < count && reinterpret_cast<uintptr_t>(to + x) % 16 != 0; ++x) to[x] = colours[from[x]];
+  const __m128i high = _mm_set1_epi8(static_cast<char>(0xF0));
+  for (; x + 16 <= count; x += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+    const int group = from[x] >> 4;
+    const __m128i same =
+        _mm_cmpeq_epi8(_mm_and_si128(v, high), _mm_set1_epi8(static_cast<char>(group << 4)));
+    if (_mm_movemask_epi8(same) != 0xFFFF) {
+      for (int k = 0; k < 16; ++k) to[x + k] = colours[from[x + k]];
+      continue;
+    }
+    // The low four bits index the group's table (a shuffle gives zero for
+    // an index with its top bit set).
+    const __m128i index = _mm_andnot_si128(high, v);
+    const auto* table = reinterpret_cast<const __m128i*>(planes.bytes[group]);
+    const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(table), index);
+    const __m128i green = _mm_shuffle_epi8(_mm_load_si128(table + 1), index);
+    const __m128i red = _mm_shuffle_epi8(_mm_load_si128(table + 2), index);
+    const __m128i top = _mm_shuffle_epi8(_mm_load_si128(table + 3), index);
+    const __m128i low = _mm_unpacklo_epi8(blue, green), lowTop = _mm_unpacklo_epi8(red, top);
+    const __m128i hi = _mm_unpackhi_epi8(blue, green), hiTop = _mm_unpackhi_epi8(red, top);
+    auto* out = reinterpret_cast<__m128i*>(to + x);
+    _mm_stream_si128(out, _mm_unpacklo_epi16(low, lowTop));
+    _mm_stream_si128(out + 1, _mm_unpackhi_epi16(low, lowTop));
+    _mm_stream_si128(out + 2, _mm_unpacklo_epi16(hi, hiTop));
+    _mm_stream_si128(out + 3, _mm_unpackhi_epi16(hi, hiTop));
+  }
+  for (; x < count; ++x) to[x] = colours[from[x]];
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
 void ConvertArea(const X11Scaling& s, const uint8_t* screen,
-                 const std::array<uint32_t, 256>& colours, const ScreenArea& area) {
+                 const std::array<uint32_t, 256>& colours, const ColourPlanes& planes,
+                 const ScreenArea& area) {
   auto* pixels = reinterpret_cast<uint32_t*>(s.segment.shmaddr);
   for (int y = area.y; y < area.y + area.height; ++y) {
     const uint8_t* from = screen + static_cast<size_t>(y) * s.width + area.x;
     uint32_t* to = pixels + static_cast<size_t>(y) * s.width + area.x;
-    int x = 0;
-#if defined(__SSE2__)
-    // Streamed past the cache: the server reads the memory next, on another
-    // core, and this core would only fetch the lines to overwrite them.
-    for (; x < area.width && reinterpret_cast<uintptr_t>(to + x) % 16 != 0; ++x)
-      to[x] = colours[from[x]];
-    for (; x + 4 <= area.width; x += 4)
-      _mm_stream_si128(reinterpret_cast<__m128i*>(to + x),
-                       _mm_set_epi32(static_cast<int>(colours[from[x + 3]]),
-                                     static_cast<int>(colours[from[x + 2]]),
-                                     static_cast<int>(colours[from[x + 1]]),
-                                     static_cast<int>(colours[from[x]])));
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasSsse3()) {
+      ConvertRowSsse3(from, to, area.width, colours, planes);
+      continue;
+    }
 #endif
-    for (; x < area.width; ++x) to[x] = colours[from[x]];
+    for (int x = 0; x < area.width; ++x) to[x] = colours[from[x]];
   }
 }
 
@@ -276,10 +330,11 @@ constexpr size_t kMaxClipRectangles = 2048;
 // no flags), and adds them to the clip as window rectangles; false when a
 // row of the area was left out.
 bool ConvertChangedRows(X11Scaling& s, const uint8_t* screen,
-                        const std::array<uint32_t, 256>& colours, const ScreenArea& area,
-                        std::span<const uint8_t> rows, const ScreenRect& place) {
+                        const std::array<uint32_t, 256>& colours, const ColourPlanes& planes,
+                        const ScreenArea& area, std::span<const uint8_t> rows,
+                        const ScreenRect& place) {
   if (rows.size() < static_cast<size_t>(area.y + area.height)) {
-    ConvertArea(s, screen, colours, area);
+    ConvertArea(s, screen, colours, planes, area);
     s.clip.push_back(XRectangle{static_cast<short>(place.x + area.x * s.factor),
                                 static_cast<short>(place.y + area.y * s.factor),
                                 static_cast<unsigned short>(area.width * s.factor),
@@ -295,7 +350,7 @@ bool ConvertChangedRows(X11Scaling& s, const uint8_t* screen,
     }
     const int top = y;
     while (y < area.y + area.height && rows[y]) ++y;
-    ConvertArea(s, screen, colours, ScreenArea{area.x, top, area.width, y - top});
+    ConvertArea(s, screen, colours, planes, ScreenArea{area.x, top, area.width, y - top});
     s.clip.push_back(XRectangle{static_cast<short>(place.x + area.x * s.factor),
                                 static_cast<short>(place.y + top * s.factor),
                                 static_cast<unsigned short>(area.width * s.factor),
@@ -381,9 +436,11 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
   if (whole) areas = std::span<const ScreenArea>(&all, 1);
   WaitUntilRead(s);
   s.clip.clear();
+  SplitColours(colours, s.planes);
   bool partial = false;
   for (const ScreenArea& area : areas)
-    partial |= !ConvertChangedRows(s, screen, colours, area, whole ? rows.first(0) : rows, place);
+    partial |= !ConvertChangedRows(s, screen, colours, s.planes, area,
+                                   whole ? rows.first(0) : rows, place);
   // Rows that did not change are not drawn again: the server then writes
   // only the rows that did (half of a picture at x2, with its lined look).
   // The clip's coordinates are the window's, which fit the protocol's 16 bits.
@@ -415,7 +472,7 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
   // Sent now, not waited for: the next frame waits if it comes before the
   // server has read the memory (WaitUntilRead).
   s.reading = NextRequest(s.display) - 1;
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
   _mm_sfence();  // the streamed pixels are in memory before the server is asked
 #endif
   s.x.flush(s.display);
