@@ -261,9 +261,9 @@ void SplitColours(const std::array<uint32_t, 256>& colours, ColourPlanes& planes
 #if defined(__x86_64__) || defined(__i386__)
 // Sixteen pixels whose entries share their high four bits (the Spectrum's
 // sixteen colours, the text of the panels) are looked up with one shuffle a
-// byte plane; other runs of sixteen one by one. The pixels are streamed past
-// the cache: the server reads them next, on another core, and this core
-// would only fetch the lines to overwrite them.
+// byte plane; other runs of sixteen one by one. (Stores that bypass the
+// cache measured no better: the server reads the pixels right after, and
+// then from memory.)
 __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint32_t* to,
                                                       int count,
                                                       const std::array<uint32_t, 256>& colours,
@@ -291,10 +291,10 @@ __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint3
     const __m128i low = _mm_unpacklo_epi8(blue, green), lowTop = _mm_unpacklo_epi8(red, top);
     const __m128i hi = _mm_unpackhi_epi8(blue, green), hiTop = _mm_unpackhi_epi8(red, top);
     auto* out = reinterpret_cast<__m128i*>(to + x);
-    _mm_stream_si128(out, _mm_unpacklo_epi16(low, lowTop));
-    _mm_stream_si128(out + 1, _mm_unpackhi_epi16(low, lowTop));
-    _mm_stream_si128(out + 2, _mm_unpacklo_epi16(hi, hiTop));
-    _mm_stream_si128(out + 3, _mm_unpackhi_epi16(hi, hiTop));
+    _mm_store_si128(out, _mm_unpacklo_epi16(low, lowTop));
+    _mm_store_si128(out + 1, _mm_unpackhi_epi16(low, lowTop));
+    _mm_store_si128(out + 2, _mm_unpacklo_epi16(hi, hiTop));
+    _mm_store_si128(out + 3, _mm_unpackhi_epi16(hi, hiTop));
   }
   for (; x < count; ++x) to[x] = colours[from[x]];
 }
@@ -472,8 +472,5 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
   // Sent now, not waited for: the next frame waits if it comes before the
   // server has read the memory (WaitUntilRead).
   s.reading = NextRequest(s.display) - 1;
-#if defined(__x86_64__) || defined(__i386__)
-  _mm_sfence();  // the streamed pixels are in memory before the server is asked
-#endif
   s.x.flush(s.display);
 }
