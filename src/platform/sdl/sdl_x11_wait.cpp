@@ -34,6 +34,11 @@ struct X11WaitState {
   // for the next wait.
   std::atomic<bool> foreignPush{false};
   uint32_t ownWakeEvent = 0;  // pushed only while SDL's wait is under way
+  // When the connection was last read, and whether the wait saw it readable
+  // since: a key makes several takes within a millisecond, and reading the
+  // connection for each would cost a system call each for nothing.
+  uint64_t lastReadMs = 0;
+  bool readable = true;
 };
 
 X11WaitState& WaitState() {
@@ -102,6 +107,7 @@ bool X11Wait(int timeoutMs) {
   // would not see them.
   if ((!lost && w.pending(w.display) > 0) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
     return true;
+  w.lastReadMs = SDL_GetTicks64();
   pollfd fds[2] = {{w.wakeFd.load(), POLLIN, 0}, {lost ? -1 : w.connection, POLLIN, 0}};
   // An interrupted wait (a signal) returns like an event: the caller looks.
   if (poll(fds, 2, timeoutMs) > 0 && (fds[0].revents & POLLIN)) {
@@ -109,16 +115,24 @@ bool X11Wait(int timeoutMs) {
     while (read(fds[0].fd, &count, sizeof count) < 0 && errno == EINTR) {
     }
   }
+  w.readable = true;
   return true;
 }
 
 bool X11EventsMayWait() {
   X11WaitState& w = WaitState();
   if (!w.active || X11ConnectionLost()) return true;
+  if (w.eventsQueued(w.display, QueuedAlready) > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+    return true;
+  // The connection itself is read after a wait, and otherwise at most once a
+  // millisecond: a key typed meanwhile is seen by the next take or wait.
+  const uint64_t now = SDL_GetTicks64();
+  if (!w.readable && now == w.lastReadMs) return false;
+  w.readable = false;
+  w.lastReadMs = now;
   // Read, not flushed: requests made since (the title) go with the frame that
   // follows, or with the flush before the next wait, in one write.
-  return w.eventsQueued(w.display, QueuedAfterReading) > 0 ||
-         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  return w.eventsQueued(w.display, QueuedAfterReading) > 0;
 }
 
 bool X11WakePending() {

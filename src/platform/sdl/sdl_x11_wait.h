@@ -24,8 +24,9 @@ bool X11Wait(int timeoutMs);
 // From any thread: ends the wait, or the next one when none is under way.
 void X11WakeWait();
 // Whether an event pump could find anything: the X connection or SDL's queue
-// holds events (one read of the connection; what Xlib holds to send stays
-// there). True when that cannot be known (not on X11).
+// holds events (one read of the connection, after a wait or at most once a
+// millisecond; what Xlib holds to send stays there). True when that cannot be
+// known (not on X11).
 bool X11EventsMayWait();
 // A wake came that no wait took yet.
 bool X11WakePending();
