@@ -261,7 +261,8 @@ void SplitColours(const std::array<uint32_t, 256>& colours, ColourPlanes& planes
 #if defined(__x86_64__) || defined(__i386__)
 // Sixteen pixels whose entries share their high four bits (the Spectrum's
 // sixteen colours, the text of the panels) are looked up with one shuffle a
-// byte plane; other runs of sixteen one by one. (Stores that bypass the
+// byte plane, those of two or three such groups with one a group and plane;
+// others one by one. (Stores that bypass the
 // cache measured no better: the server reads the pixels right after, and
 // then from memory.)
 __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint32_t* to,
@@ -273,21 +274,28 @@ __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint3
   const __m128i high = _mm_set1_epi8(static_cast<char>(0xF0));
   for (; x + 16 <= count; x += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-    const int group = from[x] >> 4;
-    const __m128i same =
-        _mm_cmpeq_epi8(_mm_and_si128(v, high), _mm_set1_epi8(static_cast<char>(group << 4)));
-    if (_mm_movemask_epi8(same) != 0xFFFF) {
+    // The low four bits index a group's table (a shuffle gives zero for an
+    // index with its top bit set); a FLASH cell's two entries lie in two
+    // groups, so up to three groups are looked up and their lanes merged.
+    const __m128i index = _mm_andnot_si128(high, v);
+    const __m128i groupOf = _mm_and_si128(v, high);
+    __m128i blue = _mm_setzero_si128(), green = blue, red = blue, top = blue;
+    int left = 0xFFFF;
+    for (int groups = 0; left != 0 && groups < 3; ++groups) {
+      const int group = from[x + std::countr_zero(static_cast<unsigned>(left))] >> 4;
+      const __m128i in = _mm_cmpeq_epi8(groupOf, _mm_set1_epi8(static_cast<char>(group << 4)));
+      left &= ~_mm_movemask_epi8(in);
+      const auto* table = reinterpret_cast<const __m128i*>(planes.bytes[group]);
+      blue = _mm_or_si128(blue, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table), index)));
+      green =
+          _mm_or_si128(green, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 1), index)));
+      red = _mm_or_si128(red, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 2), index)));
+      top = _mm_or_si128(top, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 3), index)));
+    }
+    if (left != 0) {
       for (int k = 0; k < 16; ++k) to[x + k] = colours[from[x + k]];
       continue;
     }
-    // The low four bits index the group's table (a shuffle gives zero for
-    // an index with its top bit set).
-    const __m128i index = _mm_andnot_si128(high, v);
-    const auto* table = reinterpret_cast<const __m128i*>(planes.bytes[group]);
-    const __m128i blue = _mm_shuffle_epi8(_mm_load_si128(table), index);
-    const __m128i green = _mm_shuffle_epi8(_mm_load_si128(table + 1), index);
-    const __m128i red = _mm_shuffle_epi8(_mm_load_si128(table + 2), index);
-    const __m128i top = _mm_shuffle_epi8(_mm_load_si128(table + 3), index);
     const __m128i low = _mm_unpacklo_epi8(blue, green), lowTop = _mm_unpacklo_epi8(red, top);
     const __m128i hi = _mm_unpackhi_epi8(blue, green), hiTop = _mm_unpackhi_epi8(red, top);
     auto* out = reinterpret_cast<__m128i*>(to + x);
