@@ -141,15 +141,22 @@ void DropUnchangedTiles(ChangeMap& map, const uint8_t* pixels) {
   std::vector<uint8_t>& differs = map.differs;
   for (int ty = 0; ty < map.tilesHigh; ++ty) {
     uint8_t* tileRow = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
-    if (std::none_of(tileRow, tileRow + map.tilesWide, [](uint8_t t) { return t != 0; })) continue;
+    const uint8_t* firstMarked =
+        std::find_if(tileRow, tileRow + map.tilesWide, [](uint8_t t) { return t != 0; });
+    if (firstMarked == tileRow + map.tilesWide) continue;
+    const int first = static_cast<int>(firstMarked - tileRow);
+    int last = map.tilesWide - 1;
+    while (!tileRow[last]) --last;
     differs.assign(static_cast<size_t>(map.tilesWide), 0);
     const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
-    // The whole width of each row is compared: a tile not marked holds what
+    // From the first marked tile to the last: a tile not marked holds what
     // was taken already, so it compares equal and stays unmarked.
+    const int left = first * kChangeTileSize;
+    const int span = std::min((last + 1) * kChangeTileSize, map.width) - left;
     for (int y = top; y < bottom; ++y) {
-      const uint8_t* now = pixels + static_cast<size_t>(y) * map.width;
-      uint8_t* was = map.taken.data() + static_cast<size_t>(y) * map.width;
-      map.rows[y] = CompareRow(now, was, map.width, differs.data());
+      const uint8_t* now = pixels + static_cast<size_t>(y) * map.width + left;
+      uint8_t* was = map.taken.data() + static_cast<size_t>(y) * map.width + left;
+      map.rows[y] = CompareRow(now, was, span, differs.data() + first);
     }
     std::copy(differs.begin(), differs.end(), tileRow);
   }
