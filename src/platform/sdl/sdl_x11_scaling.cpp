@@ -47,8 +47,8 @@ struct XFunctions {
   void (*fillRectangle)(Display*, int, Picture, const XRenderColor*, int, int, unsigned,
                         unsigned) = nullptr;
   void (*setClipRectangles)(Display*, Picture, int, int, const XRectangle*, int) = nullptr;
-  void (*changePicture)(Display*, Picture, unsigned long, const XRenderPictureAttributes*) =
-      nullptr;
+  void (*changePicture)(Display*, Picture, unsigned long,
+                        const XRenderPictureAttributes*) = nullptr;
 };
 
 // The colours as byte planes (blue, green, red, the unused top byte) of 16
@@ -75,7 +75,7 @@ struct X11Scaling {
   // The last request that reads the shared memory, by its sequence number; 0
   // when the server has read everything sent.
   unsigned long reading = 0;
-  bool clipped = false;           // the window's picture draws only into `clip`
+  bool clipped = false;          // the window's picture draws only into `clip`
   std::vector<XRectangle> clip;  // kept to allocate nothing
   ColourPlanes planes;
 };
@@ -262,11 +262,9 @@ void SplitColours(const std::array<uint32_t, 256>& colours, ColourPlanes& planes
 // Sixteen pixels whose entries share their high four bits (the Spectrum's
 // sixteen colours, the text of the panels) are looked up with one shuffle a
 // byte plane, those of two or three such groups with one a group and plane;
-// others one by one. (Stores that bypass the
-// cache measured no better: the server reads the pixels right after, and
-// then from memory.)
-__attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint32_t* to,
-                                                      int count,
+// others one by one. (Stores that bypass the cache measured no better: the
+// server reads the pixels right after, and then from memory.)
+__attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint32_t* to, int count,
                                                       const std::array<uint32_t, 256>& colours,
                                                       const ColourPlanes& planes) {
   int x = 0;
@@ -287,10 +285,12 @@ __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint3
       left &= ~_mm_movemask_epi8(in);
       const auto* table = reinterpret_cast<const __m128i*>(planes.bytes[group]);
       blue = _mm_or_si128(blue, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table), index)));
-      green =
-          _mm_or_si128(green, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 1), index)));
-      red = _mm_or_si128(red, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 2), index)));
-      top = _mm_or_si128(top, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 3), index)));
+      green = _mm_or_si128(green,
+                           _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 1), index)));
+      red =
+          _mm_or_si128(red, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 2), index)));
+      top =
+          _mm_or_si128(top, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 3), index)));
     }
     if (left != 0) {
       for (int k = 0; k < 16; ++k) to[x + k] = colours[from[x + k]];
@@ -447,13 +447,13 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
   SplitColours(colours, s.planes);
   bool partial = false;
   for (const ScreenArea& area : areas)
-    partial |= !ConvertChangedRows(s, screen, colours, s.planes, area,
-                                   whole ? rows.first(0) : rows, place);
+    partial |= !ConvertChangedRows(s, screen, colours, s.planes, area, whole ? rows.first(0) : rows,
+                                   place);
   // Rows that did not change are not drawn again: the server then writes
   // only the rows that did (half of a picture at x2, with its lined look).
   // The clip's coordinates are the window's, which fit the protocol's 16 bits.
-  const bool clip = partial && s.clip.size() <= kMaxClipRectangles &&
-                    outputWidth <= 32767 && outputHeight <= 32767;
+  const bool clip = partial && s.clip.size() <= kMaxClipRectangles && outputWidth <= 32767 &&
+                    outputHeight <= 32767;
   if (clip) {
     s.x.setClipRectangles(s.display, s.target, 0, 0, s.clip.data(),
                           static_cast<int>(s.clip.size()));

@@ -37,9 +37,10 @@ bool X11ScalingFits(const ScreenRect& place);
 // `colours` (0x00RRGGBB) and has the server draw them scaled into `place` of
 // an output of outputWidth x outputHeight window pixels; `whole` paints the
 // rest black. Of the areas only the screen rows flagged in `rows` are
-// converted and drawn (see ScreenChanges); all of them when it is empty. Sends the requests without waiting for them; a frame that comes
-// before the server has read the shared memory for the last one waits for
-// that first. The window rectangles drawn go into `sent`.
+// converted and drawn (see ScreenChanges); all of them when it is empty.
+// Sends the requests without waiting for them; a frame that comes before the
+// server has read the shared memory for the last one waits for that first.
+// The window rectangles drawn go into `sent`.
 void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& colours,
                       const ScreenRect& place, int outputWidth, int outputHeight, bool whole,
                       std::span<const ScreenArea> areas, std::span<const uint8_t> rows,
