@@ -79,6 +79,7 @@ bool StartX11Wait(SDL_Window* window, uint32_t ownWakeEvent) {
   w.mainThread = SDL_ThreadID();
   w.ownWakeEvent = ownWakeEvent;
   w.foreignPush = false;
+  w.readable = true;
   w.active = w.connection >= 0;
   if (w.active) SDL_AddEventWatch(&WatchPushes, nullptr);
   return w.active.load();
