@@ -85,7 +85,13 @@ int XvfbPid() {
 void StopXvfb() {
   if (xvfbPid <= 0) return;
   kill(xvfbPid, SIGTERM);
-  waitpid(xvfbPid, nullptr, 0);
+  // A SIGTERM that comes just before Xvfb's wait for clients is only acted
+  // on when that wait ends (ten minutes idle): after a while it is killed.
+  for (int i = 0; i < 200 && waitpid(xvfbPid, nullptr, WNOHANG) == 0; ++i) usleep(10000);
+  if (waitpid(xvfbPid, nullptr, WNOHANG) == 0) {
+    kill(xvfbPid, SIGKILL);
+    waitpid(xvfbPid, nullptr, 0);
+  }
   xvfbPid = -1;
 }
 
