@@ -14,6 +14,11 @@ namespace {
 
 class Presenting : public ScreenTest {};
 
+void SolidBar(uint8_t colour, int left, int top, int right, int bottom) {
+  SetFillStyle(kSolidFill, colour);
+  Bar(left, top, right, bottom);
+}
+
 TEST_F(Presenting, TheFirstFrameIsTheFirstDrawingOrWait) {
   KeyPressed();
   WaitForRetrace();  // the screen is still the start's blank one
@@ -62,10 +67,6 @@ TEST_F(Presenting, KeyChecksWhileDrawingDropKeysAndShowNothing) {
 // show a changed entry.
 TEST_F(Presenting, EachFrameShowsAnewOnlyTheChangedTiles) {
   using Areas = std::vector<ScreenArea>;
-  const auto bar = [](uint8_t colour, int left, int top, int right, int bottom) {
-    SetFillStyle(kSolidFill, colour);
-    Bar(left, top, right, bottom);
-  };
   struct Step {
     const char* name;
     std::function<void()> change;
@@ -73,15 +74,15 @@ TEST_F(Presenting, EachFrameShowsAnewOnlyTheChangedTiles) {
   };
   const Step steps[] = {
       {"an L of two bars",
-       [&] {
-         bar(5, 8, 8, 23, 23);   // tiles 1..2 x 1..2
-         bar(5, 8, 24, 47, 31);  // tiles 1..5 x 3
+       [] {
+         SolidBar(5, 8, 8, 23, 23);   // tiles 1..2 x 1..2
+         SolidBar(5, 8, 24, 47, 31);  // tiles 1..5 x 3
        },
        {{8, 8, 16, 16}, {8, 24, 40, 8}}},
-      {"the same again", [&] { bar(5, 8, 8, 23, 23); }, {}},
+      {"the same again", [] { SolidBar(5, 8, 8, 23, 23); }, {}},
       {"one pixel changed in a redrawn bar",
-       [&] {
-         bar(5, 8, 8, 23, 23);
+       [] {
+         SolidBar(5, 8, 8, 23, 23);
          PutPixel(20, 20, 6);
        },
        {{16, 16, 8, 8}}},
@@ -121,10 +122,6 @@ TEST_F(Presenting, EachFrameShowsAnewOnlyTheChangedTiles) {
 // flagged, so that a backend can leave out the others: the rows drawn, and the
 // rows that show a recoloured entry, also in a tile marked for another row.
 TEST_F(Presenting, EachFrameFlagsTheRowsThatChanged) {
-  const auto bar = [](uint8_t colour, int left, int top, int right, int bottom) {
-    SetFillStyle(kSolidFill, colour);
-    Bar(left, top, right, bottom);
-  };
   struct Step {
     const char* name;
     std::function<void()> change;
@@ -132,26 +129,26 @@ TEST_F(Presenting, EachFrameFlagsTheRowsThatChanged) {
   };
   const Step steps[] = {
       {"a picture row by row, every other row as at x2",
-       [&] {
-         for (int y = 40; y <= 46; y += 2) bar(3, 16, y, 47, y);
+       [] {
+         for (int y = 40; y <= 46; y += 2) SolidBar(3, 16, y, 47, y);
        },
        {40, 42, 44, 46}},
       {"one pixel in a tile redrawn whole",
-       [&] {
-         bar(3, 16, 40, 23, 40);
+       [] {
+         SolidBar(3, 16, 40, 23, 40);
          PutPixel(18, 44, 4);
        },
        {44}},
       {"a row drawn where the rows below show an entry recoloured",
-       [&] {
+       [] {
          PutPixel(100, 80, 5);
          DacSetEntry(6, 9, 9, 9);
        },
        {80, 83, 84}},
       {"an entry two rows show", [] { DacSetEntry(6, 1, 1, 1); }, {83, 84}},
   };
-  bar(6, 96, 83, 103, 84);  // entry 6 in rows 83 and 84 of one tile
-  KeyPressed();             // the first frame
+  SolidBar(6, 96, 83, 103, 84);  // entry 6 in rows 83 and 84 of one tile
+  KeyPressed();                  // the first frame
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     const int before = HeadlessPresentCount();

@@ -335,29 +335,23 @@ void ConvertArea(const X11Scaling& s, const uint8_t* screen,
 constexpr size_t kMaxClipRectangles = 2048;
 
 // Converts the rows of `area` flagged in `rows` (all of them when there are
-// no flags), and adds them to the clip as window rectangles; false when a
-// row of the area was left out.
+// no flags), and adds them to the clip as window rectangles, a run of rows
+// each; false when a row of the area was left out.
 bool ConvertChangedRows(X11Scaling& s, const uint8_t* screen,
                         const std::array<uint32_t, 256>& colours, const ColourPlanes& planes,
                         const ScreenArea& area, std::span<const uint8_t> rows,
                         const ScreenRect& place) {
-  if (rows.size() < static_cast<size_t>(area.y + area.height)) {
-    ConvertArea(s, screen, colours, planes, area);
-    s.clip.push_back(XRectangle{static_cast<short>(place.x + area.x * s.factor),
-                                static_cast<short>(place.y + area.y * s.factor),
-                                static_cast<unsigned short>(area.width * s.factor),
-                                static_cast<unsigned short>(area.height * s.factor)});
-    return true;
-  }
+  const int bottom = area.y + area.height;
+  const bool flagged = rows.size() >= static_cast<size_t>(bottom);
   bool all = true;
-  for (int y = area.y; y < area.y + area.height;) {
-    if (!rows[y]) {
+  for (int y = area.y; y < bottom;) {
+    if (flagged && !rows[y]) {
       all = false;
       ++y;
       continue;
     }
     const int top = y;
-    while (y < area.y + area.height && rows[y]) ++y;
+    while (y < bottom && (!flagged || rows[y])) ++y;
     ConvertArea(s, screen, colours, planes, ScreenArea{area.x, top, area.width, y - top});
     s.clip.push_back(XRectangle{static_cast<short>(place.x + area.x * s.factor),
                                 static_cast<short>(place.y + top * s.factor),
