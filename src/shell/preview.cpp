@@ -7,7 +7,9 @@
 #include "panels/view_state.h"
 #include "picture/engine.h"
 #include "picture/options.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
+#include "shell/title.h"
 #include "ui/main_screen.h"
 
 namespace {
@@ -22,6 +24,9 @@ uint8_t PreviewScale() {
 }  // namespace
 
 void Preview() {
+  // One call sequence: the title that follows takes the previewed file's
+  // host path from the open that read it instead of looking it up again.
+  const DosCallSequence sequence;
   const uint8_t picMode = Options().picMode;
   const ViewState& v = View();
   const Panel& panel = Panels()[v.activePanel];
@@ -29,8 +34,9 @@ void Preview() {
     // Only an empty root has no entries: there is nothing under the cursor.
     ClearPictureArea(v.previewX, -1, PreviewScale());
   } else if (EntryIsPicture(panel, panel.cursor)) {
-    if (!LoadEntryPicture(v.previewX, -1, panel, panel.cursor, PreviewScale()))
-      ShowUnknownFormat();
+    const bool shown = LoadEntryPicture(v.previewX, -1, panel, panel.cursor, PreviewScale());
+    NotePreviewedEntry(panel);
+    if (!shown) ShowUnknownFormat();
   } else if (panel.Entry(panel.cursor).isDirectory) {
     ClearPictureArea(v.previewX, -1, PreviewScale());
   } else {

@@ -45,7 +45,27 @@ std::string HostPathOf(std::string_view dosName) {
   return host.lexically_normal().string();
 }
 
+// The host path of the file the preview read last, found from its open.
+struct PreviewedEntry {
+  bool kept = false;
+  std::string dosName;  // the entry's DOS path, as the title forms it
+  std::string host;
+};
+
+PreviewedEntry& Previewed() {
+  static PreviewedEntry entry;
+  return entry;
+}
+
+// The DOS path of the entry `name` of the panel's folder.
+std::string EntryDosPath(const Panel& active, std::string_view name) {
+  std::string dosName(active.path.View());
+  if (!dosName.empty() && dosName.back() != '\\') dosName += '\\';
+  return dosName.append(name);
+}
+
 void ShowTitle(std::string_view first, std::string_view second) {
+  Previewed().kept = false;
   std::string title(kProgramName);
   for (std::string_view part : {first, second})
     if (!part.empty()) title.append(kSeparator).append(DisplayableName(part));
@@ -70,23 +90,46 @@ std::string DisplayableName(std::string_view hostName) {
   return shown;
 }
 
+void NotePreviewedEntry(const Panel& active) {
+  PreviewedEntry& previewed = Previewed();
+  previewed.kept = false;
+  if (active.container || active.count == 0 || active.cursor < 1 || active.cursor > active.count)
+    return;
+  const std::string_view name = active.Entry(active.cursor).name.View();
+  // The name as the preview opened it, in the current directory: the lookup
+  // that open kept answers it without asking the host again.
+  std::filesystem::path host;
+  if (name == kParentName || !DosToHostPath(name, host)) return;
+  previewed = {true, EntryDosPath(active, name), host.lexically_normal().string()};
+}
+
 void ShowFileManagerTitle(const Panel& active) {
   // The folder's host path and the entry's reach the same directories: the
   // second lookup trusts what the first took of them, as one call sequence.
   const DosCallSequence sequence;
-  const std::string folder = HostPathOf(active.path.View());
+  std::string folder;
   std::string entry;
   if (active.count > 0 && active.cursor >= 1 && active.cursor <= active.count) {
     const std::string name(active.Entry(active.cursor).name.View());
     if (name == kParentName) {
       entry = name;
     } else {
-      std::string dosName(active.path.View());
-      if (!dosName.empty() && dosName.back() != '\\') dosName += '\\';
-      const std::string host = HostPathOf(dosName + name);
-      entry = host.empty() ? name : std::filesystem::path(host).filename().string();
+      const std::string dosName = EntryDosPath(active, name);
+      const PreviewedEntry& previewed = Previewed();
+      const std::string host = previewed.kept && previewed.dosName == dosName
+                                   ? previewed.host
+                                   : HostPathOf(dosName);
+      if (host.empty()) {
+        entry = name;
+      } else {
+        // The entry's host path is its folder's and its own name.
+        const std::filesystem::path path(host);
+        entry = path.filename().string();
+        folder = path.parent_path().string();
+      }
     }
   }
+  if (folder.empty()) folder = HostPathOf(active.path.View());
   ShowTitle(folder, entry);
 }
 

@@ -9,6 +9,10 @@ struct Panel;
 
 // "Velonyx — <host folder of the panel> — <host name under the cursor>".
 void ShowFileManagerTitle(const Panel& active);
+// Called by the preview, in the call sequence that read the file under the
+// cursor, just after the read: keeps the file's host path, which that read
+// found, for the next file manager title. Any title made next forgets it.
+void NotePreviewedEntry(const Panel& active);
 // "Velonyx — <host path of the picture>", for a DOS name of the picture.
 void ShowPictureTitle(std::string_view dosName);
 

@@ -179,6 +179,31 @@ TEST_F(Pointer, DroppedFoldersAndPicturesAndTheTitle) {
   EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
 }
 
+// The preview hands the host name its read found to the title of its own
+// command only: the next command's title looks the entry up again.
+TEST_F(Pointer, TitleTakesThePreviewsHostNameForItsCommandOnly) {
+  drive.Write("SUB/DIR/a rather long.scr", SolidScr(5));
+  const std::filesystem::path dir = drive.root / "SUB" / "DIR";
+  const std::vector<ScriptStep> steps = {
+      {nullptr, std::string(kPressDown)},
+      {nullptr, std::string(kPressEnter)},
+      {nullptr, std::string(kPressDown)},  // onto the picture, previewed
+      {[&] {
+         EXPECT_EQ(HeadlessWindowTitle(),
+                   "Velonyx \u2014 " + dir.string() + " \u2014 a rather long.scr");
+         std::filesystem::rename(dir, drive.root / "SUB" / "MOVED");
+       },
+       "q"},  // no command: the title is looked up again, and its folder is gone
+      {[&] {
+         const std::string title = HeadlessWindowTitle();
+         // The folder's last known host path, and the entry by its 8.3 name.
+         EXPECT_EQ(title, "Velonyx \u2014 " + dir.string() + " \u2014 A_RATH~1.SCR");
+       },
+       std::string(kPressEsc)},
+  };
+  EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
+}
+
 TEST_F(Pointer, TitleShowsNamesThatAreNoValidUtf8Replaced) {
   drive.Write("SUB/DIR/bad\xFF\x01.scr", SolidScr(1));
   const std::vector<ScriptStep> steps = {
