@@ -276,6 +276,8 @@ bool DosShownPath(std::string_view name, std::string& shown);
 
 // The host path a DOS name reaches (for the same-file test, tests and messages).
 bool DosToHostPath(std::string_view name, std::filesystem::path& host);
+// The same as text, for a caller that only shows or compares it.
+bool DosToHostPath(std::string_view name, std::string& host);
 // The DOS path of an existing host file or directory; false when no drive holds
 // it. Its folders are resolved; its last component is kept as given, so that a
 // link is named as itself.

@@ -1,5 +1,6 @@
 #include "shell/title.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "panels/panel.h"
@@ -11,6 +12,22 @@ namespace {
 constexpr std::string_view kProgramName = "Velonyx";
 constexpr std::string_view kSeparator = " \u2014 ";  // an em dash between blanks
 constexpr std::string_view kReplacement = "\uFFFD";
+
+// True when `host` is an absolute path that lexically_normal leaves as it
+// is: no empty, "." or ".." component and no separator at the end. The DOS
+// layer makes its host paths from a canonical root and single names, so
+// nearly all are, and the title changes with every cursor key.
+bool IsNormalHostPath(std::string_view host) {
+  if (host == "/") return true;
+  if (host.empty() || host.front() != '/' || host.back() == '/') return false;
+  for (size_t start = 1; start <= host.size();) {
+    const size_t end = std::min(host.find('/', start), host.size());
+    const std::string_view part = host.substr(start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 // Length of the valid UTF-8 sequence at the start of `text`, 0 for none.
 size_t Utf8SequenceLength(std::string_view text) {
@@ -40,9 +57,9 @@ size_t Utf8SequenceLength(std::string_view text) {
 }
 
 std::string HostPathOf(std::string_view dosName) {
-  std::filesystem::path host;
+  std::string host;
   if (!DosToHostPath(dosName, host)) return "";
-  return host.lexically_normal().string();
+  return NormalHostPath(std::move(host));
 }
 
 // The host path of the file the preview read last, found from its open.
@@ -74,6 +91,11 @@ void ShowTitle(std::string_view first, std::string_view second) {
 
 }  // namespace
 
+std::string NormalHostPath(std::string host) {
+  if (IsNormalHostPath(host)) return host;
+  return std::filesystem::path(host).lexically_normal().string();
+}
+
 std::string DisplayableName(std::string_view hostName) {
   std::string shown;
   while (!hostName.empty()) {
@@ -98,9 +120,9 @@ void NotePreviewedEntry(const Panel& active) {
   const std::string_view name = active.Entry(active.cursor).name.View();
   // The name as the preview opened it, in the current directory: the lookup
   // that open kept answers it without asking the host again.
-  std::filesystem::path host;
+  std::string host;
   if (name == kParentName || !DosToHostPath(name, host)) return;
-  previewed = {true, EntryDosPath(active, name), host.lexically_normal().string()};
+  previewed = {true, EntryDosPath(active, name), NormalHostPath(std::move(host))};
 }
 
 void ShowFileManagerTitle(const Panel& active) {
@@ -122,10 +144,10 @@ void ShowFileManagerTitle(const Panel& active) {
       if (host.empty()) {
         entry = name;
       } else {
-        // The entry's host path is its folder's and its own name.
-        const std::filesystem::path path(host);
-        entry = path.filename().string();
-        folder = path.parent_path().string();
+        // The entry's host path (a normal one) is its folder's and its name.
+        const size_t slash = host.rfind('/');
+        entry = host.substr(slash + 1);
+        folder = slash == 0 ? "/" : host.substr(0, slash);
       }
     }
   }

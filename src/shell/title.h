@@ -19,3 +19,6 @@ void ShowPictureTitle(std::string_view dosName);
 // A host name as a title can show it: valid UTF-8, each byte that is not part
 // of a valid sequence and each control character as U+FFFD.
 std::string DisplayableName(std::string_view hostName);
+// `host` as std::filesystem::path's lexically_normal gives it, without its
+// cost for the paths the DOS layer makes (already normal).
+std::string NormalHostPath(std::string host);

@@ -27,6 +27,7 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/timer.h"
 #include "sdl_events.h"
+#include "x_client.h"
 #include "xvfb_display.h"
 
 namespace {
@@ -229,15 +230,16 @@ TEST_F(SdlWindow, PresentsOnlyWhatChanged) {
   EXPECT_EQ(SdlPresentCount(), settled + 2);
 }
 
-// The window, pixel by pixel, against the screen through the palette as 2x2
-// blocks: the first difference, or "" when it shows the screen exactly.
-std::string WindowDiffersFromScreen(const Screenshot& shot) {
+// The window, pixel by pixel from window row `firstRow` down, against the
+// screen through the palette as 2x2 blocks: the first difference, or "" when
+// it shows the screen exactly.
+std::string WindowDiffersFromScreen(const Screenshot& shot, int firstRow = 0) {
   const ScreenView view = GetScreenView();
   PaletteBytes dac;
   DacReadAll(dac);
   if (shot.width != 2 * view.width || shot.height != 2 * view.height)
     return "the window is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
-  for (int y = 0; y < shot.height; ++y)
+  for (int y = firstRow; y < shot.height; ++y)
     for (int x = 0; x < shot.width; ++x) {
       const uint8_t* c = &dac[3 * view.pixels[static_cast<size_t>(y / 2) * view.width + x / 2]];
       const Rgb want{Expand6To8(c[0]), Expand6To8(c[1]), Expand6To8(c[2])};
@@ -294,8 +296,9 @@ void SendsOnlyTheChangedTilesAndShowsTheWholeScreen(const std::string& display, 
     differs = WindowDiffersFromScreen(shot);
   }
   EXPECT_EQ(differs, "") << "the first frame";
-  // Xvfb has the Render and shared-memory extensions.
+  // Xvfb has the Render and shared-memory extensions; nothing covers the window.
   EXPECT_EQ(SdlServerScales(), byServer);
+  EXPECT_EQ(SdlServerCopiesRows(), byServer);
 
   struct Step {
     const char* name;
@@ -371,6 +374,40 @@ void SendsOnlyTheChangedTilesAndShowsTheWholeScreen(const std::string& display, 
 
 TEST_P(SdlWindowScaling, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
   SendsOnlyTheChangedTilesAndShowsTheWholeScreen(display_, *GetParam() == '\0');
+}
+
+// A copy within the window reads what the window shows: while another
+// client's window covers part of it, a row that changed alone is scaled into
+// each of its window rows again, and the copies come back when it goes.
+TEST_F(SdlWindow, RowsAreNotCopiedFromUnderAnotherWindow) {
+  SetTestColours();
+  FillBar(kGreenish, 0, 0, 639, 479);
+  ASSERT_EQ(WaitForBlock(kGreenishRgb, 1280, 960, true).count, 1280 * 960);
+  PollKeysDuring(200ms);
+  ASSERT_TRUE(SdlServerCopiesRows());
+  XClient* other = ConnectXClient(display_);
+  ASSERT_NE(other, nullptr);
+  int left = 0, top = 0;
+  ASSERT_TRUE(WindowOnScreen(other, SdlX11WindowId(), left, top));
+  // It hides window row 208, the first of screen row 104's two, and not 209.
+  const unsigned long cover = CoverWithWindow(other, left, top, 1280, 209);
+  PollKeysDuring(200ms);  // the server's word, and the whole frame it asks for
+  EXPECT_FALSE(SdlServerCopiesRows());
+  for (int y = 104; y <= 110; y += 2) FillBar(kPink, 200, y, 215, y);
+  std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
+  KeyPressed();
+  std::string differs = "no screenshot", error;
+  Screenshot shot;
+  for (auto deadline = Clock::now() + 3s; !differs.empty() && Clock::now() < deadline;
+       std::this_thread::sleep_for(20ms)) {
+    ASSERT_TRUE(TakeScreenshot(display_, shot, error, SdlX11WindowId())) << error;
+    differs = WindowDiffersFromScreen(shot, 209);
+  }
+  EXPECT_EQ(differs, "") << "below the other window";
+  DestroyXWindow(other, cover);
+  PollKeysDuring(200ms);
+  EXPECT_TRUE(SdlServerCopiesRows());
+  DisconnectXClient(other);
 }
 
 // A server without shared memory cannot be given the screen to scale: the

@@ -32,10 +32,15 @@ struct Xlib {
       Get<decltype(&XSetErrorHandler)>("XSetErrorHandler");
   decltype(&XGetWindowProperty) getProperty =
       Get<decltype(&XGetWindowProperty)>("XGetWindowProperty");
+  decltype(&XCreateWindow) createWindow = Get<decltype(&XCreateWindow)>("XCreateWindow");
+  decltype(&XMapRaised) mapRaised = Get<decltype(&XMapRaised)>("XMapRaised");
+  decltype(&XTranslateCoordinates) translate =
+      Get<decltype(&XTranslateCoordinates)>("XTranslateCoordinates");
   bool Complete() const {
     return open && close && root && selectInput && pending && nextEvent && sync && queryTree &&
            attributes && free && destroy && kill && internAtom && changeProperty &&
-           deleteProperty && setErrorHandler && getProperty;
+           deleteProperty && setErrorHandler && getProperty && createWindow && mapRaised &&
+           translate;
   }
 };
 
@@ -103,6 +108,27 @@ std::vector<unsigned long> ViewableWindows(XClient* client) {
   }
   if (children) x.free(children);
   return viewable;
+}
+
+bool WindowOnScreen(XClient* client, unsigned long window, int& x, int& y) {
+  Window child = 0;
+  const Xlib& xlib = X();
+  return xlib.translate(client->display, window, xlib.root(client->display), 0, 0, &x, &y,
+                        &child);
+}
+
+unsigned long CoverWithWindow(XClient* client, int x, int y, int width, int height) {
+  const Xlib& xlib = X();
+  Display* d = client->display;
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0;
+  const Window window = xlib.createWindow(
+      d, xlib.root(d), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+      CopyFromParent, InputOutput, nullptr, CWOverrideRedirect | CWBackPixel, &attributes);
+  xlib.mapRaised(d, window);
+  xlib.sync(d, False);
+  return window;
 }
 
 void DestroyXWindow(XClient* client, unsigned long window) {

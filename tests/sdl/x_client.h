@@ -30,6 +30,12 @@ void SetFrameExtents(XClient* client, unsigned long window, int left, int right,
 bool ReadWindowProperty(XClient* client, unsigned long window, const std::string& name,
                         std::string& type, std::vector<unsigned long>& items, std::string& bytes);
 
+// Where `window`'s top left corner is on the screen.
+bool WindowOnScreen(XClient* client, unsigned long window, int& x, int& y);
+// Maps a black window of this client over everything else, at x, y on the
+// screen, and waits until the server has done it.
+unsigned long CoverWithWindow(XClient* client, int x, int y, int width, int height);
+
 void DestroyXWindow(XClient* client, unsigned long window);
 // Closes the connection of the client that owns the window (as xkill does).
 void KillXClientOf(XClient* client, unsigned long window);

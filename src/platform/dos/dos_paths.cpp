@@ -219,17 +219,24 @@ bool HostSteps(const std::filesystem::path& host, DriveState*& drive,
 
 using namespace dos;
 
-bool DosToHostPath(std::string_view name, std::filesystem::path& host) {
+bool DosToHostPath(std::string_view name, std::string& host) {
   ResolvedPath resolved;
   if (ResolveEntry(name, resolved) == kDosOk) {
-    host = resolved.host;
+    host = std::move(resolved.host);
     return true;
   }
   DriveState* drive = nullptr;
   std::vector<PathStep> steps;
   HostDir dir;
   if (ResolveDirectory(name, drive, steps, dir) != kDosOk) return false;
-  host = dir.path;
+  host = std::move(dir.path);
+  return true;
+}
+
+bool DosToHostPath(std::string_view name, std::filesystem::path& host) {
+  std::string text;
+  if (!DosToHostPath(name, text)) return false;
+  host = std::move(text);
   return true;
 }
 

@@ -188,6 +188,7 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT:
       X11WindowDestroyedBy(event);  // requests the close itself
+      if (!X11WindowStillShowsWhole(event)) s.frameStale = true;
       break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
@@ -808,6 +809,10 @@ PresentPath SdlPresentPath() {
 
 bool SdlServerScales() {
   return Sdl().serverScaled;
+}
+
+bool SdlServerCopiesRows() {
+  return Sdl().serverScaled && X11WindowShowsWhole();
 }
 
 std::vector<ScreenRect> SdlLastSentRects() {

@@ -24,6 +24,9 @@ unsigned long SdlX11WindowId();
 PresentPath SdlPresentPath();
 // The last frame was scaled by the X server rather than by the program.
 bool SdlServerScales();
+// The X server copies a window row onto the rows below it for a screen row
+// that changed alone, instead of scaling it into each (the whole window shows).
+bool SdlServerCopiesRows();
 // The rectangles the last presentation converted and sent, in drawable pixels
 // of the window surface (or, on the renderer path, of its texture).
 std::vector<ScreenRect> SdlLastSentRects();

@@ -49,6 +49,13 @@ struct XFunctions {
   void (*setClipRectangles)(Display*, Picture, int, int, const XRectangle*, int) = nullptr;
   void (*changePicture)(Display*, Picture, unsigned long,
                         const XRenderPictureAttributes*) = nullptr;
+  int (*selectInput)(Display*, Window, long) = nullptr;
+  GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
+  int (*freeGC)(Display*, GC) = nullptr;
+  int (*setGcClipRectangles)(Display*, GC, int, int, XRectangle*, int, int) = nullptr;
+  int (*setClipOrigin)(Display*, GC, int, int) = nullptr;
+  int (*copyArea)(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int,
+                  int) = nullptr;
 };
 
 // The colours as byte planes (blue, green, red, the unused top byte) of 16
@@ -77,6 +84,15 @@ struct X11Scaling {
   unsigned long reading = 0;
   bool clipped = false;          // the window's picture draws only into `clip`
   std::vector<XRectangle> clip;  // kept to allocate nothing
+  // The server scales a screen row that changed alone into the first of its
+  // window rows only, and this copies that row onto the others (a copy
+  // within the window, at memory speed). A copy reads the window: only while
+  // all of it shows (VisibilityNotify), or it could copy from under another
+  // window. No exposure events: they would wake the program every frame.
+  GC rowCopy = nullptr;
+  Window seenWindow = 0;            // the window `unobscured` is known for
+  bool unobscured = false;          // the last VisibilityNotify said all of it shows
+  std::vector<XRectangle> copies;   // the window rows the copies fill, below the drawn ones
   ColourPlanes planes;
 };
 
@@ -112,7 +128,13 @@ bool LoadFunctions(XFunctions& x) {
          LoadX11Function(xrender, "XRenderComposite", x.composite) &&
          LoadX11Function(xrender, "XRenderFillRectangle", x.fillRectangle) &&
          LoadX11Function(xrender, "XRenderSetPictureClipRectangles", x.setClipRectangles) &&
-         LoadX11Function(xrender, "XRenderChangePicture", x.changePicture);
+         LoadX11Function(xrender, "XRenderChangePicture", x.changePicture) &&
+         LoadX11Function(xlib, "XSelectInput", x.selectInput) &&
+         LoadX11Function(xlib, "XCreateGC", x.createGC) &&
+         LoadX11Function(xlib, "XFreeGC", x.freeGC) &&
+         LoadX11Function(xlib, "XSetClipRectangles", x.setGcClipRectangles) &&
+         LoadX11Function(xlib, "XSetClipOrigin", x.setClipOrigin) &&
+         LoadX11Function(xlib, "XCopyArea", x.copyArea);
   // clang-format on
 }
 
@@ -157,6 +179,7 @@ bool ServerCanScale(const X11Scaling& s, XRenderPictFormat*& windowFormat) {
 // an error about it until the server answered is still absorbed.
 void FreeServerSide(X11Scaling& s) {
   if (s.target && !X11WindowLost()) s.x.freePicture(s.display, s.target);
+  if (s.rowCopy) s.x.freeGC(s.display, s.rowCopy);
   if (s.source) s.x.freePicture(s.display, s.source);
   if (s.pixmap) s.x.freePixmap(s.display, s.pixmap);
   if (s.attached) s.x.shmDetach(s.display, &s.segment);
@@ -170,6 +193,7 @@ void FreeProgramSide(X11Scaling& s) {
   s.segment = XShmSegmentInfo{};
   s.attached = false;
   s.pixmap = s.source = s.target = 0;
+  s.rowCopy = nullptr;
   s.factor = 0;
   s.reading = 0;
   s.clipped = false;
@@ -208,6 +232,9 @@ bool MakePictures(X11Scaling& s, XRenderPictFormat* windowFormat) {
   s.source = s.x.createPicture(s.display, s.pixmap, sourceFormat, 0, nullptr);
   s.x.setFilter(s.display, s.source, FilterNearest, nullptr, 0);
   s.target = s.x.createPicture(s.display, s.window, windowFormat, 0, nullptr);
+  XGCValues values{};
+  values.graphics_exposures = False;
+  s.rowCopy = s.x.createGC(s.display, s.window, GCGraphicsExposures, &values);
   if (!EndX11ErrorTrap()) return false;
   WatchX11Resource(s.target);
   return true;
@@ -336,11 +363,14 @@ constexpr size_t kMaxClipRectangles = 2048;
 
 // Converts the rows of `area` flagged in `rows` (all of them when there are
 // no flags), and adds them to the clip as window rectangles, a run of rows
-// each; false when a row of the area was left out.
+// each; false when a row of the area was left out. With `copyRows` a row
+// that changed alone is clipped to its first window row, and the rows below
+// it go into the copies. (A run keeps its one rectangle: for each rectangle
+// the server has a fixed cost about that of scaling a row.)
 bool ConvertChangedRows(X11Scaling& s, const uint8_t* screen,
                         const std::array<uint32_t, 256>& colours, const ColourPlanes& planes,
                         const ScreenArea& area, std::span<const uint8_t> rows,
-                        const ScreenRect& place) {
+                        const ScreenRect& place, bool copyRows) {
   const int bottom = area.y + area.height;
   const bool flagged = rows.size() >= static_cast<size_t>(bottom);
   bool all = true;
@@ -353,10 +383,16 @@ bool ConvertChangedRows(X11Scaling& s, const uint8_t* screen,
     const int top = y;
     while (y < bottom && (!flagged || rows[y])) ++y;
     ConvertArea(s, screen, colours, planes, ScreenArea{area.x, top, area.width, y - top});
-    s.clip.push_back(XRectangle{static_cast<short>(place.x + area.x * s.factor),
-                                static_cast<short>(place.y + top * s.factor),
-                                static_cast<unsigned short>(area.width * s.factor),
-                                static_cast<unsigned short>((y - top) * s.factor)});
+    const auto left = static_cast<short>(place.x + area.x * s.factor);
+    const auto first = static_cast<short>(place.y + top * s.factor);
+    const auto width = static_cast<unsigned short>(area.width * s.factor);
+    if (copyRows && y - top == 1) {
+      s.clip.push_back(XRectangle{left, first, width, 1});
+      s.copies.push_back(XRectangle{left, static_cast<short>(first + 1), width, 1});
+      continue;
+    }
+    s.clip.push_back(
+        XRectangle{left, first, width, static_cast<unsigned short>((y - top) * s.factor)});
   }
   return all;
 }
@@ -368,6 +404,21 @@ void Unclip(X11Scaling& s) {
   none.clip_mask = None;
   s.x.changePicture(s.display, s.target, CPClipMask, &none);
   s.clipped = false;
+}
+
+// Fills the window rows below each row the server drew alone: copy `j` moves
+// the copies' clip down j - 1 rows and copies the window j rows down through
+// it, so each such row lands on the row j below it and nothing else moves.
+void CopyRowsDown(X11Scaling& s, int outputWidth, int outputHeight) {
+  s.x.setGcClipRectangles(s.display, s.rowCopy, 0, 0, s.copies.data(),
+                          static_cast<int>(s.copies.size()), Unsorted);
+  for (int j = 1; j < s.factor; ++j) {
+    if (j > 1) s.x.setClipOrigin(s.display, s.rowCopy, 0, j - 1);
+    s.x.copyArea(s.display, s.window, s.window, s.rowCopy, 0, 0,
+                 static_cast<unsigned>(outputWidth), static_cast<unsigned>(outputHeight - j), 0,
+                 j);
+  }
+  if (s.factor > 2) s.x.setClipOrigin(s.display, s.rowCopy, 0, 0);
 }
 
 void FillBlack(const X11Scaling& s, int x, int y, int width, int height) {
@@ -393,6 +444,15 @@ bool StartX11Scaling(SDL_Window* window, int width, int height) {
     return false;
   s.display = info.info.x11.display;
   s.window = info.info.x11.window;
+  if (s.window != s.seenWindow) {
+    // Nothing is known of a new window until the server says (when it is
+    // mapped, or when that changes).
+    s.seenWindow = s.window;
+    s.unobscured = false;
+    XWindowAttributes attributes{};
+    if (s.x.getWindowAttributes(s.display, s.window, &attributes))
+      s.x.selectInput(s.display, s.window, attributes.your_event_mask | VisibilityChangeMask);
+  }
   s.width = width;
   s.height = height;
   XRenderPictFormat* windowFormat = nullptr;
@@ -419,6 +479,23 @@ bool X11ScalingActive() {
   return Scaling().active;
 }
 
+bool X11WindowShowsWhole() {
+  return Scaling().unobscured;
+}
+
+bool X11WindowStillShowsWhole(const SDL_Event& event) {
+  X11Scaling& s = Scaling();
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return true;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != VisibilityNotify || x.xvisibility.window != s.seenWindow || !s.seenWindow)
+    return true;
+  const bool was = s.unobscured;
+  s.unobscured = x.xvisibility.state == VisibilityUnobscured;
+  return s.unobscured || !was;
+}
+
 bool X11ScalingFits(const ScreenRect& place) {
   const X11Scaling& s = Scaling();
   if (!s.active || place.x < 0 || place.y < 0) return false;
@@ -438,11 +515,13 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
   if (whole) areas = std::span<const ScreenArea>(&all, 1);
   WaitUntilRead(s);
   s.clip.clear();
+  s.copies.clear();
   SplitColours(colours, s.planes);
+  const bool copyRows = !whole && factor >= 2 && s.unobscured;
   bool partial = false;
   for (const ScreenArea& area : areas)
     partial |= !ConvertChangedRows(s, screen, colours, s.planes, area, whole ? rows.first(0) : rows,
-                                   place);
+                                   place, copyRows);
   // Rows that did not change are not drawn again: the server then writes
   // only the rows that did (half of a picture at x2, with its lined look).
   // The clip's coordinates are the window's, which fit the protocol's 16 bits.
@@ -463,13 +542,14 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
   }
   for (const ScreenArea& area : areas) {
     // The source is sampled through the transform, in the scaled screen's
-    // coordinates.
+    // coordinates. Unclipped, the areas are drawn whole, every window row.
     const int x = area.x * factor, y = area.y * factor;
     const SDL_Rect out{place.x + x, place.y + y, area.width * factor, area.height * factor};
     s.x.composite(s.display, PictOpSrc, s.source, 0, s.target, x, y, 0, 0, out.x, out.y,
                   static_cast<unsigned>(out.w), static_cast<unsigned>(out.h));
     if (!whole) sent.push_back(out);
   }
+  if (clip && !s.copies.empty()) CopyRowsDown(s, outputWidth, outputHeight);
   if (whole) sent.push_back(SDL_Rect{0, 0, outputWidth, outputHeight});
   // Sent now, not waited for: the next frame waits if it comes before the
   // server has read the memory (WaitUntilRead).

@@ -29,6 +29,12 @@ bool StartX11Scaling(SDL_Window* window, int width, int height);
 // program's side.
 void StopX11Scaling(bool connectionLost);
 bool X11ScalingActive();
+// Takes a system event of the window: whether all of the window shows. False
+// when it just stopped showing whole: a frame sent since may have copied
+// rows from under another window, and the next one must be drawn whole.
+bool X11WindowStillShowsWhole(const SDL_Event& event);
+// The last word of the server: all of the window shows.
+bool X11WindowShowsWhole();
 
 // Whether a frame with the screen in `place` can go this way.
 bool X11ScalingFits(const ScreenRect& place);
