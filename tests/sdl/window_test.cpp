@@ -231,17 +231,19 @@ TEST_F(SdlWindow, PresentsOnlyWhatChanged) {
 }
 
 // The window, pixel by pixel from window row `firstRow` down, against the
-// screen through the palette as 2x2 blocks: the first difference, or "" when
-// it shows the screen exactly.
+// screen through the palette as blocks of the window's whole factor: the
+// first difference, or "" when it shows the screen exactly.
 std::string WindowDiffersFromScreen(const Screenshot& shot, int firstRow = 0) {
   const ScreenView view = GetScreenView();
   PaletteBytes dac;
   DacReadAll(dac);
-  if (shot.width != 2 * view.width || shot.height != 2 * view.height)
+  const int factor = shot.width / view.width;
+  if (factor < 1 || shot.width != factor * view.width || shot.height != factor * view.height)
     return "the window is " + std::to_string(shot.width) + "x" + std::to_string(shot.height);
   for (int y = firstRow; y < shot.height; ++y)
     for (int x = 0; x < shot.width; ++x) {
-      const uint8_t* c = &dac[3 * view.pixels[static_cast<size_t>(y / 2) * view.width + x / 2]];
+      const uint8_t* c =
+          &dac[3 * view.pixels[static_cast<size_t>(y / factor) * view.width + x / factor]];
       const Rgb want{Expand6To8(c[0]), Expand6To8(c[1]), Expand6To8(c[2])};
       const Rgb seen = shot.At(x, y);
       if (!(seen == want))
@@ -376,6 +378,20 @@ TEST_P(SdlWindowScaling, SendsOnlyTheChangedTilesAndShowsTheWholeScreen) {
   SendsOnlyTheChangedTilesAndShowsTheWholeScreen(display_, *GetParam() == '\0');
 }
 
+// Takes screenshots of the window until it shows the screen exactly from
+// window row `firstRow` down, for at most 3 seconds: the last difference.
+std::string WaitUntilWindowShowsScreen(const std::string& display, int firstRow = 0) {
+  std::string differs = "no screenshot", error;
+  Screenshot shot;
+  for (auto deadline = Clock::now() + 3s; !differs.empty() && Clock::now() < deadline;
+       std::this_thread::sleep_for(20ms)) {
+    KeyPressed();
+    if (!TakeScreenshot(display, shot, error, SdlX11WindowId())) return error;
+    differs = WindowDiffersFromScreen(shot, firstRow);
+  }
+  return differs;
+}
+
 // A copy within the window reads what the window shows: while another
 // client's window covers part of it, a row that changed alone is scaled into
 // each of its window rows again, and the copies come back when it goes.
@@ -396,18 +412,35 @@ TEST_F(SdlWindow, RowsAreNotCopiedFromUnderAnotherWindow) {
   for (int y = 104; y <= 110; y += 2) FillBar(kPink, 200, y, 215, y);
   std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
   KeyPressed();
-  std::string differs = "no screenshot", error;
-  Screenshot shot;
-  for (auto deadline = Clock::now() + 3s; !differs.empty() && Clock::now() < deadline;
-       std::this_thread::sleep_for(20ms)) {
-    ASSERT_TRUE(TakeScreenshot(display_, shot, error, SdlX11WindowId())) << error;
-    differs = WindowDiffersFromScreen(shot, 209);
-  }
-  EXPECT_EQ(differs, "") << "below the other window";
+  EXPECT_EQ(WaitUntilWindowShowsScreen(display_, 209), "") << "below the other window";
   DestroyXWindow(other, cover);
   PollKeysDuring(200ms);
   EXPECT_TRUE(SdlServerCopiesRows());
   DisconnectXClient(other);
+}
+
+// At x3 a row that changed alone is drawn into the first of its three window
+// rows and copied onto the other two.
+class SdlWindowAtThree : public SdlWindow {
+ protected:
+  static void SetUpTestSuite() { display_ = StartXvfb(error_, {"-screen", "0", "1920x1440x24"}); }
+};
+
+TEST_F(SdlWindowAtThree, RowsThatChangedAloneFillTheirWindowRows) {
+  SetTestColours();
+  FillBar(kGreenish, 0, 0, 639, 479);
+  ASSERT_EQ(WaitForBlock(kGreenishRgb, 1920, 1440, true).count, 1920 * 1440);
+  PollKeysDuring(200ms);
+  ASSERT_TRUE(SdlServerCopiesRows());
+  for (int y = 104; y <= 110; y += 2) FillBar(kPink, 200, y, 215, y);
+  FillBar(kBluish, 0, 479, 7, 479);  // the last row, whose copies end at the window's edge
+  std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
+  KeyPressed();
+  EXPECT_EQ(WaitUntilWindowShowsScreen(display_), "");
+  std::this_thread::sleep_for(20ms);
+  for (int y = 105; y <= 111; y += 2) FillBar(kBluish, 200, y, 215, y);  // between them
+  KeyPressed();
+  EXPECT_EQ(WaitUntilWindowShowsScreen(display_), "");
 }
 
 // A server without shared memory cannot be given the screen to scale: the
