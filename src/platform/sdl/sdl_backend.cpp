@@ -630,8 +630,9 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.keys = SdlKeyMapState{};
   InstallCloseSignals();
   SDL_StartTextInput();
-  // The program has no use for motion: a pointer moved over the window must
-  // not wake a wait for every pixel. The pointer's place is still known.
+  // The program has no use for motion events: none is queued, so none ends a
+  // wait for a key. (SDL still reads the server's motion over the window,
+  // which keeps the pointer's place for the clicks.)
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   s.open = true;
   return true;

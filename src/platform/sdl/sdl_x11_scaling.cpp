@@ -50,12 +50,6 @@ struct XFunctions {
   void (*changePicture)(Display*, Picture, unsigned long,
                         const XRenderPictureAttributes*) = nullptr;
   int (*selectInput)(Display*, Window, long) = nullptr;
-  GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
-  int (*freeGC)(Display*, GC) = nullptr;
-  int (*setGcClipRectangles)(Display*, GC, int, int, XRectangle*, int, int) = nullptr;
-  int (*setClipOrigin)(Display*, GC, int, int) = nullptr;
-  int (*copyArea)(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int,
-                  int) = nullptr;
 };
 
 // The colours as byte planes (blue, green, red, the unused top byte) of 16
@@ -85,11 +79,13 @@ struct X11Scaling {
   bool clipped = false;          // the window's picture draws only into `clip`
   std::vector<XRectangle> clip;  // kept to allocate nothing
   // The server scales a screen row that changed alone into the first of its
-  // window rows only, and this copies that row onto the others (a copy
-  // within the window, at memory speed). A copy reads the window: only while
-  // all of it shows (VisibilityNotify), or it could copy from under another
-  // window. No exposure events: they would wake the program every frame.
-  GC rowCopy = nullptr;
+  // window rows only, and copies that row onto the others through this
+  // picture of the window (a plain copy within the window, at memory speed).
+  // A copy reads the window: only while all of it shows (VisibilityNotify),
+  // or it could copy from under another window. (A picture, not a GC: an
+  // Xlib GC is memory of the program's that only a request can free, which
+  // a lost connection no longer takes.)
+  Picture rowCopy = 0;
   Window seenWindow = 0;            // the window `unobscured` is known for
   bool unobscured = false;          // the last VisibilityNotify said all of it shows
   std::vector<XRectangle> copies;   // the window rows the copies fill, below the drawn ones
@@ -129,12 +125,7 @@ bool LoadFunctions(XFunctions& x) {
          LoadX11Function(xrender, "XRenderFillRectangle", x.fillRectangle) &&
          LoadX11Function(xrender, "XRenderSetPictureClipRectangles", x.setClipRectangles) &&
          LoadX11Function(xrender, "XRenderChangePicture", x.changePicture) &&
-         LoadX11Function(xlib, "XSelectInput", x.selectInput) &&
-         LoadX11Function(xlib, "XCreateGC", x.createGC) &&
-         LoadX11Function(xlib, "XFreeGC", x.freeGC) &&
-         LoadX11Function(xlib, "XSetClipRectangles", x.setGcClipRectangles) &&
-         LoadX11Function(xlib, "XSetClipOrigin", x.setClipOrigin) &&
-         LoadX11Function(xlib, "XCopyArea", x.copyArea);
+         LoadX11Function(xlib, "XSelectInput", x.selectInput);
   // clang-format on
 }
 
@@ -179,7 +170,7 @@ bool ServerCanScale(const X11Scaling& s, XRenderPictFormat*& windowFormat) {
 // an error about it until the server answered is still absorbed.
 void FreeServerSide(X11Scaling& s) {
   if (s.target && !X11WindowLost()) s.x.freePicture(s.display, s.target);
-  if (s.rowCopy) s.x.freeGC(s.display, s.rowCopy);
+  if (s.rowCopy && !X11WindowLost()) s.x.freePicture(s.display, s.rowCopy);
   if (s.source) s.x.freePicture(s.display, s.source);
   if (s.pixmap) s.x.freePixmap(s.display, s.pixmap);
   if (s.attached) s.x.shmDetach(s.display, &s.segment);
@@ -192,8 +183,7 @@ void FreeProgramSide(X11Scaling& s) {
   if (s.segment.shmaddr) shmdt(s.segment.shmaddr);
   s.segment = XShmSegmentInfo{};
   s.attached = false;
-  s.pixmap = s.source = s.target = 0;
-  s.rowCopy = nullptr;
+  s.pixmap = s.source = s.target = s.rowCopy = 0;
   s.factor = 0;
   s.reading = 0;
   s.clipped = false;
@@ -232,9 +222,7 @@ bool MakePictures(X11Scaling& s, XRenderPictFormat* windowFormat) {
   s.source = s.x.createPicture(s.display, s.pixmap, sourceFormat, 0, nullptr);
   s.x.setFilter(s.display, s.source, FilterNearest, nullptr, 0);
   s.target = s.x.createPicture(s.display, s.window, windowFormat, 0, nullptr);
-  XGCValues values{};
-  values.graphics_exposures = False;
-  s.rowCopy = s.x.createGC(s.display, s.window, GCGraphicsExposures, &values);
+  s.rowCopy = s.x.createPicture(s.display, s.window, windowFormat, 0, nullptr);
   if (!EndX11ErrorTrap()) return false;
   WatchX11Resource(s.target);
   return true;
@@ -406,19 +394,22 @@ void Unclip(X11Scaling& s) {
   s.clipped = false;
 }
 
-// Fills the window rows below each row the server drew alone: copy `j` moves
-// the copies' clip down j - 1 rows and copies the window j rows down through
-// it, so each such row lands on the row j below it and nothing else moves.
+// Fills the window rows below each row the server drew alone: copy `j` draws
+// the window j rows down onto itself through the copies' clip moved down
+// j - 1 rows, so each such row lands on the row j below it and nothing else
+// changes. No copy reads a row another one writes.
 void CopyRowsDown(X11Scaling& s, int outputWidth, int outputHeight) {
-  s.x.setGcClipRectangles(s.display, s.rowCopy, 0, 0, s.copies.data(),
-                          static_cast<int>(s.copies.size()), Unsorted);
+  s.x.setClipRectangles(s.display, s.rowCopy, 0, 0, s.copies.data(),
+                        static_cast<int>(s.copies.size()));
   for (int j = 1; j < s.factor; ++j) {
-    if (j > 1) s.x.setClipOrigin(s.display, s.rowCopy, 0, j - 1);
-    s.x.copyArea(s.display, s.window, s.window, s.rowCopy, 0, 0,
-                 static_cast<unsigned>(outputWidth), static_cast<unsigned>(outputHeight - j), 0,
-                 j);
+    if (j > 1) {
+      XRenderPictureAttributes origin{};
+      origin.clip_y_origin = j - 1;
+      s.x.changePicture(s.display, s.rowCopy, CPClipYOrigin, &origin);
+    }
+    s.x.composite(s.display, PictOpSrc, s.target, 0, s.rowCopy, 0, 0, 0, 0, 0, j,
+                  static_cast<unsigned>(outputWidth), static_cast<unsigned>(outputHeight - j));
   }
-  if (s.factor > 2) s.x.setClipOrigin(s.display, s.rowCopy, 0, 0);
 }
 
 void FillBlack(const X11Scaling& s, int x, int y, int width, int height) {
