@@ -4,7 +4,6 @@
 
 #include <SDL_syswm.h>
 #include <X11/extensions/XShm.h>
-#include <xcb/xcb.h>
 #include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -51,21 +50,12 @@ struct XFunctions {
   void (*changePicture)(Display*, Picture, unsigned long,
                         const XRenderPictureAttributes*) = nullptr;
   int (*selectInput)(Display*, Window, long) = nullptr;
-  // The row copies' graphics context is made through XCB: an Xlib GC is
-  // memory of the program's that only a request frees, which a lost
-  // connection no longer takes; an XCB one is the server's alone.
-  xcb_connection_t* (*xcbConnection)(Display*) = nullptr;
-  uint32_t (*generateId)(xcb_connection_t*) = nullptr;
-  xcb_void_cookie_t (*createGC)(xcb_connection_t*, xcb_gcontext_t, xcb_drawable_t, uint32_t,
-                                const void*) = nullptr;
-  xcb_void_cookie_t (*freeGC)(xcb_connection_t*, xcb_gcontext_t) = nullptr;
-  xcb_void_cookie_t (*changeGC)(xcb_connection_t*, xcb_gcontext_t, uint32_t,
-                                const void*) = nullptr;
-  xcb_void_cookie_t (*setGcClipRectangles)(xcb_connection_t*, uint8_t, xcb_gcontext_t, int16_t,
-                                           int16_t, uint32_t, const xcb_rectangle_t*) = nullptr;
-  xcb_void_cookie_t (*copyArea)(xcb_connection_t*, xcb_drawable_t, xcb_drawable_t,
-                                xcb_gcontext_t, int16_t, int16_t, int16_t, int16_t, uint16_t,
-                                uint16_t) = nullptr;
+  GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*) = nullptr;
+  int (*freeGC)(Display*, GC) = nullptr;
+  int (*setGcClipRectangles)(Display*, GC, int, int, XRectangle*, int, int) = nullptr;
+  int (*setClipOrigin)(Display*, GC, int, int) = nullptr;
+  int (*copyArea)(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int,
+                  int) = nullptr;
 };
 
 // The colours as byte planes (blue, green, red, the unused top byte) of 16
@@ -95,13 +85,14 @@ struct X11Scaling {
   bool clipped = false;          // the window's picture draws only into `clip`
   std::vector<XRectangle> clip;  // kept to allocate nothing
   // The server scales a screen row that changed alone into the first of its
-  // window rows only, and copies that row onto the others with this GC (a
-  // copy within the window, at memory speed). A copy reads the window: only
-  // while all of it shows (VisibilityNotify), or it could copy from under
-  // another window. No exposure events: they would wake the program every frame.
-  xcb_connection_t* connection = nullptr;
-  xcb_gcontext_t rowCopy = 0;
-  std::vector<xcb_rectangle_t> copyClip;  // `copies` as XCB takes them
+  // window rows only, and this copies that row onto the others (a copy
+  // within the window, at memory speed). A copy reads the window: only while
+  // all of it shows (VisibilityNotify), or it could copy from under another
+  // window. No exposure events: they would wake the program every frame.
+  GC rowCopy = nullptr;
+  // Xlib frees a GC's memory only with the request that frees the GC, which
+  // a lost connection takes no more: the GC is kept here then, never used.
+  GC abandoned = nullptr;
   Window seenWindow = 0;            // the window `unobscured` is known for
   bool unobscured = false;          // the last VisibilityNotify said all of it shows
   std::vector<XRectangle> copies;   // the window rows the copies fill, below the drawn ones
@@ -117,8 +108,6 @@ bool LoadFunctions(XFunctions& x) {
   void* xlib = X11Library("libX11.so.6");
   void* xext = X11Library("libXext.so.6");
   void* xrender = X11Library("libXrender.so.1");
-  void* xlibXcb = X11Library("libX11-xcb.so.1");
-  void* xcb = X11Library("libxcb.so.1");
   // clang-format off
   return LoadX11Function(xlib, "XGetWindowAttributes", x.getWindowAttributes) &&
          LoadX11Function(xlib, "XListPixmapFormats", x.listPixmapFormats) &&
@@ -144,13 +133,11 @@ bool LoadFunctions(XFunctions& x) {
          LoadX11Function(xrender, "XRenderSetPictureClipRectangles", x.setClipRectangles) &&
          LoadX11Function(xrender, "XRenderChangePicture", x.changePicture) &&
          LoadX11Function(xlib, "XSelectInput", x.selectInput) &&
-         LoadX11Function(xlibXcb, "XGetXCBConnection", x.xcbConnection) &&
-         LoadX11Function(xcb, "xcb_generate_id", x.generateId) &&
-         LoadX11Function(xcb, "xcb_create_gc", x.createGC) &&
-         LoadX11Function(xcb, "xcb_free_gc", x.freeGC) &&
-         LoadX11Function(xcb, "xcb_change_gc", x.changeGC) &&
-         LoadX11Function(xcb, "xcb_set_clip_rectangles", x.setGcClipRectangles) &&
-         LoadX11Function(xcb, "xcb_copy_area", x.copyArea);
+         LoadX11Function(xlib, "XCreateGC", x.createGC) &&
+         LoadX11Function(xlib, "XFreeGC", x.freeGC) &&
+         LoadX11Function(xlib, "XSetClipRectangles", x.setGcClipRectangles) &&
+         LoadX11Function(xlib, "XSetClipOrigin", x.setClipOrigin) &&
+         LoadX11Function(xlib, "XCopyArea", x.copyArea);
   // clang-format on
 }
 
@@ -195,7 +182,7 @@ bool ServerCanScale(const X11Scaling& s, XRenderPictFormat*& windowFormat) {
 // an error about it until the server answered is still absorbed.
 void FreeServerSide(X11Scaling& s) {
   if (s.target && !X11WindowLost()) s.x.freePicture(s.display, s.target);
-  if (s.rowCopy) s.x.freeGC(s.connection, s.rowCopy);
+  if (s.rowCopy) s.x.freeGC(s.display, s.rowCopy);
   if (s.source) s.x.freePicture(s.display, s.source);
   if (s.pixmap) s.x.freePixmap(s.display, s.pixmap);
   if (s.attached) s.x.shmDetach(s.display, &s.segment);
@@ -209,8 +196,7 @@ void FreeProgramSide(X11Scaling& s) {
   s.segment = XShmSegmentInfo{};
   s.attached = false;
   s.pixmap = s.source = s.target = 0;
-  s.rowCopy = 0;
-  s.connection = nullptr;
+  s.rowCopy = nullptr;
   s.factor = 0;
   s.reading = 0;
   s.clipped = false;
@@ -249,13 +235,9 @@ bool MakePictures(X11Scaling& s, XRenderPictFormat* windowFormat) {
   s.source = s.x.createPicture(s.display, s.pixmap, sourceFormat, 0, nullptr);
   s.x.setFilter(s.display, s.source, FilterNearest, nullptr, 0);
   s.target = s.x.createPicture(s.display, s.window, windowFormat, 0, nullptr);
-  s.connection = s.x.xcbConnection(s.display);
-  if (s.connection) {
-    s.rowCopy = s.x.generateId(s.connection);
-    const uint32_t noExposures = 0;
-    s.x.createGC(s.connection, s.rowCopy, static_cast<xcb_drawable_t>(s.window),
-                 XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-  }
+  XGCValues values{};
+  values.graphics_exposures = False;
+  s.rowCopy = s.x.createGC(s.display, s.window, GCGraphicsExposures, &values);
   if (!EndX11ErrorTrap()) return false;
   WatchX11Resource(s.target);
   return true;
@@ -427,29 +409,19 @@ void Unclip(X11Scaling& s) {
   s.clipped = false;
 }
 
-// Fills the window rows below each row the server drew alone: copy `j`
-// moves the copies' clip down j - 1 rows and copies the window j rows down
-// through it, so each such row lands on the row j below it and nothing else
-// changes. No copy reads a row another one writes. (XCB requests follow
-// Xlib's in order: Xlib hands over its buffer first.)
+// Fills the window rows below each row the server drew alone: copy `j` moves
+// the copies' clip down j - 1 rows and copies the window j rows down through
+// it, so each such row lands on the row j below it and nothing else moves.
 void CopyRowsDown(X11Scaling& s, int outputWidth, int outputHeight) {
-  s.copyClip.clear();
-  for (const XRectangle& r : s.copies) s.copyClip.push_back({r.x, r.y, r.width, r.height});
-  s.x.setGcClipRectangles(s.connection, XCB_CLIP_ORDERING_UNSORTED, s.rowCopy, 0, 0,
-                          static_cast<uint32_t>(s.copyClip.size()), s.copyClip.data());
-  const auto window = static_cast<xcb_drawable_t>(s.window);
+  s.x.setGcClipRectangles(s.display, s.rowCopy, 0, 0, s.copies.data(),
+                          static_cast<int>(s.copies.size()), Unsorted);
   for (int j = 1; j < s.factor; ++j) {
-    if (j > 1) {
-      const uint32_t origin = static_cast<uint32_t>(j - 1);
-      s.x.changeGC(s.connection, s.rowCopy, XCB_GC_CLIP_ORIGIN_Y, &origin);
-    }
-    s.x.copyArea(s.connection, window, window, s.rowCopy, 0, 0, 0, static_cast<int16_t>(j),
-                 static_cast<uint16_t>(outputWidth), static_cast<uint16_t>(outputHeight - j));
+    if (j > 1) s.x.setClipOrigin(s.display, s.rowCopy, 0, j - 1);
+    s.x.copyArea(s.display, s.window, s.window, s.rowCopy, 0, 0,
+                 static_cast<unsigned>(outputWidth), static_cast<unsigned>(outputHeight - j), 0,
+                 j);
   }
-  if (s.factor > 2) {
-    const uint32_t origin = 0;
-    s.x.changeGC(s.connection, s.rowCopy, XCB_GC_CLIP_ORIGIN_Y, &origin);
-  }
+  if (s.factor > 2) s.x.setClipOrigin(s.display, s.rowCopy, 0, 0);
 }
 
 void FillBlack(const X11Scaling& s, int x, int y, int width, int height) {
@@ -503,6 +475,7 @@ void StopX11Scaling(bool connectionLost) {
   X11Scaling& s = Scaling();
   if (!s.active && !s.segment.shmaddr) return;
   if (!connectionLost) FreeServerSide(s);
+  if (connectionLost && s.rowCopy) s.abandoned = s.rowCopy;
   FreeProgramSide(s);
 }
 
@@ -548,7 +521,7 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
   s.clip.clear();
   s.copies.clear();
   SplitColours(colours, s.planes);
-  const bool copyRows = !whole && factor >= 2 && s.unobscured && s.rowCopy;
+  const bool copyRows = !whole && factor >= 2 && s.unobscured;
   bool partial = false;
   for (const ScreenArea& area : areas)
     partial |= !ConvertChangedRows(s, screen, colours, s.planes, area, whole ? rows.first(0) : rows,
@@ -580,10 +553,10 @@ void PresentX11Scaled(const uint8_t* screen, const std::array<uint32_t, 256>& co
                   static_cast<unsigned>(out.w), static_cast<unsigned>(out.h));
     if (!whole) sent.push_back(out);
   }
+  if (clip && !s.copies.empty()) CopyRowsDown(s, outputWidth, outputHeight);
   if (whole) sent.push_back(SDL_Rect{0, 0, outputWidth, outputHeight});
   // Sent now, not waited for: the next frame waits if it comes before the
-  // server has read the memory (WaitUntilRead) with the last composite.
+  // server has read the memory (WaitUntilRead).
   s.reading = NextRequest(s.display) - 1;
-  if (clip && !s.copies.empty()) CopyRowsDown(s, outputWidth, outputHeight);
   s.x.flush(s.display);
 }
