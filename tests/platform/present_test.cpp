@@ -19,6 +19,14 @@ void SolidBar(uint8_t colour, int left, int top, int right, int bottom) {
   Bar(left, top, right, bottom);
 }
 
+// Makes `change` and polls for a key once: the frames that presented.
+int FramesFor(const std::function<void()>& change) {
+  const int before = HeadlessPresentCount();
+  change();
+  KeyPressed();
+  return HeadlessPresentCount() - before;
+}
+
 TEST_F(Presenting, TheFirstFrameIsTheFirstDrawingOrWait) {
   KeyPressed();
   WaitForRetrace();  // the screen is still the start's blank one
@@ -106,14 +114,12 @@ TEST_F(Presenting, EachFrameShowsAnewOnlyTheChangedTiles) {
   KeyPressed();  // the first frame
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    const int before = HeadlessPresentCount();
-    step.change();
-    KeyPressed();
+    const int frames = FramesFor(step.change);
     if (step.shown.empty()) {
-      EXPECT_EQ(HeadlessPresentCount(), before);
+      EXPECT_EQ(frames, 0);
       continue;
     }
-    EXPECT_EQ(HeadlessPresentCount(), before + 1);
+    EXPECT_EQ(frames, 1);
     EXPECT_EQ(HeadlessPresentedChanges().areas, step.shown);
   }
 }
@@ -151,10 +157,7 @@ TEST_F(Presenting, EachFrameFlagsTheRowsThatChanged) {
   KeyPressed();                  // the first frame
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    const int before = HeadlessPresentCount();
-    step.change();
-    KeyPressed();
-    ASSERT_EQ(HeadlessPresentCount(), before + 1);
+    ASSERT_EQ(FramesFor(step.change), 1);
     const ScreenChanges& changes = HeadlessPresentedChanges();
     std::vector<int> flagged;
     for (size_t y = 0; y < changes.rows.size(); ++y)

@@ -136,6 +136,16 @@ class SdlWindow : public testing::Test {
     return block;
   }
 
+  // The screen green, shown in a window of width x height, and its first
+  // events taken: the window shows whole, so rows that change alone are copied.
+  static void ShowGreenScreen(int width, int height) {
+    SetTestColours();
+    FillBar(kGreenish, 0, 0, 639, 479);
+    ASSERT_EQ(WaitForBlock(kGreenishRgb, width, height, true).count, long{width} * height);
+    PollKeysDuring(200ms);
+    ASSERT_TRUE(SdlServerCopiesRows());
+  }
+
   static void PollKeysFor(std::chrono::milliseconds span) { PollKeysDuring(span); }
 
   static std::string display_;
@@ -392,15 +402,17 @@ std::string WaitUntilWindowShowsScreen(const std::string& display, int firstRow 
   return differs;
 }
 
+// Every other row of two tiles from screen row `first`, as a picture at x2.
+void DrawLinedRows(uint8_t colour, int first) {
+  for (int y = first; y <= first + 6; y += 2) FillBar(colour, 200, y, 215, y);
+}
+
 // A copy within the window reads what the window shows: while another
 // client's window covers part of it, a row that changed alone is scaled into
 // each of its window rows again, and the copies come back when it goes.
 TEST_F(SdlWindow, RowsAreNotCopiedFromUnderAnotherWindow) {
-  SetTestColours();
-  FillBar(kGreenish, 0, 0, 639, 479);
-  ASSERT_EQ(WaitForBlock(kGreenishRgb, 1280, 960, true).count, 1280 * 960);
-  PollKeysDuring(200ms);
-  ASSERT_TRUE(SdlServerCopiesRows());
+  ShowGreenScreen(1280, 960);
+  if (HasFatalFailure()) return;
   XClient* other = ConnectXClient(display_);
   ASSERT_NE(other, nullptr);
   int left = 0, top = 0;
@@ -409,7 +421,7 @@ TEST_F(SdlWindow, RowsAreNotCopiedFromUnderAnotherWindow) {
   const unsigned long cover = CoverWithWindow(other, left, top, 1280, 209);
   PollKeysDuring(200ms);  // the server's word, and the whole frame it asks for
   EXPECT_FALSE(SdlServerCopiesRows());
-  for (int y = 104; y <= 110; y += 2) FillBar(kPink, 200, y, 215, y);
+  DrawLinedRows(kPink, 104);
   std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
   KeyPressed();
   EXPECT_EQ(WaitUntilWindowShowsScreen(display_, 209), "") << "below the other window";
@@ -427,18 +439,15 @@ class SdlWindowAtThree : public SdlWindow {
 };
 
 TEST_F(SdlWindowAtThree, RowsThatChangedAloneFillTheirWindowRows) {
-  SetTestColours();
-  FillBar(kGreenish, 0, 0, 639, 479);
-  ASSERT_EQ(WaitForBlock(kGreenishRgb, 1920, 1440, true).count, 1920 * 1440);
-  PollKeysDuring(200ms);
-  ASSERT_TRUE(SdlServerCopiesRows());
-  for (int y = 104; y <= 110; y += 2) FillBar(kPink, 200, y, 215, y);
+  ShowGreenScreen(1920, 1440);
+  if (HasFatalFailure()) return;
+  DrawLinedRows(kPink, 104);
   FillBar(kBluish, 0, 479, 7, 479);  // the last row, whose copies end at the window's edge
   std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
   KeyPressed();
   EXPECT_EQ(WaitUntilWindowShowsScreen(display_), "");
   std::this_thread::sleep_for(20ms);
-  for (int y = 105; y <= 111; y += 2) FillBar(kBluish, 200, y, 215, y);  // between them
+  DrawLinedRows(kBluish, 105);  // between them
   KeyPressed();
   EXPECT_EQ(WaitUntilWindowShowsScreen(display_), "");
 }
