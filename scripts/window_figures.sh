@@ -9,7 +9,9 @@
 # and the CPU one cursor key costs in the file manager with the x2 preview
 # (the default), the program and the X server each: 500 keys alternating Down
 # and Up between two pictures, each previewed, less the CPU the same time
-# costs idle (FLASH blinking), divided by the keys.
+# costs idle (FLASH blinking), divided by the keys; then the same for a key
+# the program ignores (Scroll Lock), which is what any key costs: the
+# program woken for its press and its release, the X server delivering them.
 # CPU is the run time the scheduler accounted to each of the process's
 # threads, in nanoseconds (the first field of /proc/PID/task/*/schedstat),
 # not the clock ticks of /proc/PID/stat: ticks are samples, and on a tickless
@@ -80,9 +82,10 @@ idle_figures() {
 # off, so FLASH blinking and the X server's own housekeeping do not count; so
 # is what the X server spends on xdotool's own requests, measured by sending
 # the same keys to the root window before the program starts.
+# $1 says what is measured, the rest are the two keys taken in turn.
 key_figures() {
-  local sequence=() i
-  for ((i = 0; i < keys; i += 2)); do sequence+=(Down Up); done
+  local what=$1 sequence=() i
+  for ((i = 0; i < keys; i += 2)); do sequence+=("$2" "$3"); done
   local root x0 x1 inject_x
   root=$(DISPLAY=$display xwininfo -root | awk '/Window id:/ {print $4}')
   x0=$(cpu_snapshot "$xvfb")
@@ -124,10 +127,10 @@ key_figures() {
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   awk -v bp="$busy_p" -v bx="$busy_x" -v ip="$idle_p" -v ix="$idle_x" -v bs="$busy_s" \
-    -v is="$idle_s" -v k="$keys" -v rss="$rss" -v inj="$inject_x" 'BEGIN {
+    -v is="$idle_s" -v k="$keys" -v rss="$rss" -v inj="$inject_x" -v what="$what" 'BEGIN {
       p = (bp - ip * bs / is) / k; x = (bx - ix * bs / is - inj) / k
       if (p < 0) p = 0; if (x < 0) x = 0
-      printf "CPU per cursor key with the x2 preview (%d keys, %.1f s): program %.2f ms, X server %.2f ms, together %.2f ms\n", k, bs, p, x, p + x
+      printf "CPU per %s (%d keys, %.1f s): program %.2f ms, X server %.2f ms, together %.2f ms\n", what, k, bs, p, x, p + x
       printf "  (raw over the keys: program %.2f ms, X server %.2f ms a key, of which %.2f ms for xdotool'"'"'s requests; idle over the same span: program %.2f %%, X server %.2f %% of a core; RSS after the keys %.1f MB)\n", bp / k, bx / k, inj / k, 100 * ip / 1000 / is, 100 * ix / 1000 / is, rss / 1024
     }'
 }
@@ -148,8 +151,13 @@ row_command() {
   esac
 }
 
+all_key_figures() {
+  key_figures "cursor key with the x2 preview" Down Up
+  key_figures "key the program ignores" Scroll_Lock Scroll_Lock
+}
+
 if [ "$runs" -eq 0 ]; then
-  key_figures
+  all_key_figures
   exit 0
 fi
 
@@ -183,5 +191,5 @@ for i in "${!labels[@]}"; do
   med=$(for run in $(seq "$runs"); do echo "${times[$i,$run]}"; done | median)
   printf '%-40s%s %10.1f ms %8d\n' "${labels[i]}" "${idle[i]}" "$med" "${mapped[i]:-0}"
 done
-key_figures
+all_key_figures
 echo "Xvfb 1280x1024x24 on $display; $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg); start is the median of $runs runs."

@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
 
 namespace {
 
@@ -110,6 +113,92 @@ bool CompareRow(const uint8_t* now, uint8_t* was, int width, uint8_t* differs) {
   return any;
 }
 
+// The recoloured entries: a byte a entry for the plain scan, and for the
+// shuffles two tables indexed by an entry's low four bits, in which bit
+// (high & 7) of table[high >> 3] says whether entry 16 * high + low is in it.
+struct RecolouredSet {
+  std::array<uint8_t, kPaletteEntries> wanted{};
+  alignas(16) uint8_t bits[2][16] = {};
+};
+
+RecolouredSet MakeRecolouredSet(const PaletteEntries& recoloured) {
+  RecolouredSet set;
+  for (int i = 0; i < kPaletteEntries; ++i) {
+    if (!recoloured[i]) continue;
+    set.wanted[i] = 1;
+    set.bits[i >> 7][i & 15] |= static_cast<uint8_t>(1u << ((i >> 4) & 7));
+  }
+  return set;
+}
+
+// Marks the tiles of one screen row in which a pixel shows a recoloured
+// entry, leaving out the tiles marked already when `skipMarked`; true when
+// any was found.
+bool MarkTilesShowingPlain(const RecolouredSet& set, const uint8_t* row, int from, int width,
+                           uint8_t* tiles, bool skipMarked) {
+  bool shows = false;
+  for (int tx = from >> kChangeTileShift; tx * kChangeTileSize < width; ++tx) {
+    if (tiles[tx] && skipMarked) continue;
+    const int left = tx * kChangeTileSize, right = std::min(left + kChangeTileSize, width);
+    uint8_t found = 0;
+    for (int x = left; x < right; ++x) found |= set.wanted[row[x]];
+    if (!found) continue;
+    tiles[tx] = 1;
+    shows = true;
+  }
+  return shows;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels (two tiles) a register: each pixel's low four bits pick its
+// byte of both tables, its high four bits the table and the bit in it. A
+// FLASH swap recolours up to 112 entries, so a few compares would not do.
+__attribute__((target("ssse3"))) bool MarkTilesShowingSsse3(const RecolouredSet& set,
+                                                            const uint8_t* row, int width,
+                                                            uint8_t* tiles, bool skipMarked) {
+  const __m128i lowBits = _mm_set1_epi8(0x0F);
+  const __m128i eight = _mm_set1_epi8(8);
+  const __m128i table0 = _mm_load_si128(reinterpret_cast<const __m128i*>(set.bits[0]));
+  const __m128i table1 = _mm_load_si128(reinterpret_cast<const __m128i*>(set.bits[1]));
+  const __m128i bitOf = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  bool shows = false;
+  int x = 0;
+  for (; x + 16 <= width; x += 16) {
+    uint8_t* pair = tiles + (x >> kChangeTileShift);
+    if (skipMarked && pair[0] && pair[1]) continue;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i low = _mm_and_si128(v, lowBits);
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), lowBits);
+    const __m128i upper = _mm_cmpeq_epi8(_mm_and_si128(high, eight), eight);
+    const __m128i entries = _mm_or_si128(_mm_and_si128(upper, _mm_shuffle_epi8(table1, low)),
+                                         _mm_andnot_si128(upper, _mm_shuffle_epi8(table0, low)));
+    const __m128i hit = _mm_and_si128(entries, _mm_shuffle_epi8(bitOf, high));
+    const int missed = _mm_movemask_epi8(_mm_cmpeq_epi8(hit, _mm_setzero_si128()));
+    if (missed == 0xFFFF) continue;
+    for (int half = 0; half < 2; ++half) {
+      if ((missed >> (8 * half) & 0xFF) == 0xFF || (skipMarked && pair[half])) continue;
+      pair[half] = 1;
+      shows = true;
+    }
+  }
+  if (x < width && MarkTilesShowingPlain(set, row, x, width, tiles, skipMarked)) shows = true;
+  return shows;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+bool MarkTilesShowing(const RecolouredSet& set, const uint8_t* row, int width, uint8_t* tiles,
+                      bool skipMarked) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (HasSsse3()) return MarkTilesShowingSsse3(set, row, width, tiles, skipMarked);
+#endif
+  return MarkTilesShowingPlain(set, row, 0, width, tiles, skipMarked);
+}
+
 }  // namespace
 
 void ResetChangeMap(ChangeMap& map, int width, int height) {
@@ -169,27 +258,17 @@ void MarkRecolouredTiles(ChangeMap& map, const uint8_t* pixels, const PaletteEnt
     map.whole = true;
     return;
   }
-  std::array<uint8_t, kPaletteEntries> wanted{};
-  for (int i = 0; i < kPaletteEntries; ++i) wanted[i] = recoloured[i];
+  const RecolouredSet set = MakeRecolouredSet(recoloured);
   for (int ty = 0; ty < map.tilesHigh; ++ty) {
     const int top = ty * kChangeTileSize, bottom = std::min(top + kChangeTileSize, map.height);
     uint8_t* tileRow = map.tiles.data() + static_cast<size_t>(ty) * map.tilesWide;
     for (int y = top; y < bottom; ++y) {
-      const uint8_t* p = pixels + static_cast<size_t>(y) * map.width;
       // A row already sent in every marked tile needs looking at only in the
       // tiles not marked.
       const bool rowSent = !map.rowsKnown || map.rows[y];
-      bool shows = false;
-      for (int tx = 0; tx < map.tilesWide; ++tx) {
-        if (tileRow[tx] && rowSent) continue;
-        const int left = tx * kChangeTileSize, right = std::min(left + kChangeTileSize, map.width);
-        uint8_t found = 0;
-        for (int x = left; x < right; ++x) found |= wanted[p[x]];
-        if (!found) continue;
-        tileRow[tx] = 1;
-        shows = true;
-      }
-      if (shows) map.rows[y] = 1;
+      if (MarkTilesShowing(set, pixels + static_cast<size_t>(y) * map.width, map.width, tileRow,
+                           rowSent))
+        map.rows[y] = 1;
     }
   }
 }

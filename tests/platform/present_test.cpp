@@ -124,6 +124,34 @@ TEST_F(Presenting, EachFrameShowsAnewOnlyTheChangedTiles) {
   }
 }
 
+// A palette change shows anew exactly the tiles with a pixel of a changed
+// entry: entries from both halves of the palette, in either tile of a pair
+// and in the screen's last tile, next to pixels of unchanged entries that
+// share a changed one's low or high four bits.
+TEST_F(Presenting, ARecolouringShowsTheTilesOfEachChangedEntry) {
+  struct Dot {
+    uint8_t entry;
+    int x, y;
+    bool changed;
+  };
+  const Dot dots[] = {
+      {0x05, 3, 8, true},     {0x15, 100, 8, false}, {0x8C, 13, 24, true},
+      {0x0C, 200, 24, false}, {0x7F, 639, 40, true}, {0xF0, 320, 56, true},
+      {0xF1, 336, 56, false}, {0x70, 8, 72, false},  {0x87, 471, 479, true},
+  };
+  for (const Dot& d : dots) PutPixel(d.x, d.y, d.entry);
+  KeyPressed();  // the first frame
+  std::vector<ScreenArea> expected;
+  for (const Dot& d : dots)
+    if (d.changed) expected.push_back({d.x & ~7, d.y & ~7, 8, 8});
+  ASSERT_EQ(FramesFor([&] {
+              for (const Dot& d : dots)
+                if (d.changed) DacSetEntry(d.entry, 1, 2, 3);
+            }),
+            1);
+  EXPECT_EQ(HeadlessPresentedChanges().areas, expected);
+}
+
 // Within the tiles a frame shows anew, the screen rows that changed are
 // flagged, so that a backend can leave out the others: the rows drawn, and the
 // rows that show a recoloured entry, also in a tile marked for another row.
