@@ -431,6 +431,23 @@ TEST_F(SdlWindow, RowsAreNotCopiedFromUnderAnotherWindow) {
   DisconnectXClient(other);
 }
 
+// A frame of more single rows than a clip can sensibly hold (every other row
+// in 16 strips the screen's height: 3840) is drawn whole, area by area, and
+// not through the clip of the frame before.
+TEST_F(SdlWindow, AFrameOfScatteredRowsIsDrawnWhole) {
+  ShowGreenScreen(1280, 960);
+  if (HasFatalFailure()) return;
+  DrawLinedRows(kPink, 104);  // a clip of four rows
+  std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
+  KeyPressed();
+  EXPECT_EQ(WaitUntilWindowShowsScreen(display_), "") << "the lined rows";
+  for (int strip = 0; strip < 16; ++strip)
+    for (int y = 0; y < 480; y += 2) FillBar(kBluish, 32 + 32 * strip, y, 39 + 32 * strip, y);
+  std::this_thread::sleep_for(20ms);
+  KeyPressed();
+  EXPECT_EQ(WaitUntilWindowShowsScreen(display_), "") << "the scattered rows";
+}
+
 // At x3 a row that changed alone is drawn into the first of its three window
 // rows and copied onto the other two.
 class SdlWindowAtThree : public SdlWindow {
