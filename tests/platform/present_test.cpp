@@ -8,6 +8,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/palette.h"
+#include "platform/screen_changes.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -150,6 +151,28 @@ TEST_F(Presenting, ARecolouringShowsTheTilesOfEachChangedEntry) {
             }),
             1);
   EXPECT_EQ(HeadlessPresentedChanges().areas, expected);
+}
+
+// The same on a screen whose width is no multiple of sixteen pixels: the
+// tiles past the last whole pair are searched too, the last one partial.
+TEST(RecolouredTiles, TheTilesPastTheLastPairAreSearched) {
+  ChangeMap map;
+  ResetChangeMap(map, 44, 8);  // tiles 0-3 in pairs, 4 and the partial 5 after
+  std::vector<uint8_t> pixels(44 * 8, 0);
+  pixels[1 * 44 + 35] = 0x91;  // tile 4
+  pixels[7 * 44 + 43] = 0x12;  // tile 5, its last pixel
+  pixels[2 * 44 + 9] = 0x91;   // tile 1
+  DropUnchangedTiles(map, pixels.data());
+  std::vector<ScreenArea> areas;
+  std::vector<uint8_t> rows;
+  TakeChangedAreas(map, areas, rows);  // the whole screen, taken
+  PaletteEntries recoloured;
+  recoloured[0x91] = recoloured[0x12] = true;
+  DropUnchangedTiles(map, pixels.data());
+  MarkRecolouredTiles(map, pixels.data(), recoloured);
+  TakeChangedAreas(map, areas, rows);
+  EXPECT_EQ(areas, (std::vector<ScreenArea>{{8, 0, 8, 8}, {32, 0, 12, 8}}));
+  EXPECT_EQ(rows, (std::vector<uint8_t>{0, 1, 1, 0, 0, 0, 0, 1}));
 }
 
 // Within the tiles a frame shows anew, the screen rows that changed are
