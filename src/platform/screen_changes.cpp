@@ -12,6 +12,8 @@
 #include <tmmintrin.h>
 #endif
 
+#include "platform/cpu_features.h"
+
 namespace {
 
 // More rectangles than this (scattered FLASH cells, text all over the screen)
@@ -185,16 +187,12 @@ __attribute__((target("ssse3"))) bool MarkTilesShowingSsse3(const RecolouredSet&
   return shows;
 }
 
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
 #endif
 
 bool MarkTilesShowing(const RecolouredSet& set, const uint8_t* row, int width, uint8_t* tiles,
                       bool skipMarked) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (HasSsse3()) return MarkTilesShowingSsse3(set, row, width, tiles, skipMarked);
+  if (CpuHasSsse3()) return MarkTilesShowingSsse3(set, row, width, tiles, skipMarked);
 #endif
   return MarkTilesShowingPlain(set, row, 0, width, tiles, skipMarked);
 }

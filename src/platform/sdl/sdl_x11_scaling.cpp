@@ -15,6 +15,7 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/cpu_features.h"
 #include "platform/sdl/sdl_x11_library.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
@@ -337,10 +338,6 @@ __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint3
   for (; x < count; ++x) to[x] = colours[from[x]];
 }
 
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
 #endif
 
 void ConvertArea(const X11Scaling& s, const uint8_t* screen,
@@ -351,7 +348,7 @@ void ConvertArea(const X11Scaling& s, const uint8_t* screen,
     const uint8_t* from = screen + static_cast<size_t>(y) * s.width + area.x;
     uint32_t* to = pixels + static_cast<size_t>(y) * s.width + area.x;
 #if defined(__x86_64__) || defined(__i386__)
-    if (HasSsse3()) {
+    if (CpuHasSsse3()) {
       ConvertRowSsse3(from, to, area.width, colours, planes);
       continue;
     }
