@@ -115,7 +115,7 @@ bool CompareRow(const uint8_t* now, uint8_t* was, int width, uint8_t* differs) {
   return any;
 }
 
-// The recoloured entries: a byte a entry for the plain scan, and for the
+// The recoloured entries: a byte for each entry for the plain scan, and for the
 // shuffles two tables indexed by an entry's low four bits, in which bit
 // (high & 7) of table[high >> 3] says whether entry 16 * high + low is in it.
 struct RecolouredSet {

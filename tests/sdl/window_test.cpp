@@ -437,7 +437,7 @@ TEST_F(SdlWindow, RowsAreNotCopiedFromUnderAnotherWindow) {
 TEST_F(SdlWindow, AFrameOfScatteredRowsIsDrawnWhole) {
   ShowGreenScreen(1280, 960);
   if (HasFatalFailure()) return;
-  DrawLinedRows(kPink, 104);  // a clip of four rows
+  DrawLinedRows(kPink, 104);          // a clip of four rows
   std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
   KeyPressed();
   EXPECT_EQ(WaitUntilWindowShowsScreen(display_), "") << "the lined rows";
@@ -459,7 +459,7 @@ TEST_F(SdlWindowAtThree, RowsThatChangedAloneFillTheirWindowRows) {
   ShowGreenScreen(1920, 1440);
   if (HasFatalFailure()) return;
   DrawLinedRows(kPink, 104);
-  FillBar(kBluish, 0, 479, 7, 479);  // the last row, whose copies end at the window's edge
+  FillBar(kBluish, 0, 479, 7, 479);   // the last row, whose copies end at the window's edge
   std::this_thread::sleep_for(20ms);  // past the 60 Hz limit
   KeyPressed();
   EXPECT_EQ(WaitUntilWindowShowsScreen(display_), "");

@@ -94,9 +94,9 @@ struct X11Scaling {
   // Xlib frees a GC's memory only with the request that frees the GC, which
   // a lost connection takes no more: the GC is kept here then, never used.
   GC abandoned = nullptr;
-  Window seenWindow = 0;            // the window `unobscured` is known for
-  bool unobscured = false;          // the last VisibilityNotify said all of it shows
-  std::vector<XRectangle> copies;   // the window rows the copies fill, below the drawn ones
+  Window seenWindow = 0;           // the window `unobscured` is known for
+  bool unobscured = false;         // the last VisibilityNotify said all of it shows
+  std::vector<XRectangle> copies;  // the window rows the copies fill, below the drawn ones
   ColourPlanes planes;
 };
 
@@ -414,9 +414,8 @@ void CopyRowsDown(X11Scaling& s, int outputWidth, int outputHeight) {
                           static_cast<int>(s.copies.size()), Unsorted);
   for (int j = 1; j < s.factor; ++j) {
     if (j > 1) s.x.setClipOrigin(s.display, s.rowCopy, 0, j - 1);
-    s.x.copyArea(s.display, s.window, s.window, s.rowCopy, 0, 0,
-                 static_cast<unsigned>(outputWidth), static_cast<unsigned>(outputHeight - j), 0,
-                 j);
+    s.x.copyArea(s.display, s.window, s.window, s.rowCopy, 0, 0, static_cast<unsigned>(outputWidth),
+                 static_cast<unsigned>(outputHeight - j), 0, j);
   }
   if (s.factor > 2) s.x.setClipOrigin(s.display, s.rowCopy, 0, 0);
 }
