@@ -7,12 +7,13 @@
 # Not part of the test run: making the folder alone takes a while.
 #   scripts/huge_folder.sh [entries]   (folder under $TMPDIR or /tmp; kept with KEEP=1)
 #   VELONYX_HUGE_DIR=/tmp/velonyx-huge-XXXXXX scripts/huge_folder.sh   measures a kept folder again
+#   VELONYX_HUGE_PROGRAM=path   measures another build of the program (default build/velonyx)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/virtual_display.sh
 entries=${1:-1000000}
 scripts/build.sh --target velonyx samples >/dev/null
-program=$(pwd)/build/velonyx
+program=$(realpath -m "${VELONYX_HUGE_PROGRAM:-build/velonyx}")
 samples=samples
 [ -f build/samples/testcard.scr ] && samples=build/samples
 

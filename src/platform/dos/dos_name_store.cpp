@@ -165,6 +165,18 @@ uint32_t& CountOf(HashCounts& counts, uint64_t key) {
   return counts.counts[at];
 }
 
+void PrefetchHostSlot(const NameStore& store, uint64_t hash) {
+  const std::vector<uint64_t>& slots = store.byHost.slots;
+  if (!slots.empty()) __builtin_prefetch(&slots[TagOf(hash) & (slots.size() - 1)]);
+}
+
+void PrefetchCount(const HashCounts& counts, uint64_t key) {
+  if (counts.keys.empty()) return;
+  const size_t at = Spread(key) & (counts.keys.size() - 1);
+  __builtin_prefetch(&counts.keys[at]);
+  __builtin_prefetch(&counts.counts[at]);
+}
+
 uint32_t CountIfAny(const HashCounts& counts, uint64_t key) {
   if (counts.keys.empty()) return 0;
   const size_t at = SlotOf(counts, key);

@@ -67,4 +67,11 @@ bool GiveShortIfFree(NameStore& store, NameEntry& entry, std::string_view shortN
 uint32_t& CountOf(HashCounts& counts, uint64_t key);  // made 0 when new
 uint32_t CountIfAny(const HashCounts& counts, uint64_t key);
 
+// Ask the processor to fetch the slot a lookup would look at first, by the
+// key's NameHash: of a host name, of a count. Hints only, which change
+// nothing: a listing issues them for a batch of names ahead, so that in a
+// folder of a million names each lookup does not wait for memory on its own.
+void PrefetchHostSlot(const NameStore& store, uint64_t hash);
+void PrefetchCount(const HashCounts& counts, uint64_t key);
+
 }  // namespace dos

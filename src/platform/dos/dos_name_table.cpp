@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <string>
 #include <thread>
@@ -216,16 +217,36 @@ uint16_t Relist(const HostDir& dir, DirNames& names) {
   // Entries new to the byte order; those without a name are among them,
   // as only a listing sorts an entry in and names it first.
   std::vector<NameEntry*> joined;
+  // The names are taken a batch at a time, the slots their lookups will
+  // read asked for first (copies: the stream may reuse its buffer).
+  constexpr size_t kBatch = 16;
+  std::array<std::string, kBatch> batch;
+  size_t batched = 0;
+  const auto takeBatch = [&] {
+    for (size_t i = 0; i < batched; ++i) {
+      NameEntry& entry = AddHost(names.store, batch[i]);
+      entry.seenIn = listing;
+      SetPresent(names, entry, true);
+      if (!entry.sorted) joined.push_back(&entry);
+    }
+    batched = 0;
+  };
   errno = 0;
   while (dirent* found = readdir(stream)) {
     const char* name = found->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    NameEntry& entry = AddHost(names.store, name);
-    entry.seenIn = listing;
-    SetPresent(names, entry, true);
-    if (!entry.sorted) joined.push_back(&entry);
+    std::string& copy = batch[batched++];
+    copy.assign(name);
+    PrefetchHostSlot(names.store, NameHash(copy));
+    PrefetchCount(names.upperCount, NameHash(copy, true));
+    // Taking a batch may leave errno set; readdir reports an error by it.
+    if (batched == kBatch) {
+      takeBatch();
+      errno = 0;
+    }
   }
   const int err = errno;
+  takeBatch();
   closedir(stream);
   if (err != 0) return StatusFromErrno(err);
   SortByHost(joined);
