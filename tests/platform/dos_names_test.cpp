@@ -49,6 +49,10 @@ TEST_F(DosNamesTest, HostNamesGetTheirShortNames) {
     {"x.y.z",               "X_Y~1.Z"},       // several dots
     {"a+b=c.scr",           "A_B_C~1.SCR"},   // invalid characters become '_'
     {"caf\xc3\xa9.scr",     "CAF__~1.SCR"},   // non-ASCII bytes likewise
+    {"ab+ long.scr",        "AB__LO~1.SCR"},  // byte order is unsigned: '+' < 0xC3
+    {"ab\xc3\xa9long.scr",   "AB__LO~2.SCR"},
+    {"++ab long.scr",       "__AB_L~1.SCR"},  //   also in a name's first byte
+    {"\xc3\xa9""ab long.scr",  "__AB_L~2.SCR"},
     {"back\\slash.scr",     "BACK_S~1.SCR"},  // a backslash is no separator on the host
     {"ab.c d",              "AB~1.C_D"},
     {"trailing.",           "TRAILI~1"},

@@ -157,14 +157,31 @@ void GiveNames(DirNames& names, const std::vector<NameEntry*>& fresh) {
   GiveGenerated(names, generated);
 }
 
+// A name's first eight bytes as one number that orders as the bytes do
+// (unsigned, the first the highest, a shorter name padded with zeros: no
+// host name holds a zero byte).
+uint64_t OrderPrefix(std::string_view name) {
+  uint64_t prefix = 0;
+  for (size_t i = 0; i < 8; ++i)
+    prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return prefix;
+}
+
 // Sorts entries in byte order of their host names, the names beside their
-// entries so that the comparisons need not reach into the table.
+// entries so that the comparisons need not reach into the table, and their
+// first eight bytes beside them so that most need not reach the names.
 void SortByHost(std::vector<NameEntry*>& entries) {
-  using Keyed = std::pair<std::string_view, NameEntry*>;
+  struct Keyed {
+    uint64_t prefix;
+    std::string_view name;
+    NameEntry* entry;
+  };
   std::vector<Keyed> keyed;
   keyed.reserve(entries.size());
-  for (NameEntry* entry : entries) keyed.emplace_back(entry->Host(), entry);
-  auto before = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
+  for (NameEntry* entry : entries) keyed.push_back({OrderPrefix(entry->Host()), entry->Host(), entry});
+  auto before = [](const Keyed& a, const Keyed& b) {
+    return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
+  };
   // A folder of a million names is sorted in parts side by side, then merged.
   constexpr size_t kPartMinimum = 1 << 16;
   const size_t parts = keyed.size() >= 4 * kPartMinimum ? 4 : 1;
@@ -181,7 +198,7 @@ void SortByHost(std::vector<NameEntry*>& entries) {
     for (size_t i = 0; i + width < parts; i += 2 * width)
       std::inplace_merge(keyed.begin() + bounds[i], keyed.begin() + bounds[i + width],
                          keyed.begin() + bounds[std::min(i + 2 * width, parts)], before);
-  for (size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].second;
+  for (size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].entry;
 }
 
 // Adds entries that joined the table since the last listing (sorted) to
