@@ -157,30 +157,35 @@ void GiveNames(DirNames& names, const std::vector<NameEntry*>& fresh) {
   GiveGenerated(names, generated);
 }
 
-// A name's first eight bytes as one number that orders as the bytes do
-// (unsigned, the first the highest, a shorter name padded with zeros: no
+// Eight bytes of a name from `from` on as one number that orders as the
+// bytes do (unsigned, the first the highest, past the name's end zeros: no
 // host name holds a zero byte).
-uint64_t OrderPrefix(std::string_view name) {
-  uint64_t prefix = 0;
-  for (size_t i = 0; i < 8; ++i)
-    prefix = prefix << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-  return prefix;
+uint64_t OrderBytes(std::string_view name, size_t from) {
+  uint64_t bytes = 0;
+  for (size_t i = from; i < from + 8; ++i)
+    bytes = bytes << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+  return bytes;
 }
 
-// Sorts entries in byte order of their host names, the names beside their
-// entries so that the comparisons need not reach into the table, and their
-// first eight bytes beside them so that most need not reach the names.
+// Sorts entries in byte order of their host names, their first sixteen
+// bytes beside them, so that most comparisons need not reach into the table
+// or the names (names in a folder often share their first eight:
+// "Screenshot ...").
 void SortByHost(std::vector<NameEntry*>& entries) {
   struct Keyed {
-    uint64_t prefix;
-    std::string_view name;
+    uint64_t first, second;
     NameEntry* entry;
   };
   std::vector<Keyed> keyed;
   keyed.reserve(entries.size());
-  for (NameEntry* entry : entries) keyed.push_back({OrderPrefix(entry->Host()), entry->Host(), entry});
+  for (NameEntry* entry : entries) {
+    const std::string_view name = entry->Host();
+    keyed.push_back({OrderBytes(name, 0), OrderBytes(name, 8), entry});
+  }
   auto before = [](const Keyed& a, const Keyed& b) {
-    return a.prefix != b.prefix ? a.prefix < b.prefix : a.name < b.name;
+    if (a.first != b.first) return a.first < b.first;
+    if (a.second != b.second) return a.second < b.second;
+    return a.entry->Host() < b.entry->Host();
   };
   // A folder of a million names is sorted in parts side by side, then merged.
   constexpr size_t kPartMinimum = 1 << 16;
