@@ -53,8 +53,10 @@ TEST_F(DosNamesTest, HostNamesGetTheirShortNames) {
     {"ab\xc3\xa9long.scr",   "AB__LO~2.SCR"},
     {"++ab long.scr",       "__AB_L~1.SCR"},  //   also in a name's first byte
     {"\xc3\xa9""ab long.scr",  "__AB_L~2.SCR"},
-    {"sixteen bytes same a.scr", "SIXTEE~2.SCR"},  //   and past its first sixteen: B < a
-    {"sixteen bytes same B.scr", "SIXTEE~1.SCR"},
+    {"sixteen bytes same a.scr", "SIXTEE~2.SCR"},  //   and within and past its
+    {"sixteen bytes same B.scr", "SIXTEE~1.SCR"},  //   first 24: 'B' < 'a'
+    {"twenty-four bytes the same a.scr", "TWENTY~2.SCR"},
+    {"twenty-four bytes the same B.scr", "TWENTY~1.SCR"},
     {"back\\slash.scr",     "BACK_S~1.SCR"},  // a backslash is no separator on the host
     {"ab.c d",              "AB~1.C_D"},
     {"trailing.",           "TRAILI~1"},

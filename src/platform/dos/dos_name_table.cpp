@@ -167,24 +167,25 @@ uint64_t OrderBytes(std::string_view name, size_t from) {
   return bytes;
 }
 
-// Sorts entries in byte order of their host names, their first sixteen
-// bytes beside them, so that most comparisons need not reach into the table
-// or the names (names in a folder often share their first eight:
-// "Screenshot ...").
+// Sorts entries in byte order of their host names, their first 24 bytes
+// beside them as three numbers, so that most comparisons need not reach
+// into the table or the names (names in a folder often share a long start:
+// "Screenshot from 2026-12-24 ...", "picture number ...").
 void SortByHost(std::vector<NameEntry*>& entries) {
   struct Keyed {
-    uint64_t first, second;
+    uint64_t first, second, third;
     NameEntry* entry;
   };
   std::vector<Keyed> keyed;
   keyed.reserve(entries.size());
   for (NameEntry* entry : entries) {
     const std::string_view name = entry->Host();
-    keyed.push_back({OrderBytes(name, 0), OrderBytes(name, 8), entry});
+    keyed.push_back({OrderBytes(name, 0), OrderBytes(name, 8), OrderBytes(name, 16), entry});
   }
   auto before = [](const Keyed& a, const Keyed& b) {
     if (a.first != b.first) return a.first < b.first;
     if (a.second != b.second) return a.second < b.second;
+    if (a.third != b.third) return a.third < b.third;
     return a.entry->Host() < b.entry->Host();
   };
   // A folder of a million names is sorted in parts side by side, then merged.
