@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -161,10 +162,12 @@ void GiveNames(DirNames& names, const std::vector<NameEntry*>& fresh) {
 // bytes do (unsigned, the first the highest, past the name's end zeros: no
 // host name holds a zero byte).
 uint64_t OrderBytes(std::string_view name, size_t from) {
-  uint64_t bytes = 0;
-  for (size_t i = from; i < from + 8; ++i)
-    bytes = bytes << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-  return bytes;
+  unsigned char bytes[8] = {};
+  if (from < name.size())
+    std::memcpy(bytes, name.data() + from, std::min<size_t>(8, name.size() - from));
+  uint64_t value = 0;
+  for (unsigned char byte : bytes) value = value << 8 | byte;
+  return value;
 }
 
 // Sorts entries in byte order of their host names, their first 24 bytes
