@@ -101,9 +101,13 @@ NameEntry* FindShort(NameStore& store, std::string_view shortName) {
 }
 
 NameEntry& AddHost(NameStore& store, std::string_view host) {
+  return AddHost(store, host, NameHash(host));
+}
+
+NameEntry& AddHost(NameStore& store, std::string_view host, uint64_t hash) {
   // One probe finds the entry or the slot a new one takes.
   Reserve<decltype(&HostOf)>(store.byHost);
-  const uint32_t tag = TagOf(NameHash(host));
+  const uint32_t tag = TagOf(hash);
   uint64_t* slot = Probe(store.byHost, store, host, tag, HostOf);
   if (static_cast<uint32_t>(*slot) != 0) return store.entries[static_cast<uint32_t>(*slot) - 1];
   if (store.chunks.empty() || store.chunkUsed + host.size() > store.chunkBytes) {

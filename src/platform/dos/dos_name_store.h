@@ -59,6 +59,8 @@ NameEntry* FindHost(NameStore& store, std::string_view host);
 NameEntry* FindShort(NameStore& store, std::string_view shortName);
 // The entry of that host name, made (absent, unnamed) when there is none.
 NameEntry& AddHost(NameStore& store, std::string_view host);
+// The same with the name's NameHash already known.
+NameEntry& AddHost(NameStore& store, std::string_view host, uint64_t hash);
 // Gives the entry its 8.3 name (at most 12 characters, not given before).
 void GiveShort(NameStore& store, NameEntry& entry, std::string_view shortName);
 // The same when no entry has that 8.3 name yet; false, changing nothing, when one has.

@@ -244,13 +244,16 @@ uint16_t Relist(const HostDir& dir, DirNames& names) {
   // as only a listing sorts an entry in and names it first.
   std::vector<NameEntry*> joined;
   // The names are taken a batch at a time, the slots their lookups will
-  // read asked for first (copies: the stream may reuse its buffer).
+  // read asked for first (copies: the stream may reuse its buffer). Once
+  // listed, nearly every name is known and present already, and its count
+  // is not looked at again.
   constexpr size_t kBatch = 16;
   std::array<std::string, kBatch> batch;
+  std::array<uint64_t, kBatch> hashes;
   size_t batched = 0;
   const auto takeBatch = [&] {
     for (size_t i = 0; i < batched; ++i) {
-      NameEntry& entry = AddHost(names.store, batch[i]);
+      NameEntry& entry = AddHost(names.store, batch[i], hashes[i]);
       entry.seenIn = listing;
       SetPresent(names, entry, true);
       if (!entry.sorted) joined.push_back(&entry);
@@ -261,12 +264,12 @@ uint16_t Relist(const HostDir& dir, DirNames& names) {
   while (dirent* found = readdir(stream)) {
     const char* name = found->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    std::string& copy = batch[batched++];
-    copy.assign(name);
-    PrefetchHostSlot(names.store, NameHash(copy));
-    PrefetchCount(names.upperCount, NameHash(copy, true));
+    batch[batched].assign(name);
+    hashes[batched] = NameHash(batch[batched]);
+    PrefetchHostSlot(names.store, hashes[batched]);
+    if (!names.listed) PrefetchCount(names.upperCount, NameHash(batch[batched], true));
     // Taking a batch may leave errno set; readdir reports an error by it.
-    if (batched == kBatch) {
+    if (++batched == kBatch) {
       takeBatch();
       errno = 0;
     }
