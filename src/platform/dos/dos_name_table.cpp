@@ -62,10 +62,13 @@ bool HasName(DirNames& names, std::string_view host) {
   return entry != nullptr && entry->shortLength != 0;
 }
 
-void SetPresent(DirNames& names, NameEntry& entry, bool present) {
+// `upperHash` is the host name's NameHash upper-cased when the caller has it
+// already, 0 when not (NameHash never gives 0).
+void SetPresent(DirNames& names, NameEntry& entry, bool present, uint64_t upperHash = 0) {
   if (entry.present == present) return;
   entry.present = present;
-  uint32_t& count = CountOf(names.upperCount, NameHash(entry.Host(), true));
+  if (upperHash == 0) upperHash = NameHash(entry.Host(), true);
+  uint32_t& count = CountOf(names.upperCount, upperHash);
   count = present ? count + 1 : count - 1;
 }
 
@@ -249,13 +252,13 @@ uint16_t Relist(const HostDir& dir, DirNames& names) {
   // is not looked at again.
   constexpr size_t kBatch = 16;
   std::array<std::string, kBatch> batch;
-  std::array<uint64_t, kBatch> hashes;
+  std::array<uint64_t, kBatch> hashes, upperHashes{};
   size_t batched = 0;
   const auto takeBatch = [&] {
     for (size_t i = 0; i < batched; ++i) {
       NameEntry& entry = AddHost(names.store, batch[i], hashes[i]);
       entry.seenIn = listing;
-      SetPresent(names, entry, true);
+      SetPresent(names, entry, true, upperHashes[i]);
       if (!entry.sorted) joined.push_back(&entry);
     }
     batched = 0;
@@ -267,7 +270,10 @@ uint16_t Relist(const HostDir& dir, DirNames& names) {
     batch[batched].assign(name);
     hashes[batched] = NameHash(batch[batched]);
     PrefetchHostSlot(names.store, hashes[batched]);
-    if (!names.listed) PrefetchCount(names.upperCount, NameHash(batch[batched], true));
+    if (!names.listed) {
+      upperHashes[batched] = NameHash(batch[batched], true);
+      PrefetchCount(names.upperCount, upperHashes[batched]);
+    }
     // Taking a batch may leave errno set; readdir reports an error by it.
     if (++batched == kBatch) {
       takeBatch();
