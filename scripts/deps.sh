@@ -7,7 +7,7 @@ set -euo pipefail
 
 build_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libxrender-dev libxext-dev libpng-dev libgif-dev zlib1g-dev console-setup-linux
+  libsdl2-dev libxrender-dev libxext-dev libxi-dev libpng-dev libgif-dev zlib1g-dev console-setup-linux
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,20 +109,44 @@ class DesktopWindow : public testing::Test {
     return title;
   }
 
+  unsigned long WaitForWindow() {
+    unsigned long window = 0;
+    for (auto deadline = Clock::now() + 10s; Clock::now() < deadline && window == 0;
+         std::this_thread::sleep_for(20ms)) {
+      const std::vector<unsigned long> windows = ViewableWindows(client_);
+      if (windows.size() == 1) window = windows[0];
+    }
+    return window;
+  }
+
+  // One of xdotool's geometry fields (WIDTH, HEIGHT, X, Y) of `window`; -1
+  // when missing.
+  int Geometry(unsigned long window, const std::string& field) {
+    const std::string geometry = Shell("DISPLAY=" + display_ + " xdotool getwindowgeometry --shell " +
+                                       std::to_string(window));
+    const size_t at = geometry.find(field + "=");
+    return at == std::string::npos ? -1 : std::stoi(geometry.substr(at + field.size() + 1));
+  }
+
   std::string display_, error_;
   fs::path folder_;
   XClient* client_ = nullptr;
   pid_t pid_ = -1;
 };
 
+// The times the program's main thread has waited and been woken since it
+// started (its voluntary context switches).
+long MainThreadWakes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+  const std::string field = "voluntary_ctxt_switches:";
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
+  return -1;
+}
+
 TEST_F(DesktopWindow, TitleIconAndAClick) {
   Start();
-  unsigned long window = 0;
-  for (auto deadline = Clock::now() + 10s; Clock::now() < deadline && window == 0;
-       std::this_thread::sleep_for(20ms)) {
-    const std::vector<unsigned long> windows = ViewableWindows(client_);
-    if (windows.size() == 1) window = windows[0];
-  }
+  const unsigned long window = WaitForWindow();
   ASSERT_NE(window, 0u) << "no window appeared";
   const std::string folder = fs::canonical(folder_).string();
   EXPECT_EQ(WaitForTitle(window, "Velonyx" + kDash + folder + kDash + ".."),
@@ -142,12 +167,8 @@ TEST_F(DesktopWindow, TitleIconAndAClick) {
   // A click on row 3 (y 73-84 on the screen: "..", B.SCR, then the other's
   // 8.3 name) through the window's scale: the window is 640x480 times its factor.
   const std::string env = "DISPLAY=" + display_ + " ";
-  const std::string geometry =
-      Shell(env + "xdotool getwindowgeometry --shell " + std::to_string(window));
-  int width = 0;
-  const size_t at = geometry.find("WIDTH=");
-  if (at != std::string::npos) width = std::stoi(geometry.substr(at + 6));
-  ASSERT_GT(width, 0) << geometry;
+  const int width = Geometry(window, "WIDTH");
+  ASSERT_GT(width, 0);
   const int factor = width / 640;
   ASSERT_GE(factor, 1);
   const int x = 50 * factor + factor / 2, y = (49 + 12 * 2 + 6) * factor;
@@ -169,6 +190,51 @@ TEST_F(DesktopWindow, TitleIconAndAClick) {
       break;
     }
   EXPECT_EQ(pid_, -1) << "the program did not end on Esc";
+}
+
+// What happens on the rest of the desktop is no business of the program's:
+// the mouse moved over other windows, or a property of the root window
+// changed (as a window manager does whenever another window takes the
+// focus), must not wake it. Moved over the window, the mouse does (SDL keeps
+// the pointer's place for the clicks), which shows that the count sees the
+// wakes.
+TEST_F(DesktopWindow, WhatHappensElsewhereOnTheDesktopDoesNotWakeTheProgram) {
+  Start();
+  const unsigned long window = WaitForWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  const std::string folder = fs::canonical(folder_).string();
+  ASSERT_EQ(WaitForTitle(window, "Velonyx" + kDash + folder + kDash + ".."),
+            "Velonyx" + kDash + folder + kDash + "..");
+  const int top = Geometry(window, "Y"), height = Geometry(window, "HEIGHT");
+  ASSERT_GE(top, 0);
+  ASSERT_GT(height, 0);
+  const int below = top + height;  // the screen is 1024 rows high
+  if (below > 1000) GTEST_SKIP() << "the window leaves no room below it: " << below;
+  if (!MovePointerAsADevice(client_, 10, 1010)) GTEST_SKIP() << "XTest cannot be had";
+  std::this_thread::sleep_for(300ms);
+
+  // The main thread's wakes over 100 of `step`, 5 ms apart.
+  const auto wakesOver100 = [&](const std::function<void(int)>& step) {
+    const long before = MainThreadWakes(pid_);
+    for (int i = 0; i < 100; ++i) {
+      step(i);
+      std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(100ms);
+    return MainThreadWakes(pid_) - before;
+  };
+  const auto movesAt = [&](int y) {
+    return [&, y](int i) {
+      EXPECT_TRUE(MovePointerAsADevice(client_, 20 + 10 * (i % 50), y + 4 * (i % 3)));
+    };
+  };
+  const long movedElsewhere = wakesOver100(movesAt((below + 1024) / 2 - 4));
+  const long rootChanged = wakesOver100([&](int i) { SetWorkArea(client_, 0, 0, 1280, 900 + i); });
+  const long movedOver = wakesOver100(movesAt(top + height / 2));
+  EXPECT_LT(movedElsewhere, 20) << "woken by moves over the rest of the desktop";
+  EXPECT_LT(rootChanged, 20) << "woken by changes of the root window's properties";
+  EXPECT_GT(movedOver, 50) << "the moves over the window were not seen";
+  SetWorkArea(client_, 0, 0, 0, 0);
 }
 
 }  // namespace

@@ -117,6 +117,17 @@ bool WindowOnScreen(XClient* client, unsigned long window, int& x, int& y) {
                         &child);
 }
 
+bool MovePointerAsADevice(XClient* client, int x, int y) {
+  // XTest's header is not needed for one function reached by name.
+  using FakeMotionFn = int (*)(Display*, int, int, int, unsigned long);
+  static void* xtest = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+  static const auto fakeMotion =
+      xtest ? reinterpret_cast<FakeMotionFn>(dlsym(xtest, "XTestFakeMotionEvent")) : nullptr;
+  if (!fakeMotion || !fakeMotion(client->display, -1, x, y, 0)) return false;
+  X().sync(client->display, False);
+  return true;
+}
+
 unsigned long CoverWithWindow(XClient* client, int x, int y, int width, int height) {
   const Xlib& xlib = X();
   Display* d = client->display;

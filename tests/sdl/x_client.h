@@ -36,6 +36,10 @@ bool WindowOnScreen(XClient* client, unsigned long window, int& x, int& y);
 // screen, and waits until the server has done it.
 unsigned long CoverWithWindow(XClient* client, int x, int y, int width, int height);
 
+// Moves the pointer to x, y on the screen as a mouse would (XTest), so that
+// the server sends the raw input events of a device; false without XTest.
+bool MovePointerAsADevice(XClient* client, int x, int y);
+
 void DestroyXWindow(XClient* client, unsigned long window);
 // Closes the connection of the client that owns the window (as xkill does).
 void KillXClientOf(XClient* client, unsigned long window);

@@ -39,6 +39,7 @@
 #include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_properties.h"
+#include "platform/sdl/sdl_x11_desktop_events.h"
 #include "platform/sdl/sdl_x11_scaling.h"
 #include "platform/sdl/sdl_x11_wait.h"
 #include "platform/sdl/sdl_x11_watch.h"
@@ -616,6 +617,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   if (s.path == PresentPath::Surface && s.serverMayScale) StartX11Scaling(s.window, width, height);
   s.wakeEvent = SDL_RegisterEvents(1);
   StartX11Wait(s.window, s.wakeEvent);
+  StopX11DesktopEvents(s.window);
   SetWindowIcon(s.window);
   SetTitleOnX11(s.window, TitleForSdl(s.title), s.title);
   s.wakePending = false;
