@@ -66,7 +66,11 @@ bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
                                  put) == kDosOk;
     transfer.After(MonotonicMs() - startMs, got);
     read += got;
-    if (got == 0) FillWholeBar(targetName);
+    // The host's own copy reports nothing moved when it fails (a full disk);
+    // the block it was in is the one whose write fell short, and its segment
+    // is drawn as for a block read. Only the end of the source fills the bar.
+    if (!ok && got == 0) ++read;
+    if (ok && got == 0) FillWholeBar(targetName);
     const int first = segments;
     while (static_cast<uint64_t>(segments) * kCopyBlockBytes < read) ++segments;
     // Segments of no width after the first add nothing to the bar: a file of
