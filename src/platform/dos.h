@@ -94,7 +94,8 @@ uint16_t DosCreate(DosFile& file, std::string_view name);    // create or trunca
 // with kDosAccessDenied before anything is written, so a copy onto itself
 // cannot truncate its source. A name that did not exist when opened never
 // replaces an entry that appeared meanwhile. A link planted where the target
-// goes that the kernel would not follow is refused with kDosLinkRefused.
+// goes by anyone but the user or the folder's owner is refused with
+// kDosLinkRefused.
 // A replacement of an existing file is flushed to disk before it takes the
 // name; with kMoveTarget every copy is, and the folder after it.
 uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {},

@@ -72,8 +72,10 @@ TEST_P(SafeReplaceTest, TheOldTargetKeepsItsModeAndTheNewOneHasItsOwnFromTheStar
 }
 
 // A link standing where the target goes, in a folder of another user, is
-// followed only where the kernel's protected-symlinks rule would follow it.
-TEST_P(SafeReplaceTest, LinksAreFollowedOnlyWhereTheKernelWould) {
+// followed only when it is the user's or the folder owner's, as the kernel's
+// protected-symlinks rule has it in a sticky shared folder, and so in any
+// folder others may write to.
+TEST_P(SafeReplaceTest, LinksAreFollowedOnlyWhenTheUsersOrTheFolderOwners) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to another user";
   struct Case {
     const char* what;
@@ -87,8 +89,11 @@ TEST_P(SafeReplaceTest, LinksAreFollowedOnlyWhereTheKernelWould) {
     {"another user's link in a shared sticky folder", 01777, kOtherUser, kOtherUser + 1, HostWrite::LinkRefused},
     {"the folder owner's link there",                 01777, kOtherUser, kOtherUser,     HostWrite::Written},
     {"my own link there",                             01777, kOtherUser, me,             HostWrite::Written},
-    {"another user's link, folder not sticky",        00777, kOtherUser, kOtherUser + 1, HostWrite::Written},
-    {"another user's link, sticky but not shared",    01755, kOtherUser, kOtherUser + 1, HostWrite::Written},
+    {"another user's link, folder not sticky",        00777, kOtherUser, kOtherUser + 1, HostWrite::LinkRefused},
+    {"another user's link, group's folder",           02775, kOtherUser, kOtherUser + 1, HostWrite::LinkRefused},
+    {"another user's link, sticky but not shared",    01755, kOtherUser, kOtherUser + 1, HostWrite::LinkRefused},
+    {"the folder owner's link, folder not sticky",    00777, kOtherUser, kOtherUser,     HostWrite::Written},
+    {"my own link, folder not sticky",                00777, kOtherUser, me,             HostWrite::Written},
   };
   // clang-format on
   for (const Case& c : cases) {
