@@ -114,9 +114,9 @@ bool CopyOneFile(std::string_view source, std::string_view target, std::string_v
   return ok;
 }
 
-bool EraseFile(std::string_view path) {
+bool EraseFile(std::string_view path, const DosEntryState* onlyIf) {
   // Erased as if its attributes were cleared first, without changing them: a
   // failed erase leaves a read-only file read-only, and the erase of a link
   // never touches the file it leads to.
-  return DosErase(path, true) == kDosOk;
+  return DosErase(path, true, onlyIf) == kDosOk;
 }

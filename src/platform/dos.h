@@ -174,11 +174,24 @@ void DosSettleReadAhead();
 // Drops the read ahead not taken yet, once its thread is done with it.
 void DosDropReadAhead();
 
+// What a directory entry is at one moment (the entry itself: a link, not the
+// file it leads to): which host file, its size and its modification time, so
+// that a later call can tell whether another program replaced or rewrote it.
+struct DosEntryState {
+  HostFileId id;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const DosEntryState&) const = default;
+};
+uint16_t DosGetEntryState(std::string_view name, DosEntryState& state);
+
 // Erases a file or link (a link only, never the file it leads to). A
 // read-only file is refused, as DOS refuses it, unless `evenReadOnly` and the
 // user could clear its attribute: then it goes with its mode unchanged, so a
-// failed erase never leaves it writable.
-uint16_t DosErase(std::string_view name, bool evenReadOnly = false);
+// failed erase never leaves it writable. With `onlyIf`, an entry that is no
+// longer as that state saw it is refused (kDosAccessDenied) and left alone.
+uint16_t DosErase(std::string_view name, bool evenReadOnly = false,
+                  const DosEntryState* onlyIf = nullptr);
 // 0x20: writable by the owner; 0x01: read-only. A link is left as it is and
 // the file it leads to is never changed.
 uint16_t DosSetAttr(std::string_view name, uint8_t attr);
