@@ -306,6 +306,11 @@ ReplaceResult BeginReplace(const std::string& path, const ReplaceRequest& reques
     pending.error = errno;
     return ReplaceResult::kFailed;
   }
+  // The owner and group stay as well where the host lets them: root gives the
+  // file back to its owner (a run with sudo over a user's files), a user
+  // keeps a group of theirs; elsewhere the new file is the user's.
+  if (pending.existed)
+    (void)!fchown(fd, geteuid() == 0 ? st.st_uid : static_cast<uid_t>(-1), st.st_gid);
   if (pending.existed && fchmod(fd, mode) != 0) {
     pending.error = errno;
     AbandonReplace(pending, fd);
