@@ -100,8 +100,8 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
       return kExitOk;
     case HostWrite::SameAsRead:
       return Fail(output, "is the picture itself; not replaced");
-    case HostWrite::Directory:
-      return Fail(output, "is a directory");
+    case HostWrite::Directory:  // or a pipe, a device: named for what it is
+      return Fail(output, NotAFileComplaint(output).c_str());
     case HostWrite::LinkRefused:
       return Fail(output, "is a link another user made in a shared folder; not followed");
     case HostWrite::Exists:

@@ -3,6 +3,7 @@
 // session without a display. The thumbnail holds the viewer's colours, sampled
 // nearest-neighbour to the size asked for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -99,6 +100,25 @@ TEST(Thumbnailer, WhatCannotBeReadGivesOneLineAndExitOne) {
     EXPECT_EQ(errors.rfind("velonyx: " + input + ": ", 0), 0u) << errors;
     EXPECT_FALSE(std::filesystem::exists(out));
   }
+}
+
+// An output that is a folder or a pipe is named for what it is, and left so.
+TEST(Thumbnailer, AnOutputThatIsNoFileSaysWhatItIs) {
+  TempDrive drive;
+  const Bytes card = TestCardScr();
+  drive.Write("card.scr", card);
+  const std::filesystem::path folder = drive.root / "folder.png", pipe = drive.root / "pipe.png";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  for (const auto& [output, why] : {std::pair{folder, "is a directory"},
+                                    std::pair{pipe, "is not a regular file"}}) {
+    SCOPED_TRACE(output);
+    std::string errors;
+    EXPECT_EQ(RunThumbnailer(64, (drive.root / "card.scr").string(), output.string(), errors), 1);
+    EXPECT_EQ(errors, "velonyx: " + output.string() + ": " + why + "\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
 TEST(Thumbnailer, FileUrisBecomePaths) {
