@@ -176,7 +176,7 @@ int RunConvertCommand(std::vector<std::string> args) {
     }
   }
   run.report.progress = request.files.size() >= kProgressFromFiles && StderrIsTerminal();
-  // Ctrl-C and SIGTERM end the run after the file in hand.
+  // Ctrl-C, SIGTERM and SIGHUP end the run after the file in hand.
   CatchStopSignals();
 
   // The engine's buffers and palette without a screen: the readers' drawing

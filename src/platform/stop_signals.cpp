@@ -1,16 +1,18 @@
 // The stop signals: a handler that only stores which arrived first.
 #include "platform/stop_signals.h"
 
-#include <signal.h>
-
 #include <atomic>
+
+#include "platform/caught_signals.h"
 
 namespace {
 
 std::atomic<int> arrived{0};
 static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
 
-struct sigaction before[2];
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+CaughtSignals caughtSignals;
 bool caught = false;
 
 void Record(int signal) {
@@ -22,21 +24,16 @@ void Record(int signal) {
 
 void CatchStopSignals() {
   arrived = 0;
-  struct sigaction action {};
-  action.sa_handler = Record;
-  sigemptyset(&action.sa_mask);
-  // Calls under way go on: the signal is only looked at between files.
-  action.sa_flags = SA_RESTART;
   if (caught) return;
-  sigaction(SIGINT, &action, &before[0]);
-  sigaction(SIGTERM, &action, &before[1]);
+  // Calls under way go on (SA_RESTART): the signal is only looked at between
+  // files.
+  CatchSignals(caughtSignals, kStopSignals, Record);
   caught = true;
 }
 
 void ReleaseStopSignals() {
   if (!caught) return;
-  sigaction(SIGINT, &before[0], nullptr);
-  sigaction(SIGTERM, &before[1], nullptr);
+  ReleaseSignals(caughtSignals, kStopSignals);
   caught = false;
 }
 
@@ -46,6 +43,8 @@ StopSignal StopRequested() {
       return StopSignal::Interrupt;
     case SIGTERM:
       return StopSignal::Terminate;
+    case SIGHUP:
+      return StopSignal::HangUp;
     default:
       return StopSignal::None;
   }
@@ -57,6 +56,8 @@ int StopExitCode(StopSignal signal) {
       return 128 + SIGINT;
     case StopSignal::Terminate:
       return 128 + SIGTERM;
+    case StopSignal::HangUp:
+      return 128 + SIGHUP;
     case StopSignal::None:
       break;
   }

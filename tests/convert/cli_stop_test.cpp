@@ -1,6 +1,7 @@
-// Ctrl-C and SIGTERM sent to the real converter in the middle of a long run:
-// it ends with 130 or 143, says nothing more, and every target is either the
-// whole picture or absent, with no temporary file left in the folder.
+// Ctrl-C, SIGTERM and SIGHUP sent to the real converter in the middle of a
+// long run: it ends with 130, 143 or 129, says nothing more, and every target
+// is either the whole picture or absent, with no temporary file left in the
+// folder. A signal it was started with ignored does not stop it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -61,6 +62,7 @@ TEST(ConverterStop, SignalEndsTheRunAfterTheFileInHand) {
       {"gif", ".gif", SIGTERM, 143, 6000},
       {"bmp", ".bmp", SIGINT,  130, 3000},  // through the DOS layer's writers
       {"xpv", ".xpv", SIGTERM, 143, 3000},
+      {"png", ".png", SIGHUP,  129, 6000},  // its terminal closed
   };
   // clang-format on
   TempDrive drive;
@@ -74,8 +76,9 @@ TEST(ConverterStop, SignalEndsTheRunAfterTheFileInHand) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    const fs::path out = drive.root / (std::string("out-") + c.kind);
-    const fs::path whole = drive.root / (std::string("whole-") + c.kind);
+    const std::string run = std::string(c.kind) + "-" + std::to_string(c.signal);
+    const fs::path out = drive.root / ("out-" + run);
+    const fs::path whole = drive.root / ("whole-" + run);
     fs::create_directory(out);
     fs::create_directory(whole);
     // The picture whole, from a run left alone.
@@ -111,6 +114,41 @@ TEST(ConverterStop, SignalEndsTheRunAfterTheFileInHand) {
     EXPECT_GE(written, 10u);
     EXPECT_LT(written, static_cast<size_t>(c.files)) << "the run ended before the signal";
   }
+}
+
+// Started with SIGINT and SIGHUP ignored (a background job of a script,
+// nohup), the converter goes on through both and converts every file.
+TEST(ConverterStop, SignalsItWasStartedWithIgnoredDoNotStopIt) {
+  TempDrive drive;
+  const fs::path card = drive.Write("card.scr", TestCardScr());
+  fs::create_directory(drive.root / "src");
+  fs::create_directory(drive.root / "out");
+  std::vector<std::string> args = {"--convert", "png", "--out", (drive.root / "out").string()};
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) {
+    const fs::path source = drive.root / "src" / ("p" + std::to_string(i) + ".scr");
+    fs::create_hard_link(card, source);
+    args.push_back(source.string());
+  }
+  // Ignored dispositions are what a child inherits across exec.
+  struct sigaction ignore {}, interruptBefore {}, hangUpBefore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &interruptBefore);
+  sigaction(SIGHUP, &ignore, &hangUpBefore);
+  const pid_t pid = Start(args, drive.root / "errors.txt");
+  sigaction(SIGINT, &interruptBefore, nullptr);
+  sigaction(SIGHUP, &hangUpBefore, nullptr);
+  ASSERT_GT(pid, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (EntriesIn(drive.root / "out") < 10 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  kill(pid, SIGINT);
+  kill(pid, SIGHUP);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(EntriesIn(drive.root / "out"), static_cast<size_t>(kFiles));
 }
 
 }  // namespace

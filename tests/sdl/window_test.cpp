@@ -528,6 +528,7 @@ TEST_F(SdlWindow, EndingFromOutsideUnwindsAWaitAndHidesTheWindow) {
        }},
       {"SIGTERM", [] { kill(getpid(), SIGTERM); }},
       {"SIGINT", [] { kill(getpid(), SIGINT); }},
+      {"SIGHUP", [] { kill(getpid(), SIGHUP); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -548,6 +549,26 @@ TEST_F(SdlWindow, EndingFromOutsideUnwindsAWaitAndHidesTheWindow) {
     Close();
     Open();
   }
+}
+
+// A close signal the program was started with ignored (nohup's hang-up, a
+// shell's Ctrl-C kept from a background job) stays ignored while the window
+// is open, and is ignored again once it closes.
+TEST_F(SdlWindow, SignalsStartedIgnoredStayIgnored) {
+  const auto disposition = [](int signal) {
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    return now.sa_handler;
+  };
+  Close();
+  signal(SIGHUP, SIG_IGN);
+  Open();
+  EXPECT_EQ(disposition(SIGHUP), SIG_IGN);
+  EXPECT_NE(disposition(SIGTERM), SIG_DFL) << "SIGTERM is not taken as a close";
+  Close();
+  EXPECT_EQ(disposition(SIGHUP), SIG_IGN);
+  signal(SIGHUP, SIG_DFL);
+  Open();
 }
 
 // A long operation that only waits for the retrace between its steps still

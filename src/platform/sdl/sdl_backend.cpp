@@ -597,7 +597,7 @@ void Present(SdlState& s, PresentPoint point) {
 bool BackendOpen(int width, int height, std::string& message) {
   SdlState& s = Sdl();
   if (s.open) BackendClose();
-  // SIGINT and SIGTERM are handled here, as a close request.
+  // SIGINT, SIGTERM and SIGHUP are handled here, as a close request.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A desktop program, not a game: the screen saver may run and the

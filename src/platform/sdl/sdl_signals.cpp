@@ -1,18 +1,22 @@
-// SIGINT/SIGTERM handling while the window is open.
+// Close signals while the window is open.
 #include "platform/sdl/sdl_signals.h"
 
 #include <atomic>
-#include <csignal>
+
+#include "platform/caught_signals.h"
 
 namespace {
 
 std::atomic<bool> closeSignal{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
+// SIGINT, SIGTERM, and SIGHUP (the terminal the program was started from
+// closed, or the session ends): each a close request.
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 struct SignalState {
   bool installed = false;
-  struct sigaction previousInt {};
-  struct sigaction previousTerm {};
+  CaughtSignals caught;
 };
 
 SignalState& Signals() {
@@ -29,20 +33,14 @@ void OnCloseSignal(int) {
 void InstallCloseSignals() {
   SignalState& s = Signals();
   if (s.installed) return;
-  struct sigaction action {};
-  action.sa_handler = &OnCloseSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, &s.previousInt);
-  sigaction(SIGTERM, &action, &s.previousTerm);
+  CatchSignals(s.caught, kCloseSignals, &OnCloseSignal);
   s.installed = true;
 }
 
 void RestoreCloseSignals() {
   SignalState& s = Signals();
   if (!s.installed) return;
-  sigaction(SIGINT, &s.previousInt, nullptr);
-  sigaction(SIGTERM, &s.previousTerm, nullptr);
+  ReleaseSignals(s.caught, kCloseSignals);
   s.installed = false;
 }
 
