@@ -94,7 +94,8 @@ bool ConvertOne(Run& run, size_t input) {
   }
   DosFile file;
   uint64_t size = 0;
-  switch (DosOpenHostPath(arg, file, size)) {
+  HostFileId id;
+  switch (DosOpenHostPath(arg, file, size, &id)) {
     case HostRead::Read:
       break;
     case HostRead::Missing:
@@ -137,6 +138,10 @@ bool ConvertOne(Run& run, size_t input) {
   CliOutput output;
   NameOutput(run.request, arg, LowerCase(std::string(TargetExtension(dialog))), output);
   output.bytes = bytes;
+  // A target of another name is never the file converted, reached through
+  // a link: that would put the new format's bytes under the source's name.
+  // Under its own name (a 16-colour BMP to BMP) it is rewritten, as F4 does.
+  if (output.name != name) output.notSameAs = &id;
   const std::string why = made ? PutOutput(run.targets, input, output) : "cannot be written";
   if (why.empty()) return true;
   Complain(run.report, ShownTarget(output), why);

@@ -561,6 +561,37 @@ TEST_F(Converter, ImageTargetsThatAreNoPlainNewFile) {
     EXPECT_NE(entry.path().filename().string().rfind(".velonyx", 0), 0u) << entry.path();
 }
 
+// No kind replaces the file it converts through a link standing at the
+// target, even with --force: the source would hold another format's bytes.
+TEST_F(Converter, NoKindReplacesTheFileItConvertsThroughALink) {
+  struct Case {
+    const char* kind;
+    const char* source;  // a sample
+    const char* target;  // a link to the source
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"bmp",  "testcard.xpc", "testcard.bmp"},
+      {"xpv",  "testcard.scr", "testcard.xpv"},
+      {"swap", "testcard.xpc", "testcard.xpv"},
+      {"scr",  "mono.bmp",     "mono.scr"},
+      {"png",  "testcard.scr", "testcard.png"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.source);
+    const Bytes before = ReadHostFile(At(c.source));
+    fs::remove(At(c.target));
+    fs::create_symlink(c.source, At(c.target));
+    EXPECT_EQ(Convert({c.kind, "--force", "@" + std::string(c.source)}), 1);
+    EXPECT_NE(errors.find(std::string(c.target) + ": is the file being converted; not replaced"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(ReadHostFile(At(c.source)), before);
+    fs::remove(At(c.target));
+  }
+}
+
 // Files convert side by side, yet the outcome is that of converting them in
 // turn: complaints in command-line order, a target named twice (in any case)
 // written by the first file that names it.
