@@ -648,6 +648,9 @@ std::vector<std::string> LinesOf(const std::string& text) {
 TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
   drive.Write("short.scr", Bytes(100, 0));
   drive.Write("new\nline.scr", Bytes(7, 0));
+  // Bytes that are not UTF-8, a C1 control (CSI) in UTF-8, and UTF-8 text.
+  drive.Write("a\xFF\xC2\x9B" "2J\xED\xA0\x80.scr", Bytes(7, 0));
+  drive.Write("caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xAE.scr", Bytes(7, 0));
   drive.Write("fifo.scr", TestCardScr());
   drive.Write("pair.xpc", TestCardXpc());
   ASSERT_EQ(mkfifo(At("fifo.png").c_str(), 0600), 0);
@@ -662,6 +665,10 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
       {{"bmp", "@short.scr"}, {"short.scr: not a picture (100 bytes is not the size of a picture)"}},
       {{"gif", "@short.scr"}, {"short.scr: not a picture (100 bytes is not the size of a picture)"}},
       {{"png", "@new\nline.scr"}, {"new\\nline.scr: not a picture (7 bytes"}},
+      {{"png", "@a\xFF\xC2\x9B" "2J\xED\xA0\x80.scr"},
+       {"/a\\xFF\\xC2\\x9B2J\\xED\\xA0\\x80.scr: not a picture (7 bytes"}},
+      {{"bmp", "@caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xAE.scr"},
+       {"/caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xAE.scr: not a picture (7 bytes"}},
       {{"png", "--out", "@nosuch", "@testcard.scr"}, {"nosuch: no such directory"}},
       {{"png", "--out", "@mono.bmp", "@testcard.scr"}, {"mono.bmp: not a directory"}},
       {{"png", "--force", "@fifo.scr"}, {"fifo.png: is not a regular file"}},
