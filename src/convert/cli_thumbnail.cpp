@@ -58,8 +58,9 @@ void SampleFrame(const IndexedFrames& from, int width, int height, IndexedFrames
   }
 }
 
-int Fail(const std::string& about, const char* why) {
-  std::fprintf(stderr, "velonyx: %s: %s\n", about.c_str(), why);
+int Fail(const std::string& about, const std::string& why) {
+  CliReport report;
+  Complain(report, about, why);
   return kExitFailure;
 }
 
@@ -101,9 +102,9 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
     case HostWrite::SameAsRead:
       return Fail(output, "is the picture itself; not replaced");
     case HostWrite::Directory:
-      return Fail(output, "is a directory");
+      return Fail(output, NotAFileComplaint(output));
     case HostWrite::LinkRefused:
-      return Fail(output, "is a link another user made in a shared folder; not followed");
+      return Fail(output, kPlantedLinkRefusal);
     case HostWrite::Exists:
     case HostWrite::Failed:
       break;

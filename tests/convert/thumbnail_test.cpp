@@ -3,6 +3,7 @@
 // session without a display. The thumbnail holds the viewer's colours, sampled
 // nearest-neighbour to the size asked for.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -98,6 +99,32 @@ TEST(Thumbnailer, WhatCannotBeReadGivesOneLineAndExitOne) {
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_EQ(errors.rfind("velonyx: " + input + ": ", 0), 0u) << errors;
     EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+// The line says what stands at the output, and a name with a newline in it
+// stays on one line.
+TEST(Thumbnailer, OutputsThatAreNoFileAndOddNamesGiveOneTrueLine) {
+  TempDrive drive;
+  drive.Write("new\nline.scr", {1, 2, 3});
+  drive.Write("card.scr", TestCardScr());
+  std::filesystem::create_directory(drive.root / "dir.png");
+  ASSERT_EQ(mkfifo((drive.root / "fifo.png").c_str(), 0600), 0);
+  const std::string card = (drive.root / "card.scr").string();
+  const struct {
+    std::string input, output, line;
+  } cases[] = {
+      {card, (drive.root / "dir.png").string(), "dir.png: is a directory"},
+      {card, (drive.root / "fifo.png").string(), "fifo.png: is not a regular file"},
+      {(drive.root / "new\nline.scr").string(), (drive.root / "t.png").string(),
+       "new\\nline.scr: not a picture"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    std::string errors;
+    EXPECT_EQ(RunThumbnailer(128, c.input, c.output, errors), 1);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(c.line), std::string::npos) << errors;
   }
 }
 
