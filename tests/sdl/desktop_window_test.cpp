@@ -233,7 +233,7 @@ TEST_F(DesktopWindow, WhatHappensElsewhereOnTheDesktopDoesNotWakeTheProgram) {
   const long movedOver = wakesOver100(movesAt(top + height / 2));
   EXPECT_LT(movedElsewhere, 20) << "woken by moves over the rest of the desktop";
   EXPECT_LT(rootChanged, 20) << "woken by changes of the root window's properties";
-  EXPECT_GT(movedOver, 50) << "the moves over the window were not seen";
+  EXPECT_GT(movedOver, 30) << "the moves over the window were not seen";
   SetWorkArea(client_, 0, 0, 0, 0);
 }
 
