@@ -103,3 +103,13 @@ std::string NotAFileComplaint(const std::filesystem::path& target) {
   std::error_code error;
   return std::filesystem::is_directory(target, error) ? "is a directory" : "is not a regular file";
 }
+
+std::string StandingComplaint(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status standing = fs::status(target, error);
+  if (fs::is_regular_file(standing)) return {};
+  if (!fs::exists(standing) && fs::is_symlink(fs::symlink_status(target, error)))
+    return kDanglingLinkRefusal;
+  return fs::exists(standing) ? NotAFileComplaint(target) : std::string();
+}

@@ -29,6 +29,11 @@ std::string ExtensionLike(const std::filesystem::path& source, std::string exten
 std::string RefusalFor(const char* refusal, const std::string& name, uint64_t size);
 // An existing target that is no regular file: a directory or something else.
 std::string NotAFileComplaint(const std::filesystem::path& target);
+// What stands at an existing target when it is no file a --force could
+// replace: a directory, something else, a link that leads nowhere; empty
+// for a regular file (also through a link) or nothing at all.
+std::string StandingComplaint(const std::filesystem::path& target);
+constexpr const char* kDanglingLinkRefusal = "is a link that leads nowhere; not followed";
 // A link at the target that the kernel would not follow there either.
 constexpr const char* kPlantedLinkRefusal =
     "is a link another user made in a shared folder; not followed";

@@ -64,7 +64,8 @@ std::string WhyNot(ReplaceResult result, const std::string& target) {
     case ReplaceResult::kFailed:
       break;
   }
-  return "cannot be written";
+  const std::string standing = StandingComplaint(target);
+  return standing.empty() ? "cannot be written" : standing;
 }
 
 }  // namespace
@@ -154,7 +155,9 @@ std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output) {
   } else if (!seen.found && !seen.other.empty()) {
     why = "clashes with " + seen.other + " (names differing only in case)";
   } else if (seen.found && !targets.request.force) {
-    why = kExists;
+    // Only a file is worth the hint that --force replaces it.
+    const std::string standing = StandingComplaint(target);
+    why = standing.empty() ? kExists : standing;
   } else {
     // What was staged stands only when the target is as the folder showed
     // it; otherwise the file is written again here, from what stands now.

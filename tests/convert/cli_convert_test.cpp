@@ -655,6 +655,10 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
   drive.Write("pair.xpc", TestCardXpc());
   ASSERT_EQ(mkfifo(At("fifo.png").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(At("fifo.bmp").c_str(), 0600), 0);
+  drive.Write("gone.scr", TestCardScr());
+  fs::create_symlink("nowhere", At("gone.png"));
+  drive.Write("den.scr", TestCardScr());
+  fs::create_directory(At("den.bmp"));
   const std::string card = At("testcard.scr").string();
   struct Case {
     std::vector<std::string> args;
@@ -673,6 +677,11 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
       {{"png", "--out", "@mono.bmp", "@testcard.scr"}, {"mono.bmp: not a directory"}},
       {{"png", "--force", "@fifo.scr"}, {"fifo.png: is not a regular file"}},
       {{"bmp", "--force", "@fifo.scr"}, {"fifo.bmp: is not a regular file"}},
+      // What --force would not replace either is named as it is without it.
+      {{"png", "@fifo.scr"}, {"fifo.png: is not a regular file"}},
+      {{"bmp", "@den.scr"}, {"den.bmp: is a directory"}},
+      {{"png", "@gone.scr"}, {"gone.png: is a link that leads nowhere; not followed"}},
+      {{"png", "--force", "@gone.scr"}, {"gone.png: is a link that leads nowhere; not followed"}},
       // Two inputs of one call with one target: the second never replaces
       // what the first wrote, with or without --force.
       {{"bmp", "@testcard.scr", "@testcard.xpv"},
