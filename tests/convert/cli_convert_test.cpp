@@ -499,6 +499,33 @@ TEST_F(Converter, TheProgramConvertsWithoutADisplay) {
             std::string::npos);
 }
 
+// Started with stderr closed (2>&-), the complaints go nowhere: never into
+// a target opened under the number stderr would have.
+TEST_F(Converter, ClosedStandardStreamsLeaveTheTargetsWhole) {
+  constexpr int kFiles = 40;  // every other one no picture
+  std::string files;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "c" + std::to_string(i);
+    drive.Write(name + ".scr", i % 2 == 0 ? TestCardScr() : Bytes(5, 0));
+    files += " '" + At(name + ".scr").string() + "'";
+  }
+  for (const char* kind : {"png", "bmp"}) {
+    SCOPED_TRACE(kind);
+    const std::string run = "'" + std::string(VELONYX_BINARY) + "' --convert " + kind;
+    EXPECT_EQ(WEXITSTATUS(std::system((run + files + " 2>&-").c_str())), 1);
+    for (int i = 0; i < kFiles; i += 2) {
+      const Bytes made = ReadHostFile(At("c" + std::to_string(i) + "." + kind));
+      EXPECT_EQ(std::string(made.begin(), made.end()).find("velonyx:"), std::string::npos) << i;
+    }
+  }
+  for (int i = 0; i < kFiles; i += 2) {
+    PngInfo png;
+    ASSERT_TRUE(ReadPng(At("c" + std::to_string(i) + ".png"), png));
+    ExpectSameImage(png.image, ViewerColours("TESTCARD.SCR"));
+    EXPECT_EQ(ReadHostFile(At("c" + std::to_string(i) + ".bmp")).size(), 24694u);
+  }
+}
+
 }  // namespace
 
 namespace {
