@@ -170,7 +170,7 @@ int RunConvertCommand(std::vector<std::string> args) {
     PrintUsage(stdout);
     return 0;
   }
-  Run run{request, ConversionOf(request.kind), {}, {request, {}, {}}};
+  Run run{request, ConversionOf(request.kind), {}, {request, {}, {}, {}}};
   if (!request.outDir.empty()) {
     std::error_code error;
     const fs::file_status out = fs::status(request.outDir, error);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "convert/cli_report.h"
@@ -125,6 +126,19 @@ NameSeen LookUp(const CliTargets& targets, const std::string& folder, FolderName
   return seen;
 }
 
+// The key of a target folder in CliTargets::folders: its identity, or the
+// text as given for one that cannot be looked at (nothing is written there).
+const std::string& FolderKey(CliTargets& targets, const std::string& folder) {
+  auto [key, added] = targets.folderKeys.try_emplace(folder);
+  if (!added) return key->second;
+  HostFileId id;
+  if (HostFileIdOf(folder.empty() ? "." : folder, id))
+    key->second = '\0' + std::to_string(id.device) + ':' + std::to_string(id.inode);
+  else
+    key->second = folder;
+  return key->second;
+}
+
 void NoteWritten(CliTargets& targets, FolderNames& names, size_t input, const CliOutput& output) {
   if (output.extension.empty()) {
     names.writtenNamed.emplace(output.name, input);
@@ -147,7 +161,7 @@ void StageOutput(const CliRequest& request, CliOutput& output, bool expectNew) {
 
 std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output) {
   const std::string target = ShownTarget(output);
-  FolderNames& names = targets.folders[output.folder];
+  FolderNames& names = targets.folders[FolderKey(targets, output.folder)];
   const NameSeen seen = LookUp(targets, output.folder, names, output.name);
   std::string why;
   if (seen.writtenFrom != SIZE_MAX) {

@@ -686,6 +686,7 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
   fs::create_symlink("nowhere", At("gone.png"));
   drive.Write("den.scr", TestCardScr());
   fs::create_directory(At("den.bmp"));
+  fs::create_symlink(".", At("alias"));
   const std::string card = At("testcard.scr").string();
   struct Case {
     std::vector<std::string> args;
@@ -715,6 +716,11 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
        {"testcard.bmp: exists; not replaced (just written from " + card + ")"}},
       {{"swap", "--force", "@pair.xpc", "@pair.xpc"},
        {"pair.xpv: exists; not replaced (just written from "}},
+      // The same folder named another way is the same folder.
+      {{"bmp", "--force", "@testcard.scr", "@alias/testcard.xpv"},
+       {"testcard.bmp: exists; not replaced (just written from " + card + ")"}},
+      {{"png", "--force", "@testcard.scr", "@./testcard.xpc"},
+       {"testcard.png: exists; not replaced (just written from " + card + ")"}},
       {{"png", "--force", "@testcard.scr", "@testcard.xpc"},
        {"testcard.png: exists; not replaced (just written from " + card + ")"}},
   };
