@@ -33,6 +33,9 @@ struct ImageJob {
 
 // Images made ahead of the one being written, at most.
 constexpr size_t kImagesAhead = 64;
+// Open files kept free of the images' own: the standard streams, a folder
+// read or linked into, the libraries' and a naming's hidden temporary.
+constexpr size_t kFilesKeptFree = 16;
 // The progress line is brought up to date this often (in files).
 constexpr size_t kProgressEvery = 64;
 
@@ -135,9 +138,14 @@ size_t RunImageConversions(const ImageRequest& request, CliReport& report, CliTa
   ImageRun image{request, report, ImageStartNow(), {}, {}, targets, 0};
   const std::vector<std::string>& files = request.request.files;
   const size_t count = end - first;
-  const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(count, 1));
+  // Each worker holds its input open while reading it, each image made ahead
+  // its unnamed file until it is named: together within the process's
+  // limit, or files that would convert fail for want of a handle.
+  const size_t limit = OpenFilesLimit();
+  const size_t handles = limit > kFilesKeptFree + 2 ? limit - kFilesKeptFree : 2;
+  const size_t workers = std::min({ParallelWorkers(), std::max<size_t>(count, 1), handles / 2});
   image.scratch.resize(workers);
-  image.jobs.resize(std::min(kImagesAhead, std::max<size_t>(count, 1)));
+  image.jobs.resize(std::min({kImagesAhead, std::max<size_t>(count, 1), handles - workers}));
   const size_t slots = image.jobs.size();
   RunInOrder(
       count, workers, slots,

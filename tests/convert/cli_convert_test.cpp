@@ -526,6 +526,26 @@ TEST_F(Converter, ClosedStandardStreamsLeaveTheTargetsWhole) {
   }
 }
 
+// Images made ahead hold their files open until named: under a small limit
+// on open files fewer are made ahead, and every file still converts.
+TEST_F(Converter, ASmallOpenFileLimitConvertsEveryFile) {
+  std::string files;
+  for (int i = 0; i < 120; ++i) {
+    drive.Write("many/m" + std::to_string(i) + ".scr", TestCardScr());
+    files += " '" + At("many/m" + std::to_string(i) + ".scr").string() + "'";
+  }
+  for (const char* kind : {"png", "gif"}) {
+    SCOPED_TRACE(kind);
+    const std::string run = "ulimit -n 32 && '" + std::string(VELONYX_BINARY) + "' --convert " +
+                            kind + files + " 2>'" + At("errors").string() + "'";
+    const int code = std::system(run.c_str());
+    const Bytes errorText = ReadHostFile(At("errors"));
+    EXPECT_EQ(WEXITSTATUS(code), 0) << std::string(errorText.begin(), errorText.end());
+    for (int i = 0; i < 120; ++i)
+      EXPECT_TRUE(fs::exists(At("many/m" + std::to_string(i) + "." + kind))) << i;
+  }
+}
+
 }  // namespace
 
 namespace {
