@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "convert/cli_report.h"
@@ -50,7 +51,7 @@ ReplaceRequest RequestFor(const CliRequest& request, const CliOutput& output) {
   return replace;
 }
 
-std::string WhyNot(ReplaceResult result, const std::string& target) {
+std::string WhyNot(ReplaceResult result, const std::string& target, int error) {
   switch (result) {
     case ReplaceResult::kOk:
       return {};
@@ -66,7 +67,10 @@ std::string WhyNot(ReplaceResult result, const std::string& target) {
       break;
   }
   const std::string standing = StandingComplaint(target);
-  return standing.empty() ? "cannot be written" : standing;
+  if (!standing.empty()) return standing;
+  // The host's reason: a full disk, a folder the user may not write, ...
+  if (error == 0) return "cannot be written";
+  return "cannot be written (" + std::generic_category().message(error) + ")";
 }
 
 }  // namespace
@@ -178,13 +182,14 @@ std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output) {
     const bool asListed = output.staged.begun == ReplaceResult::kOk &&
                           output.staged.pending.existed == seen.found;
     if (!asListed) StageOutput(targets.request, output, false);
-    ReplaceResult result = CommitStagedFile(output.staged);
+    int error = 0;
+    ReplaceResult result = CommitStagedFile(output.staged, &error);
     if (result == ReplaceResult::kExists && targets.request.force) {
       // Made by someone else since it was staged: --force replaces it.
       StageOutput(targets.request, output, false);
-      result = CommitStagedFile(output.staged);
+      result = CommitStagedFile(output.staged, &error);
     }
-    why = WhyNot(result, target);
+    why = WhyNot(result, target, error);
   }
   DropStagedFile(output.staged);  // when it was not named
   if (!why.empty()) return why;
