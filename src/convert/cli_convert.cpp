@@ -5,6 +5,7 @@
 #include "convert/cli_convert.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -95,19 +96,9 @@ bool ConvertOne(Run& run, size_t input) {
   DosFile file;
   uint64_t size = 0;
   HostFileId id;
-  switch (DosOpenHostPath(arg, file, size, &id)) {
-    case HostRead::Read:
-      break;
-    case HostRead::Missing:
-      Complain(run.report, arg, "no such file");
-      return false;
-    case HostRead::Directory:
-      Complain(run.report, arg, "is a directory");
-      return false;
-    case HostRead::NotRegular:
-    case HostRead::Failed:
-      Complain(run.report, arg, "cannot be read");
-      return false;
+  if (const HostRead opened = DosOpenHostPath(arg, file, size, &id); opened != HostRead::Read) {
+    Complain(run.report, arg, ReadComplaint(opened, errno));
+    return false;
   }
 
   // Every file is read with the start values of the display options, whatever

@@ -5,11 +5,13 @@
 #include "convert/cli_image_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "convert/cli_report.h"
 #include "convert/cli_targets.h"
 #include "picture/flash.h"
 #include "picture/options.h"
@@ -24,6 +26,8 @@ namespace {
 // One file on its way: what the worker made of it.
 struct ImageJob {
   CliOutput output;
+  HostRead read = HostRead::Read;  // what opening the input gave
+  int readError = 0;               // errno, when that was a failure
   const char* why = nullptr;  // why the file is not converted, when it is not
   bool aboutTarget = false;   // the complaint names the target, not the input
   uint64_t size = 0;          // of the input
@@ -51,6 +55,7 @@ struct ImageRun {
 
 // On a worker: the file read and made into an image, or why not.
 void MakeJob(ImageRun& image, const std::string& arg, ImageJob& job, ImageScratch& scratch) {
+  job.read = HostRead::Read;
   job.why = nullptr;
   job.aboutTarget = false;
   job.image.clear();
@@ -64,19 +69,10 @@ void MakeJob(ImageRun& image, const std::string& arg, ImageJob& job, ImageScratc
   NameOutput(request, arg, image.request.extension, job.output);
   size_t count = 0;
   uint64_t size = 0;
-  switch (HostReadFile(arg, scratch.file, count, size, job.id)) {
-    case HostRead::Read:
-      break;
-    case HostRead::Missing:
-      job.why = "no such file";
-      return;
-    case HostRead::Directory:
-      job.why = "is a directory";
-      return;
-    case HostRead::NotRegular:
-    case HostRead::Failed:
-      job.why = "cannot be read";
-      return;
+  job.read = HostReadFile(arg, scratch.file, count, size, job.id);
+  if (job.read != HostRead::Read) {
+    job.readError = errno;
+    return;
   }
   const std::string extension = LowerCase(source.extension().string());
   switch (MakeImage(image.start, image.request.kind, request.scale, count, size, extension, scratch)) {
@@ -104,7 +100,9 @@ void FinishJob(ImageRun& image, size_t input, ImageJob& job) {
   const std::vector<std::string>& files = image.request.request.files;
   std::string about = files[input];
   std::string why;
-  if (job.why) {
+  if (job.read != HostRead::Read) {
+    why = ReadComplaint(job.read, job.readError);
+  } else if (job.why) {
     if (job.aboutTarget) about = ShownTarget(job.output);
     why = job.why == image.request.refusal ? RefusalFor(job.why, files[input], job.size) : job.why;
   } else {

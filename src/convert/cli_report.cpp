@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <system_error>
 
 #include "formats/formats.h"
 
@@ -72,6 +73,18 @@ std::string OneLine(const std::string& text) {
 void Complain(CliReport& report, const std::string& about, const std::string& why) {
   ClearProgress(report);
   std::fprintf(stderr, "velonyx: %s: %s\n", OneLine(about).c_str(), OneLine(why).c_str());
+}
+
+std::string ReadComplaint(HostRead result, int error) {
+  switch (result) {
+    case HostRead::Read: return {};
+    case HostRead::Missing: return "no such file";
+    case HostRead::Directory: return "is a directory";
+    case HostRead::NotRegular: return "cannot be read";
+    case HostRead::Failed: break;
+  }
+  if (error == 0) return "cannot be read";
+  return "cannot be read (" + std::generic_category().message(error) + ")";
 }
 
 std::string LowerCase(std::string text) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host_files.h"
+
 struct CliReport {
   bool progress = false;     // show the progress line
   size_t progressWidth = 0;  // of the line now shown, 0 for none
@@ -17,6 +19,10 @@ void ClearProgress(CliReport& report);
 void ShowProgress(CliReport& report, size_t done, size_t total);
 // "velonyx: ABOUT: WHY" on a line of its own.
 void Complain(CliReport& report, const std::string& about, const std::string& why);
+
+// Why a file that opening gave `result` for is not read ("" for Read);
+// `error` is errno after Failed, the host's reason.
+std::string ReadComplaint(HostRead result, int error);
 
 std::string LowerCase(std::string text);
 // The target's extension in the case of the source's: GAME.SCR gives

@@ -5,6 +5,7 @@
 #include "convert/cli_thumbnail.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -70,17 +71,9 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
   size_t count = 0;
   uint64_t fileSize = 0;
   HostFileId id;
-  switch (HostReadFile(path, scratch->file, count, fileSize, id)) {
-    case HostRead::Read:
-      break;
-    case HostRead::Missing:
-      return Fail(input, "no such file");
-    case HostRead::Directory:
-      return Fail(input, "is a directory");
-    case HostRead::NotRegular:
-    case HostRead::Failed:
-      return Fail(input, "cannot be read");
-  }
+  if (const HostRead read = HostReadFile(path, scratch->file, count, fileSize, id);
+      read != HostRead::Read)
+    return Fail(input, ReadComplaint(read, errno));
   const std::string extension = LowerCase(std::filesystem::path(path).extension().string());
   if (MakeImage(ImageStartNow(), ImageKind::Png, 1, count, fileSize, extension, *scratch) !=
       ImageMade::Made)

@@ -707,6 +707,7 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
   drive.Write("den.scr", TestCardScr());
   fs::create_directory(At("den.bmp"));
   fs::create_symlink(".", At("alias"));
+  fs::create_symlink("loop.scr", At("loop.scr"));
   const std::string card = At("testcard.scr").string();
   struct Case {
     std::vector<std::string> args;
@@ -721,6 +722,9 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
        {"/a\\xFF\\xC2\\x9B2J\\xED\\xA0\\x80.scr: not a picture (7 bytes"}},
       {{"bmp", "@caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xAE.scr"},
        {"/caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xAE.scr: not a picture (7 bytes"}},
+      // What the host says when it cannot open a file.
+      {{"png", "@loop.scr"}, {"loop.scr: cannot be read (Too many levels of symbolic links)"}},
+      {{"bmp", "@loop.scr"}, {"loop.scr: cannot be read (Too many levels of symbolic links)"}},
       {{"png", "--out", "@nosuch", "@testcard.scr"}, {"nosuch: no such directory"}},
       {{"png", "--out", "@mono.bmp", "@testcard.scr"}, {"mono.bmp: not a directory"}},
       {{"png", "--force", "@fifo.scr"}, {"fifo.png: is not a regular file"}},
