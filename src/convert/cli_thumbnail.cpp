@@ -94,7 +94,7 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
       return kExitOk;
     case HostWrite::SameAsRead:
       return Fail(output, "is the picture itself; not replaced");
-    case HostWrite::Directory:
+    case HostWrite::Directory:  // or a pipe, a device: named for what it is
       return Fail(output, NotAFileComplaint(output));
     case HostWrite::LinkRefused:
       return Fail(output, kPlantedLinkRefusal);

@@ -66,7 +66,11 @@ bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
                                  put) == kDosOk;
     transfer.After(MonotonicMs() - startMs, got);
     read += got;
-    if (got == 0) FillWholeBar(targetName);
+    // The host's own copy reports nothing moved when it fails (a full disk);
+    // the block it was in is the one whose write fell short, and its segment
+    // is drawn as for a block read. Only the end of the source fills the bar.
+    if (!ok && got == 0) ++read;
+    if (ok && got == 0) FillWholeBar(targetName);
     const int first = segments;
     while (static_cast<uint64_t>(segments) * kCopyBlockBytes < read) ++segments;
     // Segments of no width after the first add nothing to the bar: a file of
@@ -110,9 +114,9 @@ bool CopyOneFile(std::string_view source, std::string_view target, std::string_v
   return ok;
 }
 
-bool EraseFile(std::string_view path) {
+bool EraseFile(std::string_view path, const DosEntryState* onlyIf) {
   // Erased as if its attributes were cleared first, without changing them: a
   // failed erase leaves a read-only file read-only, and the erase of a link
   // never touches the file it leads to.
-  return DosErase(path, true) == kDosOk;
+  return DosErase(path, true, onlyIf) == kDosOk;
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/dos.h"
+
 // Files are copied in blocks of this many bytes (not 65536) through one buffer
 // obtained for the one file; the progress bar grows by one segment per block.
 constexpr size_t kCopyBlockBytes = 65535;
@@ -22,4 +24,5 @@ bool CopyOneFile(std::string_view source, std::string_view target, std::string_v
 
 // Erases the file as DOS does once its attributes are cleared (a read-only
 // file too), without changing any file's mode; true when the erase succeeded.
-bool EraseFile(std::string_view path);
+// With `onlyIf`, only while the entry is still as that state saw it.
+bool EraseFile(std::string_view path, const DosEntryState* onlyIf = nullptr);

@@ -47,7 +47,12 @@ FileOutcome CopyOne(Panel& panel, uint16_t number, const std::string& sourceDir,
   }
   const std::string target = DosHostTarget(targetDir, host);
   const std::string shown = targetDir + name;
+  // A move erases its source only while it is the file the copy read: one
+  // another program saved anew meanwhile stays where it is.
+  DosEntryState before;
+  bool known = false;
   const TargetWriter copy = [&](std::string_view to) {
+    known = DosGetEntryState(source, before) == kDosOk;
     return CopyOneFile(source, to, shown, move);
   };
   // A target that is the source itself under another name (a second drive or
@@ -64,7 +69,7 @@ FileOutcome CopyOne(Panel& panel, uint16_t number, const std::string& sourceDir,
   RefreshEntry(target, other);
   PanelEntry& entry = panel.Entry(number);
   if (move) {
-    if (!EraseFile(source)) {
+    if (!known || !EraseFile(source, &before)) {
       ShowError(static_cast<int16_t>(errorTop), "Error deleting file");
       return FileOutcome::kStop;
     }

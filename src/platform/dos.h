@@ -94,7 +94,8 @@ uint16_t DosCreate(DosFile& file, std::string_view name);    // create or trunca
 // with kDosAccessDenied before anything is written, so a copy onto itself
 // cannot truncate its source. A name that did not exist when opened never
 // replaces an entry that appeared meanwhile. A link planted where the target
-// goes that the kernel would not follow is refused with kDosLinkRefused.
+// goes by anyone but the user or the folder's owner is refused with
+// kDosLinkRefused.
 // A replacement of an existing file is flushed to disk before it takes the
 // name; with kMoveTarget every copy is, and the folder after it.
 uint16_t DosReplaceFile(DosFile& file, std::string_view name, std::string_view notSameAs = {},
@@ -173,11 +174,24 @@ void DosSettleReadAhead();
 // Drops the read ahead not taken yet, once its thread is done with it.
 void DosDropReadAhead();
 
+// What a directory entry is at one moment (the entry itself: a link, not the
+// file it leads to): which host file, its size and its modification time, so
+// that a later call can tell whether another program replaced or rewrote it.
+struct DosEntryState {
+  HostFileId id;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const DosEntryState&) const = default;
+};
+uint16_t DosGetEntryState(std::string_view name, DosEntryState& state);
+
 // Erases a file or link (a link only, never the file it leads to). A
 // read-only file is refused, as DOS refuses it, unless `evenReadOnly` and the
 // user could clear its attribute: then it goes with its mode unchanged, so a
-// failed erase never leaves it writable.
-uint16_t DosErase(std::string_view name, bool evenReadOnly = false);
+// failed erase never leaves it writable. With `onlyIf`, an entry that is no
+// longer as that state saw it is refused (kDosAccessDenied) and left alone.
+uint16_t DosErase(std::string_view name, bool evenReadOnly = false,
+                  const DosEntryState* onlyIf = nullptr);
 // 0x20: writable by the owner; 0x01: read-only. A link is left as it is and
 // the file it leads to is never changed.
 uint16_t DosSetAttr(std::string_view name, uint8_t attr);

@@ -68,14 +68,16 @@ HostFileId IdOf(const struct stat& st) {
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
-// Whether the kernel's protected-symlinks rule lets a link at `link` (whose
-// own status is `st`) be followed: the folder is not sticky and
-// world-writable, or the link belongs to the user or to the folder's owner.
+// Whether a write may follow the link at `link` (whose own status is `st`):
+// only when it belongs to the user or to the folder's owner, the links the
+// kernel's protected-symlinks rule follows in a sticky shared folder. The
+// same holds in every folder: in one that other users may write to without
+// the sticky bit (a group's folder, a world-writable one), a link of theirs
+// could lead the write to any file of the user.
 bool MayFollowLink(const std::string& link, const struct stat& st) {
   struct stat dir;
   if (stat(DirectoryOf(link).c_str(), &dir) != 0) return false;
-  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-  return !shared || st.st_uid == geteuid() || st.st_uid == dir.st_uid;
+  return st.st_uid == geteuid() || st.st_uid == dir.st_uid;
 }
 
 // Follows the links standing at `path`, each only where MayFollowLink allows.
@@ -304,6 +306,11 @@ ReplaceResult BeginReplace(const std::string& path, const ReplaceRequest& reques
     pending.error = errno;
     return ReplaceResult::kFailed;
   }
+  // The owner and group stay as well where the host lets them: root gives the
+  // file back to its owner (a run with sudo over a user's files), a user
+  // keeps a group of theirs; elsewhere the new file is the user's.
+  if (pending.existed)
+    (void)!fchown(fd, geteuid() == 0 ? st.st_uid : static_cast<uid_t>(-1), st.st_gid);
   if (pending.existed && fchmod(fd, mode) != 0) {
     pending.error = errno;
     AbandonReplace(pending, fd);

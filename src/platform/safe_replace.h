@@ -13,9 +13,12 @@
 // is a hidden `.velonyx-XXXXXX` that the next replace in that folder removes
 // once no running replace holds it. The new file has its final mode before
 // it holds a byte: a new target 0666 less the umask, a replaced one its own
-// permission bits, writable by its owner. The old target's mode is never
-// changed. A link standing where the target goes is followed only where the
-// kernel's protected-symlinks rule would follow it; the link stays a link.
+// permission bits, writable by its owner, and its owner and group where the
+// host lets them be given (root; a group of the user's). The old target's
+// mode is never changed. A link standing where the target goes is followed only when it is
+// the user's or the folder owner's (what the kernel's protected-symlinks rule
+// follows in a sticky shared folder, here in every folder); the link stays a
+// link.
 #pragma once
 
 #include <cstdint>

@@ -102,30 +102,35 @@ TEST(Thumbnailer, WhatCannotBeReadGivesOneLineAndExitOne) {
   }
 }
 
-// The line says what stands at the output, and a name with a newline in it
-// stays on one line.
-TEST(Thumbnailer, OutputsThatAreNoFileAndOddNamesGiveOneTrueLine) {
+// An output that is a folder or a pipe is named for what it is, and left so.
+TEST(Thumbnailer, AnOutputThatIsNoFileSaysWhatItIs) {
+  TempDrive drive;
+  const Bytes card = TestCardScr();
+  drive.Write("card.scr", card);
+  const std::filesystem::path folder = drive.root / "folder.png", pipe = drive.root / "pipe.png";
+  std::filesystem::create_directory(folder);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  for (const auto& [output, why] : {std::pair{folder, "is a directory"},
+                                    std::pair{pipe, "is not a regular file"}}) {
+    SCOPED_TRACE(output);
+    std::string errors;
+    EXPECT_EQ(RunThumbnailer(64, (drive.root / "card.scr").string(), output.string(), errors), 1);
+    EXPECT_EQ(errors, "velonyx: " + output.string() + ": " + why + "\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// A name with a newline in it stays on one line.
+TEST(Thumbnailer, AnOddNameGivesOneLine) {
   TempDrive drive;
   drive.Write("new\nline.scr", {1, 2, 3});
-  drive.Write("card.scr", TestCardScr());
-  std::filesystem::create_directory(drive.root / "dir.png");
-  ASSERT_EQ(mkfifo((drive.root / "fifo.png").c_str(), 0600), 0);
-  const std::string card = (drive.root / "card.scr").string();
-  const struct {
-    std::string input, output, line;
-  } cases[] = {
-      {card, (drive.root / "dir.png").string(), "dir.png: is a directory"},
-      {card, (drive.root / "fifo.png").string(), "fifo.png: is not a regular file"},
-      {(drive.root / "new\nline.scr").string(), (drive.root / "t.png").string(),
-       "new\\nline.scr: not a picture"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.output);
-    std::string errors;
-    EXPECT_EQ(RunThumbnailer(128, c.input, c.output, errors), 1);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-    EXPECT_NE(errors.find(c.line), std::string::npos) << errors;
-  }
+  std::string errors;
+  EXPECT_EQ(RunThumbnailer(128, (drive.root / "new\nline.scr").string(),
+                           (drive.root / "t.png").string(), errors),
+            1);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_NE(errors.find("new\\nline.scr: not a picture"), std::string::npos) << errors;
 }
 
 TEST(Thumbnailer, FileUrisBecomePaths) {

@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "support/file_size_limit.h"
 #include "support/sha256.h"
 
 namespace {
@@ -122,6 +123,24 @@ TEST_F(CopyFile, BarGrowsOneSegmentPerBlock) {
   EXPECT_FALSE(Copy("C:\\SRC.BIN", "D:\\DST.BIN"));
   const int step = Progress().barWidth / 3;
   EXPECT_EQ(DoneColumns(), 2 * step + 1);
+}
+
+// The same when the host's own copy meets a full disk (a file size limit
+// fails its writes alike): the bar shows the blocks up to the one that fell
+// short, never the whole bar of a finished copy.
+TEST_F(CopyFile, AFullDiskLeavesTheSegmentsOfTheBlocksReached) {
+  Make(c_ / "SRC.BIN", 2 * kCopyBlockBytes);
+  const int step = Progress().barWidth / 3;
+  for (const auto& [limit, segments] : {std::pair{size_t{0}, 1}, std::pair{kCopyBlockBytes + 100, 2}}) {
+    SCOPED_TRACE(limit);
+    {
+      const FileSizeLimit full(limit);
+      EXPECT_FALSE(Copy("C:\\SRC.BIN", "D:\\DST.BIN"));
+    }
+    EXPECT_EQ(DoneColumns(), segments * step + 1);
+    EXPECT_FALSE(fs::exists(d_ / "DST.BIN"));
+    EXPECT_EQ(TemporaryFiles(), 0u);
+  }
 }
 
 TEST_F(CopyFile, FailuresLeaveSourceAndExistingTargetAsTheyWere) {

@@ -372,6 +372,50 @@ TEST_F(CopyMove, AFailedEraseKeepsBothAndStops) {
   });
 }
 
+// A source another program saves anew while the move copies it (renamed
+// over it, or written again in place) is not erased: the move copied what
+// was there before, and the new file stays where it was.
+TEST_F(CopyMove, ASourceSavedAnewDuringItsMoveIsKept) {
+  const struct {
+    const char* what;
+    bool inPlace;
+  } cases[] = {{"renamed over it", false}, {"written again in place", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(c_);
+    fs::remove_all(d_);
+    fs::create_directories(d_);
+    const std::string old = Content(70000, 4), saved = Content(5000, 5);
+    Make(c_ / "D.BIN", 70000, 4);
+    ReadBoth();
+    Select(Left(), {"D.BIN"});
+    bool replaced = false;
+    HeadlessAdvanceMs(100);
+    HeadlessSetPresentHook([&] {
+      HeadlessAdvanceMs(100);
+      // Once the bar shows the first block copied.
+      const ProgressWindow& p = Progress();
+      if (replaced || GetPixel(p.barLeft, kBarBottom) != kBarDoneColour) return;
+      replaced = true;
+      const fs::path written = c.inPlace ? c_ / "D.BIN" : base_ / "saved";
+      std::ofstream(written, std::ios::binary | std::ios::trunc) << saved;
+      if (!c.inPlace) fs::rename(written, c_ / "D.BIN");
+    });
+    WaitScript script(
+        Then(Choose(kYes), {{[] { ExpectErrorBox("Error deleting file"); }, kEnter}}));
+    CopySelected(Left(), true);
+    HeadlessSetPresentHook(nullptr);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(script.Taken(), script.Size());
+    ASSERT_TRUE(fs::exists(c_ / "D.BIN"));
+    EXPECT_TRUE(Read(c_ / "D.BIN") == saved);
+    EXPECT_TRUE(Read(d_ / "D.BIN") == old);
+    EXPECT_EQ(Selected(Left()), (std::vector<std::string>{"D.BIN"}));
+    EXPECT_EQ(TemporaryFiles(), 0u);
+    ExpectConsistent(Left());
+  }
+}
+
 // A close from outside right after the answer to C's prompt: C is written
 // whole, and the rest of the batch is cancelled and stays selected.
 TEST_F(CopyMove, ACloseFinishesTheFileInHandAndCancelsTheRest) {

@@ -71,9 +71,30 @@ TEST_P(SafeReplaceTest, TheOldTargetKeepsItsModeAndTheNewOneHasItsOwnFromTheStar
   EXPECT_EQ(ModeOf(dir_ / "new.png"), 0640u);
 }
 
+// A file root replaces keeps its owner and group (one run with sudo over a
+// user's files leaves them the user's), and one the user replaces keeps its
+// group where the user belongs to it.
+TEST_P(SafeReplaceTest, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+  const fs::path target = dir_ / "theirs.png";
+  TempDrive::WriteFile(target, "old");
+  ASSERT_EQ(chown(target.c_str(), kOtherUser, kOtherUser), 0);
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(Replace(target, "new"), HostWrite::Written);
+  struct stat st;
+  ASSERT_EQ(lstat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kOtherUser);
+  EXPECT_EQ(st.st_gid, kOtherUser);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(TempDrive::ReadFile(target), "new");
+  EXPECT_EQ(NamesIn(dir_), std::vector<std::string>{"theirs.png"});
+}
+
 // A link standing where the target goes, in a folder of another user, is
-// followed only where the kernel's protected-symlinks rule would follow it.
-TEST_P(SafeReplaceTest, LinksAreFollowedOnlyWhereTheKernelWould) {
+// followed only when it is the user's or the folder owner's, as the kernel's
+// protected-symlinks rule has it in a sticky shared folder, and so in any
+// folder others may write to.
+TEST_P(SafeReplaceTest, LinksAreFollowedOnlyWhenTheUsersOrTheFolderOwners) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give links to another user";
   struct Case {
     const char* what;
@@ -87,8 +108,11 @@ TEST_P(SafeReplaceTest, LinksAreFollowedOnlyWhereTheKernelWould) {
     {"another user's link in a shared sticky folder", 01777, kOtherUser, kOtherUser + 1, HostWrite::LinkRefused},
     {"the folder owner's link there",                 01777, kOtherUser, kOtherUser,     HostWrite::Written},
     {"my own link there",                             01777, kOtherUser, me,             HostWrite::Written},
-    {"another user's link, folder not sticky",        00777, kOtherUser, kOtherUser + 1, HostWrite::Written},
-    {"another user's link, sticky but not shared",    01755, kOtherUser, kOtherUser + 1, HostWrite::Written},
+    {"another user's link, folder not sticky",        00777, kOtherUser, kOtherUser + 1, HostWrite::LinkRefused},
+    {"another user's link, group's folder",           02775, kOtherUser, kOtherUser + 1, HostWrite::LinkRefused},
+    {"another user's link, sticky but not shared",    01755, kOtherUser, kOtherUser + 1, HostWrite::LinkRefused},
+    {"the folder owner's link, folder not sticky",    00777, kOtherUser, kOtherUser,     HostWrite::Written},
+    {"my own link, folder not sticky",                00777, kOtherUser, me,             HostWrite::Written},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -208,13 +208,36 @@ void DosDiscard(DosFile& file) {
   file = DosFile{};
 }
 
-uint16_t DosErase(std::string_view name, bool evenReadOnly) {
+namespace {
+
+DosEntryState EntryStateOf(const struct stat& st) {
+  DosEntryState state;
+  state.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  state.size = st.st_size;
+  state.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return state;
+}
+
+}  // namespace
+
+uint16_t DosGetEntryState(std::string_view name, DosEntryState& state) {
+  ResolvedPath target;
+  if (uint16_t status = ResolveEntry(name, target); status != kDosOk) return status;
+  if (!target.found) return kDosFileNotFound;
+  struct stat st;
+  if (lstat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
+  state = EntryStateOf(st);
+  return kDosOk;
+}
+
+uint16_t DosErase(std::string_view name, bool evenReadOnly, const DosEntryState* onlyIf) {
   ResolvedPath target;
   if (uint16_t status = ResolveEntryToChange(name, target); status != kDosOk) return status;
   if (!target.found) return kDosFileNotFound;
   struct stat st;
   if (lstat(target.host.c_str(), &st) != 0) return StatusFromErrno(errno, true);
   if (S_ISDIR(st.st_mode)) return kDosAccessDenied;
+  if (onlyIf != nullptr && EntryStateOf(st) != *onlyIf) return kDosAccessDenied;
   // DOS refuses to erase a read-only file; the caller clears the attribute
   // first, or asks for the erase of one whose attribute it could clear.
   const bool mayClear = evenReadOnly && (st.st_uid == geteuid() || geteuid() == 0);
