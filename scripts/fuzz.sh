@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -eq 0 ] && targets=(scr_fuzz xpic_fuzz bmp_fuzz writers_fuzz containers_fuzz further_formats_fuzz desktop_text_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(scr_fuzz xpic_fuzz bmp_fuzz writers_fuzz containers_fuzz further_formats_fuzz images_fuzz desktop_text_fuzz)
 jobs=${VELONYX_JOBS:-6}
 
 scripts/deps.sh

@@ -2,6 +2,7 @@
 #include "convert/cli_containers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "containers/screen_names.h"
 #include "convert/cli_image.h"
 #include "convert/cli_image_run.h"
+#include "convert/cli_report.h"
 #include "formats/formats.h"
 #include "picture/options.h"
 #include "platform/host_files.h"
@@ -46,11 +48,9 @@ bool ConvertContainer(const CliRequest& request, size_t input, CliReport& report
   size_t count = 0;
   uint64_t size = 0;
   HostFileId id;
-  switch (HostReadFile(arg, bytes, count, size, id)) {
-    case HostRead::Read: break;
-    case HostRead::Missing: Complain(report, arg, "no such file"); return false;
-    case HostRead::Directory: Complain(report, arg, "is a directory"); return false;
-    default: Complain(report, arg, "cannot be read"); return false;
+  if (const HostRead read = HostReadFile(arg, bytes, count, size, id); read != HostRead::Read) {
+    Complain(report, arg, ReadComplaint(read, errno));
+    return false;
   }
   if (size > kLargestContainerBytes) {
     Complain(report, arg, "too large for a tape, snapshot or disk image");

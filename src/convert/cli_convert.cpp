@@ -5,6 +5,7 @@
 #include "convert/cli_convert.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -94,19 +95,10 @@ bool ConvertOne(Run& run, size_t input) {
   }
   DosFile file;
   uint64_t size = 0;
-  switch (DosOpenHostPath(arg, file, size)) {
-    case HostRead::Read:
-      break;
-    case HostRead::Missing:
-      Complain(run.report, arg, "no such file");
-      return false;
-    case HostRead::Directory:
-      Complain(run.report, arg, "is a directory");
-      return false;
-    case HostRead::NotRegular:
-    case HostRead::Failed:
-      Complain(run.report, arg, "cannot be read");
-      return false;
+  HostFileId id;
+  if (const HostRead opened = DosOpenHostPath(arg, file, size, &id); opened != HostRead::Read) {
+    Complain(run.report, arg, ReadComplaint(opened, errno));
+    return false;
   }
 
   // Every file is read with the start values of the display options, whatever
@@ -137,6 +129,10 @@ bool ConvertOne(Run& run, size_t input) {
   CliOutput output;
   NameOutput(run.request, arg, LowerCase(std::string(TargetExtension(dialog))), output);
   output.bytes = bytes;
+  // A target of another name is never the file converted, reached through
+  // a link: that would put the new format's bytes under the source's name.
+  // Under its own name (a 16-colour BMP to BMP) it is rewritten, as F4 does.
+  if (output.name != name) output.notSameAs = &id;
   const std::string why = made ? PutOutput(run.targets, input, output) : "cannot be written";
   if (why.empty()) return true;
   Complain(run.report, ShownTarget(output), why);
@@ -165,7 +161,7 @@ int RunConvertCommand(std::vector<std::string> args) {
     PrintUsage(stdout);
     return 0;
   }
-  Run run{request, ConversionOf(request.kind), {}, {request, {}, {}}};
+  Run run{request, ConversionOf(request.kind), {}, {request, {}, {}, {}}};
   if (!request.outDir.empty()) {
     std::error_code error;
     const fs::file_status out = fs::status(request.outDir, error);

@@ -5,11 +5,13 @@
 #include "convert/cli_image_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "convert/cli_report.h"
 #include "convert/cli_targets.h"
 #include "picture/flash.h"
 #include "picture/options.h"
@@ -24,6 +26,8 @@ namespace {
 // One file on its way: what the worker made of it.
 struct ImageJob {
   CliOutput output;
+  HostRead read = HostRead::Read;  // what opening the input gave
+  int readError = 0;               // errno, when that was a failure
   const char* why = nullptr;  // why the file is not converted, when it is not
   bool aboutTarget = false;   // the complaint names the target, not the input
   uint64_t size = 0;          // of the input
@@ -33,6 +37,9 @@ struct ImageJob {
 
 // Images made ahead of the one being written, at most.
 constexpr size_t kImagesAhead = 64;
+// Open files kept free of the images' own: the standard streams, a folder
+// read or linked into, the libraries' and a naming's hidden temporary.
+constexpr size_t kFilesKeptFree = 16;
 // The progress line is brought up to date this often (in files).
 constexpr size_t kProgressEvery = 64;
 
@@ -48,6 +55,7 @@ struct ImageRun {
 
 // On a worker: the file read and made into an image, or why not.
 void MakeJob(ImageRun& image, const std::string& arg, ImageJob& job, ImageScratch& scratch) {
+  job.read = HostRead::Read;
   job.why = nullptr;
   job.aboutTarget = false;
   job.image.clear();
@@ -61,19 +69,10 @@ void MakeJob(ImageRun& image, const std::string& arg, ImageJob& job, ImageScratc
   NameOutput(request, arg, image.request.extension, job.output);
   size_t count = 0;
   uint64_t size = 0;
-  switch (HostReadFile(arg, scratch.file, count, size, job.id)) {
-    case HostRead::Read:
-      break;
-    case HostRead::Missing:
-      job.why = "no such file";
-      return;
-    case HostRead::Directory:
-      job.why = "is a directory";
-      return;
-    case HostRead::NotRegular:
-    case HostRead::Failed:
-      job.why = "cannot be read";
-      return;
+  job.read = HostReadFile(arg, scratch.file, count, size, job.id);
+  if (job.read != HostRead::Read) {
+    job.readError = errno;
+    return;
   }
   const std::string extension = LowerCase(source.extension().string());
   switch (MakeImage(image.start, image.request.kind, request.scale, count, size, extension, scratch)) {
@@ -101,7 +100,9 @@ void FinishJob(ImageRun& image, size_t input, ImageJob& job) {
   const std::vector<std::string>& files = image.request.request.files;
   std::string about = files[input];
   std::string why;
-  if (job.why) {
+  if (job.read != HostRead::Read) {
+    why = ReadComplaint(job.read, job.readError);
+  } else if (job.why) {
     if (job.aboutTarget) about = ShownTarget(job.output);
     why = job.why == image.request.refusal ? RefusalFor(job.why, files[input], job.size) : job.why;
   } else {
@@ -135,9 +136,14 @@ size_t RunImageConversions(const ImageRequest& request, CliReport& report, CliTa
   ImageRun image{request, report, ImageStartNow(), {}, {}, targets, 0};
   const std::vector<std::string>& files = request.request.files;
   const size_t count = end - first;
-  const size_t workers = std::min(ParallelWorkers(), std::max<size_t>(count, 1));
+  // Each worker holds its input open while reading it, each image made ahead
+  // its unnamed file until it is named: together within the process's
+  // limit, or files that would convert fail for want of a handle.
+  const size_t limit = OpenFilesLimit();
+  const size_t handles = limit > kFilesKeptFree + 2 ? limit - kFilesKeptFree : 2;
+  const size_t workers = std::min({ParallelWorkers(), std::max<size_t>(count, 1), handles / 2});
   image.scratch.resize(workers);
-  image.jobs.resize(std::min(kImagesAhead, std::max<size_t>(count, 1)));
+  image.jobs.resize(std::min({kImagesAhead, std::max<size_t>(count, 1), handles - workers}));
   const size_t slots = image.jobs.size();
   RunInOrder(
       count, workers, slots,

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host_files.h"
+
 struct CliReport {
   bool progress = false;     // show the progress line
   size_t progressWidth = 0;  // of the line now shown, 0 for none
@@ -17,6 +19,10 @@ void ClearProgress(CliReport& report);
 void ShowProgress(CliReport& report, size_t done, size_t total);
 // "velonyx: ABOUT: WHY" on a line of its own.
 void Complain(CliReport& report, const std::string& about, const std::string& why);
+
+// Why a file that opening gave `result` for is not read ("" for Read);
+// `error` is errno after Failed, the host's reason.
+std::string ReadComplaint(HostRead result, int error);
 
 std::string LowerCase(std::string text);
 // The target's extension in the case of the source's: GAME.SCR gives
@@ -29,6 +35,11 @@ std::string ExtensionLike(const std::filesystem::path& source, std::string exten
 std::string RefusalFor(const char* refusal, const std::string& name, uint64_t size);
 // An existing target that is no regular file: a directory or something else.
 std::string NotAFileComplaint(const std::filesystem::path& target);
+// What stands at an existing target when it is no file a --force could
+// replace: a directory, something else, a link that leads nowhere; empty
+// for a regular file (also through a link) or nothing at all.
+std::string StandingComplaint(const std::filesystem::path& target);
+constexpr const char* kDanglingLinkRefusal = "is a link that leads nowhere; not followed";
 // A link at the target that the kernel would not follow there either.
 constexpr const char* kPlantedLinkRefusal =
     "is a link another user made in a shared folder; not followed";

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "convert/cli_report.h"
@@ -49,7 +51,7 @@ ReplaceRequest RequestFor(const CliRequest& request, const CliOutput& output) {
   return replace;
 }
 
-std::string WhyNot(ReplaceResult result, const std::string& target) {
+std::string WhyNot(ReplaceResult result, const std::string& target, int error) {
   switch (result) {
     case ReplaceResult::kOk:
       return {};
@@ -64,7 +66,11 @@ std::string WhyNot(ReplaceResult result, const std::string& target) {
     case ReplaceResult::kFailed:
       break;
   }
-  return "cannot be written";
+  const std::string standing = StandingComplaint(target);
+  if (!standing.empty()) return standing;
+  // The host's reason: a full disk, a folder the user may not write, ...
+  if (error == 0) return "cannot be written";
+  return "cannot be written (" + std::generic_category().message(error) + ")";
 }
 
 }  // namespace
@@ -124,6 +130,19 @@ NameSeen LookUp(const CliTargets& targets, const std::string& folder, FolderName
   return seen;
 }
 
+// The key of a target folder in CliTargets::folders: its identity, or the
+// text as given for one that cannot be looked at (nothing is written there).
+const std::string& FolderKey(CliTargets& targets, const std::string& folder) {
+  auto [key, added] = targets.folderKeys.try_emplace(folder);
+  if (!added) return key->second;
+  HostFileId id;
+  if (HostFileIdOf(folder.empty() ? "." : folder, id))
+    key->second = '\0' + std::to_string(id.device) + ':' + std::to_string(id.inode);
+  else
+    key->second = folder;
+  return key->second;
+}
+
 void NoteWritten(CliTargets& targets, FolderNames& names, size_t input, const CliOutput& output) {
   if (output.extension.empty()) {
     names.writtenNamed.emplace(output.name, input);
@@ -146,7 +165,7 @@ void StageOutput(const CliRequest& request, CliOutput& output, bool expectNew) {
 
 std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output) {
   const std::string target = ShownTarget(output);
-  FolderNames& names = targets.folders[output.folder];
+  FolderNames& names = targets.folders[FolderKey(targets, output.folder)];
   const NameSeen seen = LookUp(targets, output.folder, names, output.name);
   std::string why;
   if (seen.writtenFrom != SIZE_MAX) {
@@ -154,20 +173,23 @@ std::string PutOutput(CliTargets& targets, size_t input, CliOutput& output) {
   } else if (!seen.found && !seen.other.empty()) {
     why = "clashes with " + seen.other + " (names differing only in case)";
   } else if (seen.found && !targets.request.force) {
-    why = kExists;
+    // Only a file is worth the hint that --force replaces it.
+    const std::string standing = StandingComplaint(target);
+    why = standing.empty() ? kExists : standing;
   } else {
     // What was staged stands only when the target is as the folder showed
     // it; otherwise the file is written again here, from what stands now.
     const bool asListed = output.staged.begun == ReplaceResult::kOk &&
                           output.staged.pending.existed == seen.found;
     if (!asListed) StageOutput(targets.request, output, false);
-    ReplaceResult result = CommitStagedFile(output.staged);
+    int error = 0;
+    ReplaceResult result = CommitStagedFile(output.staged, &error);
     if (result == ReplaceResult::kExists && targets.request.force) {
       // Made by someone else since it was staged: --force replaces it.
       StageOutput(targets.request, output, false);
-      result = CommitStagedFile(output.staged);
+      result = CommitStagedFile(output.staged, &error);
     }
-    why = WhyNot(result, target);
+    why = WhyNot(result, target, error);
   }
   DropStagedFile(output.staged);  // when it was not named
   if (!why.empty()) return why;

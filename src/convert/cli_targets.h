@@ -46,7 +46,9 @@ struct FolderNames {
 // What one call knows of the folders it writes to.
 struct CliTargets {
   const CliRequest& request;
+  // By the folder's identity: "a", "./a" and a link to it are one folder.
   std::map<std::string, FolderNames> folders;
+  std::unordered_map<std::string, std::string> folderKeys;  // folder as given -> key
   std::vector<std::string> extensions;  // of the outputs written, each once
 };
 

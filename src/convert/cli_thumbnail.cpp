@@ -5,6 +5,7 @@
 #include "convert/cli_thumbnail.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -58,8 +59,9 @@ void SampleFrame(const IndexedFrames& from, int width, int height, IndexedFrames
   }
 }
 
-int Fail(const std::string& about, const char* why) {
-  std::fprintf(stderr, "velonyx: %s: %s\n", about.c_str(), why);
+int Fail(const std::string& about, const std::string& why) {
+  CliReport report;
+  Complain(report, about, why);
   return kExitFailure;
 }
 
@@ -69,17 +71,9 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
   size_t count = 0;
   uint64_t fileSize = 0;
   HostFileId id;
-  switch (HostReadFile(path, scratch->file, count, fileSize, id)) {
-    case HostRead::Read:
-      break;
-    case HostRead::Missing:
-      return Fail(input, "no such file");
-    case HostRead::Directory:
-      return Fail(input, "is a directory");
-    case HostRead::NotRegular:
-    case HostRead::Failed:
-      return Fail(input, "cannot be read");
-  }
+  if (const HostRead read = HostReadFile(path, scratch->file, count, fileSize, id);
+      read != HostRead::Read)
+    return Fail(input, ReadComplaint(read, errno));
   const std::string extension = LowerCase(std::filesystem::path(path).extension().string());
   if (MakeImage(ImageStartNow(), ImageKind::Png, 1, count, fileSize, extension, *scratch) !=
       ImageMade::Made)
@@ -101,9 +95,9 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
     case HostWrite::SameAsRead:
       return Fail(output, "is the picture itself; not replaced");
     case HostWrite::Directory:  // or a pipe, a device: named for what it is
-      return Fail(output, NotAFileComplaint(output).c_str());
+      return Fail(output, NotAFileComplaint(output));
     case HostWrite::LinkRefused:
-      return Fail(output, "is a link another user made in a shared folder; not followed");
+      return Fail(output, kPlantedLinkRefusal);
     case HostWrite::Exists:
     case HostWrite::Failed:
       break;

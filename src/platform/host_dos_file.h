@@ -10,5 +10,7 @@
 #include "platform/host_files.h"
 
 // Opens the regular file at `path` (never waiting on a pipe or device) into
-// `file`, with its size in `size`. Anything but Read leaves `file` closed.
-HostRead DosOpenHostPath(const std::string& path, DosFile& file, uint64_t& size);
+// `file`, with its size in `size` and, when asked, its identity in `id`.
+// Anything but Read leaves `file` closed.
+HostRead DosOpenHostPath(const std::string& path, DosFile& file, uint64_t& size,
+                         HostFileId* id = nullptr);

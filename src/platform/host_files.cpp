@@ -32,8 +32,10 @@ HostRead HostOpenRead(const std::string& path, int& fd, uint64_t& size, HostFile
   else if (!S_ISREG(st.st_mode))
     result = HostRead::NotRegular;
   if (result != HostRead::Read) {
+    const int error = errno;
     close(fd);
     fd = -1;
+    errno = error;
     return result;
   }
   size = static_cast<uint64_t>(st.st_size);
@@ -54,7 +56,9 @@ HostRead HostReadFile(const std::string& path, std::span<uint8_t> into, size_t& 
     if (got <= 0) break;
     count += static_cast<size_t>(got);
   }
+  const int error = errno;
   close(fd);
+  errno = error;
   return result;
 }
 

@@ -15,6 +15,7 @@ enum class HostRead : uint8_t { Read, Missing, Directory, NotRegular, Failed };
 
 // Opens the regular file at `path` for reading (never waiting on a pipe or
 // device): `fd`, its size and identity when Read; nothing open otherwise.
+// After Failed (here and in HostReadFile) errno says why.
 HostRead HostOpenRead(const std::string& path, int& fd, uint64_t& size, HostFileId& id);
 
 // Opens the file (never waiting on a pipe or device), takes its size and

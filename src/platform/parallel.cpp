@@ -1,6 +1,8 @@
 // Jobs handed out one index at a time to a few threads.
 #include "platform/parallel.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -21,6 +23,12 @@ constexpr size_t kMostWorkers = 8;
 size_t ParallelWorkers() {
   const size_t cores = std::thread::hardware_concurrency();
   return std::clamp<size_t>(cores, 1, kMostWorkers);
+}
+
+size_t OpenFilesLimit() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return static_cast<size_t>(limit.rlim_cur);
 }
 
 void RunInParallel(size_t count, size_t workers,

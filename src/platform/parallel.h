@@ -8,6 +8,10 @@
 // How many jobs are worth running at once on this machine (at least 1).
 size_t ParallelWorkers();
 
+// How many files the process may hold open at once (its soft limit), or
+// SIZE_MAX without one.
+size_t OpenFilesLimit();
+
 // Calls job(index, worker) once for every index below `count`, on at most
 // `workers` threads at a time (the calling thread among them), and returns
 // when every call has returned. `worker` (below `workers`) names the thread,

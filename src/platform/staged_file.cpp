@@ -11,6 +11,7 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t wrote = write(fd, bytes.data(), bytes.size());
     if (wrote < 0 && errno == EINTR) continue;
+    if (wrote == 0) errno = ENOSPC;  // nothing written, and no error: no room
     if (wrote <= 0) return false;
     bytes = bytes.subspan(static_cast<size_t>(wrote));
   }
@@ -28,19 +29,20 @@ void StageFile(const std::string& path, const ReplaceRequest& request,
     return;
   }
   if (!WriteAll(staged.fd, bytes)) {
-    staged.pending.error = errno;
+    const int error = errno;
     DropStagedFile(staged);
     staged.begun = ReplaceResult::kFailed;
+    staged.pending.error = error;
   }
 }
 
-ReplaceResult CommitStagedFile(StagedFile& staged) {
-  if (staged.begun != ReplaceResult::kOk || staged.fd < 0) {
-    const ReplaceResult result = staged.begun;
-    staged = StagedFile{};
-    return result == ReplaceResult::kOk ? ReplaceResult::kFailed : result;
-  }
-  const ReplaceResult result = CompleteReplace(staged.pending, staged.fd);
+ReplaceResult CommitStagedFile(StagedFile& staged, int* error) {
+  ReplaceResult result = staged.begun;
+  if (result != ReplaceResult::kOk || staged.fd < 0)
+    result = result == ReplaceResult::kOk ? ReplaceResult::kFailed : result;
+  else
+    result = CompleteReplace(staged.pending, staged.fd);
+  if (error != nullptr) *error = staged.pending.error;
   staged = StagedFile{};
   return result;
 }

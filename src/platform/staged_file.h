@@ -21,7 +21,8 @@ struct StagedFile {
 void StageFile(const std::string& path, const ReplaceRequest& request,
                std::span<const uint8_t> bytes, StagedFile& staged);
 // Names the staged file (the target is then the new file), or gives the
-// failure that staging met. The staged file is used up either way.
-ReplaceResult CommitStagedFile(StagedFile& staged);
+// failure that staging met, with the host's error number in `error` when
+// asked. The staged file is used up either way.
+ReplaceResult CommitStagedFile(StagedFile& staged, int* error = nullptr);
 // Drops a staged file that is not to be named; nothing when there is none.
 void DropStagedFile(StagedFile& staged);

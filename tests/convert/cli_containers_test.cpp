@@ -82,4 +82,15 @@ TEST_F(ConverterContainers, ScrTakesTheScreensOutAndAContainerWithoutOneFails) {
   EXPECT_NE(errors.find("screens convert to png, gif or scr"), std::string::npos) << errors;
 }
 
+// A target the host refuses to write says the host's reason.
+TEST_F(ConverterContainers, AWriteTheHostRefusesSaysWhy) {
+  // Each numbered screen's name is longer than a name may be.
+  const std::string stem(250, 't');
+  drive.Write(stem + ".tap", BytesOf("game.tap"));
+  EXPECT_EQ(Convert({"scr", At(stem + ".tap")}), 1);
+  EXPECT_NE(errors.find(stem + "-1.scr: cannot be written (File name too long)"),
+            std::string::npos)
+      << errors;
+}
+
 }  // namespace

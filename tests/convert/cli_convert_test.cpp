@@ -499,6 +499,53 @@ TEST_F(Converter, TheProgramConvertsWithoutADisplay) {
             std::string::npos);
 }
 
+// Started with stderr closed (2>&-), the complaints go nowhere: never into
+// a target opened under the number stderr would have.
+TEST_F(Converter, ClosedStandardStreamsLeaveTheTargetsWhole) {
+  constexpr int kFiles = 40;  // every other one no picture
+  std::string files;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "c" + std::to_string(i);
+    drive.Write(name + ".scr", i % 2 == 0 ? TestCardScr() : Bytes(5, 0));
+    files += " '" + At(name + ".scr").string() + "'";
+  }
+  for (const char* kind : {"png", "bmp"}) {
+    SCOPED_TRACE(kind);
+    const std::string run = "'" + std::string(VELONYX_BINARY) + "' --convert " + kind;
+    EXPECT_EQ(WEXITSTATUS(std::system((run + files + " 2>&-").c_str())), 1);
+    for (int i = 0; i < kFiles; i += 2) {
+      const Bytes made = ReadHostFile(At("c" + std::to_string(i) + "." + kind));
+      EXPECT_EQ(std::string(made.begin(), made.end()).find("velonyx:"), std::string::npos) << i;
+    }
+  }
+  for (int i = 0; i < kFiles; i += 2) {
+    PngInfo png;
+    ASSERT_TRUE(ReadPng(At("c" + std::to_string(i) + ".png"), png));
+    ExpectSameImage(png.image, ViewerColours("TESTCARD.SCR"));
+    EXPECT_EQ(ReadHostFile(At("c" + std::to_string(i) + ".bmp")).size(), 24694u);
+  }
+}
+
+// Images made ahead hold their files open until named: under a small limit
+// on open files fewer are made ahead, and every file still converts.
+TEST_F(Converter, ASmallOpenFileLimitConvertsEveryFile) {
+  std::string files;
+  for (int i = 0; i < 120; ++i) {
+    drive.Write("many/m" + std::to_string(i) + ".scr", TestCardScr());
+    files += " '" + At("many/m" + std::to_string(i) + ".scr").string() + "'";
+  }
+  for (const char* kind : {"png", "gif"}) {
+    SCOPED_TRACE(kind);
+    const std::string run = "ulimit -n 32 && '" + std::string(VELONYX_BINARY) + "' --convert " +
+                            kind + files + " 2>'" + At("errors").string() + "'";
+    const int code = std::system(run.c_str());
+    const Bytes errorText = ReadHostFile(At("errors"));
+    EXPECT_EQ(WEXITSTATUS(code), 0) << std::string(errorText.begin(), errorText.end());
+    for (int i = 0; i < 120; ++i)
+      EXPECT_TRUE(fs::exists(At("many/m" + std::to_string(i) + "." + kind))) << i;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -561,6 +608,37 @@ TEST_F(Converter, ImageTargetsThatAreNoPlainNewFile) {
     EXPECT_NE(entry.path().filename().string().rfind(".velonyx", 0), 0u) << entry.path();
 }
 
+// No kind replaces the file it converts through a link standing at the
+// target, even with --force: the source would hold another format's bytes.
+TEST_F(Converter, NoKindReplacesTheFileItConvertsThroughALink) {
+  struct Case {
+    const char* kind;
+    const char* source;  // a sample
+    const char* target;  // a link to the source
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"bmp",  "testcard.xpc", "testcard.bmp"},
+      {"xpv",  "testcard.scr", "testcard.xpv"},
+      {"swap", "testcard.xpc", "testcard.xpv"},
+      {"scr",  "mono.bmp",     "mono.scr"},
+      {"png",  "testcard.scr", "testcard.png"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.source);
+    const Bytes before = ReadHostFile(At(c.source));
+    fs::remove(At(c.target));
+    fs::create_symlink(c.source, At(c.target));
+    EXPECT_EQ(Convert({c.kind, "--force", "@" + std::string(c.source)}), 1);
+    EXPECT_NE(errors.find(std::string(c.target) + ": is the file being converted; not replaced"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(ReadHostFile(At(c.source)), before);
+    fs::remove(At(c.target));
+  }
+}
+
 // Files convert side by side, yet the outcome is that of converting them in
 // turn: complaints in command-line order, a target named twice (in any case)
 // written by the first file that names it.
@@ -617,10 +695,19 @@ std::vector<std::string> LinesOf(const std::string& text) {
 TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
   drive.Write("short.scr", Bytes(100, 0));
   drive.Write("new\nline.scr", Bytes(7, 0));
+  // Bytes that are not UTF-8, a C1 control (CSI) in UTF-8, and UTF-8 text.
+  drive.Write("a\xFF\xC2\x9B" "2J\xED\xA0\x80.scr", Bytes(7, 0));
+  drive.Write("caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xAE.scr", Bytes(7, 0));
   drive.Write("fifo.scr", TestCardScr());
   drive.Write("pair.xpc", TestCardXpc());
   ASSERT_EQ(mkfifo(At("fifo.png").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo(At("fifo.bmp").c_str(), 0600), 0);
+  drive.Write("gone.scr", TestCardScr());
+  fs::create_symlink("nowhere", At("gone.png"));
+  drive.Write("den.scr", TestCardScr());
+  fs::create_directory(At("den.bmp"));
+  fs::create_symlink(".", At("alias"));
+  fs::create_symlink("loop.scr", At("loop.scr"));
   const std::string card = At("testcard.scr").string();
   struct Case {
     std::vector<std::string> args;
@@ -631,16 +718,33 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
       {{"bmp", "@short.scr"}, {"short.scr: not a picture (100 bytes is not the size of a picture)"}},
       {{"gif", "@short.scr"}, {"short.scr: not a picture (100 bytes is not the size of a picture)"}},
       {{"png", "@new\nline.scr"}, {"new\\nline.scr: not a picture (7 bytes"}},
+      {{"png", "@a\xFF\xC2\x9B" "2J\xED\xA0\x80.scr"},
+       {"/a\\xFF\\xC2\\x9B2J\\xED\\xA0\\x80.scr: not a picture (7 bytes"}},
+      {{"bmp", "@caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xAE.scr"},
+       {"/caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x8E\xAE.scr: not a picture (7 bytes"}},
+      // What the host says when it cannot open a file.
+      {{"png", "@loop.scr"}, {"loop.scr: cannot be read (Too many levels of symbolic links)"}},
+      {{"bmp", "@loop.scr"}, {"loop.scr: cannot be read (Too many levels of symbolic links)"}},
       {{"png", "--out", "@nosuch", "@testcard.scr"}, {"nosuch: no such directory"}},
       {{"png", "--out", "@mono.bmp", "@testcard.scr"}, {"mono.bmp: not a directory"}},
       {{"png", "--force", "@fifo.scr"}, {"fifo.png: is not a regular file"}},
       {{"bmp", "--force", "@fifo.scr"}, {"fifo.bmp: is not a regular file"}},
+      // What --force would not replace either is named as it is without it.
+      {{"png", "@fifo.scr"}, {"fifo.png: is not a regular file"}},
+      {{"bmp", "@den.scr"}, {"den.bmp: is a directory"}},
+      {{"png", "@gone.scr"}, {"gone.png: is a link that leads nowhere; not followed"}},
+      {{"png", "--force", "@gone.scr"}, {"gone.png: is a link that leads nowhere; not followed"}},
       // Two inputs of one call with one target: the second never replaces
       // what the first wrote, with or without --force.
       {{"bmp", "@testcard.scr", "@testcard.xpv"},
        {"testcard.bmp: exists; not replaced (just written from " + card + ")"}},
       {{"swap", "--force", "@pair.xpc", "@pair.xpc"},
        {"pair.xpv: exists; not replaced (just written from "}},
+      // The same folder named another way is the same folder.
+      {{"bmp", "--force", "@testcard.scr", "@alias/testcard.xpv"},
+       {"testcard.bmp: exists; not replaced (just written from " + card + ")"}},
+      {{"png", "--force", "@testcard.scr", "@./testcard.xpc"},
+       {"testcard.png: exists; not replaced (just written from " + card + ")"}},
       {{"png", "--force", "@testcard.scr", "@testcard.xpc"},
        {"testcard.png: exists; not replaced (just written from " + card + ")"}},
   };

@@ -121,6 +121,18 @@ TEST(Thumbnailer, AnOutputThatIsNoFileSaysWhatItIs) {
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
+// A name with a newline in it stays on one line.
+TEST(Thumbnailer, AnOddNameGivesOneLine) {
+  TempDrive drive;
+  drive.Write("new\nline.scr", {1, 2, 3});
+  std::string errors;
+  EXPECT_EQ(RunThumbnailer(128, (drive.root / "new\nline.scr").string(),
+                           (drive.root / "t.png").string(), errors),
+            1);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_NE(errors.find("new\\nline.scr: not a picture"), std::string::npos) << errors;
+}
+
 TEST(Thumbnailer, FileUrisBecomePaths) {
   // clang-format off
   const struct { const char* input; bool ok; const char* path; } cases[] = {
