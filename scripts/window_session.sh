@@ -37,7 +37,7 @@ session_start() {
   # Settings of its own: folders and options another run remembered must not count.
   mkdir -p "$work/config"
   (cd "$folder" && HOME="$home" XDG_CONFIG_HOME="$work/config" DISPLAY="$display" \
-    SDL_VIDEODRIVER=x11 exec "$program" /s1 >/dev/null 2>&1) &
+    SDL_VIDEODRIVER=x11 exec "$program" /s1 >/dev/null 2>"$work/program.err") &
   app=$!
   window=""
   for _ in $(seq 300); do
@@ -45,7 +45,15 @@ session_start() {
       [ -n "$window" ] && break
     sleep 0.05
   done
-  [ -n "$window" ] || { echo "the program's window did not appear" >&2; exit 1; }
+  if [ -z "$window" ]; then
+    local state="still running"
+    if ! kill -0 "$app" 2>/dev/null; then
+      wait "$app" && state="ended with 0" || state="ended with $?"
+    fi
+    echo "the window of $program did not appear within 15 s (the program $state)" >&2
+    sed 's/^/  stderr: /' "$work/program.err" >&2
+    exit 1
+  fi
   sleep 0.5  # the first frame is drawn and the program waits for its first key
   for key in "$@"; do
     DISPLAY=$display xdotool key --window "$window" "$key"
