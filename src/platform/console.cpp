@@ -4,9 +4,11 @@
 #include "platform/console.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
+#include "platform/terminal.h"
 #include "platform/test_hooks.h"
 
 namespace {
@@ -20,8 +22,11 @@ void Send(const std::string& text, std::string* sink, std::FILE* stream) {
     *sink += text;
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+  errno = 0;
+  if ((std::fwrite(text.data(), 1, text.size(), stream) != text.size() ||
+       std::fflush(stream) != 0) &&
+      stream == stdout)
+    NoteStandardOutputError(errno);
 }
 
 struct ConsoleModel {

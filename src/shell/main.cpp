@@ -8,5 +8,7 @@
 int main(int argc, char** argv) {
   KeepStandardStreamsOpen();
   std::vector<std::string> args(argv + 1, argv + argc);
-  return VelonyxMain(args);
+  const int code = VelonyxMain(args);
+  // A help text or banner that never reached its file is no success.
+  return ReportLostStandardOutput() && code == 0 ? 1 : code;
 }

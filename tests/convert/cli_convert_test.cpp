@@ -526,6 +526,23 @@ TEST_F(Converter, ClosedStandardStreamsLeaveTheTargetsWhole) {
   }
 }
 
+// A help text that never reached its file is no success: `> /dev/full`
+// ends with 1 and says why on stderr.
+TEST_F(Converter, AHelpTextThatCannotBeWrittenIsAFailure) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const char* args : {"--help", "--convert --help", "/?"}) {
+    SCOPED_TRACE(args);
+    const std::string errors = At("errors.txt").string();
+    const int code = std::system(("'" + std::string(VELONYX_BINARY) + "' " + args +
+                                  " > /dev/full 2> '" + errors + "'")
+                                     .c_str());
+    EXPECT_EQ(WEXITSTATUS(code), 1);
+    const Bytes said = ReadHostFile(errors);
+    EXPECT_EQ(std::string(said.begin(), said.end()),
+              "velonyx: write error: No space left on device\n");
+  }
+}
+
 // Images made ahead hold their files open until named: under a small limit
 // on open files fewer are made ahead, and every file still converts.
 TEST_F(Converter, ASmallOpenFileLimitConvertsEveryFile) {
