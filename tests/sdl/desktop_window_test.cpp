@@ -119,6 +119,20 @@ class DesktopWindow : public testing::Test {
     return window;
   }
 
+  // The title of the start: the folder, and ".." under the cursor.
+  std::string FirstTitle() const {
+    return "Velonyx" + kDash + fs::canonical(folder_).string() + kDash + "..";
+  }
+
+  // Starts the program and waits for its window (0 when none appeared) and
+  // for the start's title there; `title` gets the last one seen.
+  unsigned long StartAndWaitForFirstTitle(std::string& title) {
+    Start();
+    const unsigned long window = WaitForWindow();
+    if (window != 0) title = WaitForTitle(window, FirstTitle());
+    return window;
+  }
+
   // One of xdotool's geometry fields (WIDTH, HEIGHT, X, Y) of `window`; -1
   // when missing.
   int Geometry(unsigned long window, const std::string& field) {
@@ -145,12 +159,11 @@ long MainThreadWakes(pid_t pid) {
 }
 
 TEST_F(DesktopWindow, TitleIconAndAClick) {
-  Start();
-  const unsigned long window = WaitForWindow();
+  std::string title;
+  const unsigned long window = StartAndWaitForFirstTitle(title);
   ASSERT_NE(window, 0u) << "no window appeared";
+  EXPECT_EQ(title, FirstTitle());
   const std::string folder = fs::canonical(folder_).string();
-  EXPECT_EQ(WaitForTitle(window, "Velonyx" + kDash + folder + kDash + ".."),
-            "Velonyx" + kDash + folder + kDash + "..");
 
   // _NET_WM_ICON: 128 x 128 and then 48 x 48 ARGB pixels, opaque in the middle.
   std::string type, bytes;
@@ -199,12 +212,10 @@ TEST_F(DesktopWindow, TitleIconAndAClick) {
 // the pointer's place for the clicks), which shows that the count sees the
 // wakes.
 TEST_F(DesktopWindow, WhatHappensElsewhereOnTheDesktopDoesNotWakeTheProgram) {
-  Start();
-  const unsigned long window = WaitForWindow();
+  std::string title;
+  const unsigned long window = StartAndWaitForFirstTitle(title);
   ASSERT_NE(window, 0u) << "no window appeared";
-  const std::string folder = fs::canonical(folder_).string();
-  ASSERT_EQ(WaitForTitle(window, "Velonyx" + kDash + folder + kDash + ".."),
-            "Velonyx" + kDash + folder + kDash + "..");
+  ASSERT_EQ(title, FirstTitle());
   const int top = Geometry(window, "Y"), height = Geometry(window, "HEIGHT");
   ASSERT_GE(top, 0);
   ASSERT_GT(height, 0);
