@@ -75,6 +75,11 @@ void Complain(CliReport& report, const std::string& about, const std::string& wh
   std::fprintf(stderr, "velonyx: %s: %s\n", OneLine(about).c_str(), OneLine(why).c_str());
 }
 
+std::string WithHostReason(const std::string& what, int error) {
+  if (error == 0) return what;
+  return what + " (" + std::generic_category().message(error) + ")";
+}
+
 std::string ReadComplaint(HostRead result, int error) {
   switch (result) {
     case HostRead::Read: return {};
@@ -83,8 +88,7 @@ std::string ReadComplaint(HostRead result, int error) {
     case HostRead::NotRegular: return "cannot be read";
     case HostRead::Failed: break;
   }
-  if (error == 0) return "cannot be read";
-  return "cannot be read (" + std::generic_category().message(error) + ")";
+  return WithHostReason("cannot be read", error);
 }
 
 std::string LowerCase(std::string text) {

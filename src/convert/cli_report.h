@@ -20,6 +20,9 @@ void ShowProgress(CliReport& report, size_t done, size_t total);
 // "velonyx: ABOUT: WHY" on a line of its own.
 void Complain(CliReport& report, const std::string& about, const std::string& why);
 
+// `what` with the host's reason for `error` (errno) in brackets, or alone
+// when there is none: "cannot be written (No space left on device)".
+std::string WithHostReason(const std::string& what, int error);
 // Why a file that opening gave `result` for is not read ("" for Read);
 // `error` is errno after Failed, the host's reason.
 std::string ReadComplaint(HostRead result, int error);

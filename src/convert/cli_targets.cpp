@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "convert/cli_report.h"
@@ -69,8 +68,7 @@ std::string WhyNot(ReplaceResult result, const std::string& target, int error) {
   const std::string standing = StandingComplaint(target);
   if (!standing.empty()) return standing;
   // The host's reason: a full disk, a folder the user may not write, ...
-  if (error == 0) return "cannot be written";
-  return "cannot be written (" + std::generic_category().message(error) + ")";
+  return WithHostReason("cannot be written", error);
 }
 
 }  // namespace

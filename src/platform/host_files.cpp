@@ -10,14 +10,6 @@
 #include <cerrno>
 #include <vector>
 
-namespace {
-
-HostFileId IdOf(const struct stat& st) {
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
-}  // namespace
-
 HostRead HostOpenRead(const std::string& path, int& fd, uint64_t& size, HostFileId& id) {
   size = 0;
   // O_NONBLOCK: a named pipe opens at once and is then refused as no file.
@@ -39,7 +31,7 @@ HostRead HostOpenRead(const std::string& path, int& fd, uint64_t& size, HostFile
     return result;
   }
   size = static_cast<uint64_t>(st.st_size);
-  id = IdOf(st);
+  id = HostFileIdIn(st);
   return result;
 }
 

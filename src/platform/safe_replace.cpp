@@ -64,10 +64,6 @@ bool IsTempName(std::string_view name) {
   return true;
 }
 
-HostFileId IdOf(const struct stat& st) {
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
 // Whether a write may follow the link at `link` (whose own status is `st`):
 // only when it belongs to the user or to the folder's owner, the links the
 // kernel's protected-symlinks rule follows in a sticky shared folder. The
@@ -163,7 +159,7 @@ void RemoveStaleTemporaries(const std::string& dir) {
     if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
         flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        IdOf(named) == IdOf(held))
+        HostFileIdIn(named) == HostFileIdIn(held))
       unlinkat(dirFd, entry->d_name, 0);
     close(fd);
   }
@@ -250,10 +246,14 @@ void FlushFolder(const std::string& dir) {
 
 }  // namespace
 
+HostFileId HostFileIdIn(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
 bool HostFileIdOf(const std::string& path, HostFileId& id) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;
-  id = IdOf(st);
+  id = HostFileIdIn(st);
   return true;
 }
 
@@ -273,7 +273,7 @@ ReplaceResult BeginReplace(const std::string& path, const ReplaceRequest& reques
   mode_t mode = 0666;
   if (pending.existed) {
     if (!request.mayReplace) return ReplaceResult::kExists;
-    if (request.notSameAs != nullptr && IdOf(st) == *request.notSameAs)
+    if (request.notSameAs != nullptr && HostFileIdIn(st) == *request.notSameAs)
       return ReplaceResult::kSameFile;
     // A read-only target is replaced only by one who could make it writable,
     // as DOS clears the attribute before replacing; its own mode stays.

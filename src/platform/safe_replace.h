@@ -31,6 +31,10 @@ struct HostFileId {
   bool operator==(const HostFileId&) const = default;
 };
 
+struct stat;
+// The identity in a file's status (stat, lstat, fstat).
+HostFileId HostFileIdIn(const struct stat& st);
+
 enum class ReplaceResult : uint8_t {
   kOk,
   kExists,       // the target exists and the request may not replace it

@@ -212,7 +212,7 @@ namespace {
 
 DosEntryState EntryStateOf(const struct stat& st) {
   DosEntryState state;
-  state.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  state.id = HostFileIdIn(st);
   state.size = st.st_size;
   state.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
   return state;
