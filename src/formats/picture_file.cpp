@@ -37,7 +37,32 @@ bool OpenPicture(std::string_view name, DosFile& file, uint32_t& size, bool& siz
   return true;
 }
 
+bool& ReadFailed() {
+  static bool failed = false;
+  return failed;
+}
+
+// Reads up to into.size() bytes from `offset` and closes the file; a seek or
+// read the host reports as failed is NotRead.
+PictureFileRead ReadAndClose(DosFile& file, uint32_t offset, std::span<uint8_t> into,
+                             size_t& count) {
+  const bool read = DosSeek(file, offset) == kDosOk && DosRead(file, into, count) == kDosOk;
+  DosClose(file);
+  ReadFailed() = !read;
+  if (read) return PictureFileRead::Read;
+  count = 0;
+  return PictureFileRead::NotRead;
+}
+
 }  // namespace
+
+bool LastPictureReadFailed() {
+  return ReadFailed();
+}
+
+void NotePictureReadFailed(bool failed) {
+  ReadFailed() = failed;
+}
 
 bool TakeLentFile(std::string_view name, DosFile& file, uint32_t& size) {
   Loan& loan = CurrentLoan();
@@ -67,6 +92,7 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
                                 std::span<uint8_t> into, size_t& count, uint32_t& size) {
   count = 0;
   size = 0;
+  ReadFailed() = false;
   DosFile file;
   bool sized = false;
   if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;
@@ -74,17 +100,14 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
     DosClose(file);
     return PictureFileRead::WrongSize;
   }
-  const uint32_t offset = PictureDataOffset(rule, size);
-  if (offset != 0) DosSeek(file, offset);
-  DosRead(file, into, count);
-  DosClose(file);
-  return PictureFileRead::Read;
+  return ReadAndClose(file, PictureDataOffset(rule, size), into, count);
 }
 
 PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> into, size_t& count,
                                      uint32_t& size) {
   count = 0;
   size = 0;
+  ReadFailed() = false;
   DosFile file;
   bool sized = false;
   if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;
@@ -92,10 +115,7 @@ PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> i
     DosClose(file);
     return PictureFileRead::WrongSize;
   }
-  DosSeek(file, 0);
-  DosRead(file, into.first(std::min<size_t>(into.size(), size)), count);
-  DosClose(file);
-  return PictureFileRead::Read;
+  return ReadAndClose(file, 0, into.first(std::min<size_t>(into.size(), size)), count);
 }
 
 // The one place where the writers touch a file: the DOS layer's safe replace

@@ -5,6 +5,7 @@
 #include "convert/cli_convert.h"
 #include "formats/container_picture.h"
 #include "formats/formats.h"
+#include "formats/picture_file.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
 #include "picture/options.h"
@@ -35,7 +36,7 @@ constexpr int kExitUsage = 2;
 std::string WhyNotShown(const std::string& name) {
   DosFile file;
   uint32_t size = 0;
-  if (DosOpenRead(file, name) != kDosOk) return "cannot be read";
+  if (LastPictureReadFailed() || DosOpenRead(file, name) != kDosOk) return "cannot be read";
   const uint16_t status = DosFileSize(file, size);
   DosClose(file);
   if (status != kDosOk) return "cannot be read";

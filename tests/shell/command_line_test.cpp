@@ -6,6 +6,7 @@
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/dos/dos_test_hooks.h"
 #include "platform/headless.h"
 #include "platform/test_hooks.h"
 #include "sample_pictures.h"
@@ -193,16 +194,21 @@ TEST_F(CommandLine, AFileTheViewerCannotShowFailsWithAReason) {
   struct Case {
     const char* arg;
     const char* reason;
+    long readFailsAfter = -1;  // a read error the host reports after so many bytes
   };
   const Case cases[] = {
       {"notes.txt", "velonyx: notes.txt: not a picture (3 bytes is not the size of a picture)\n"},
       {"./bad.bmp", "velonyx: ./bad.bmp: not a picture the viewer can read\n"},
+      // A damaged disk: never shown as a picture cut short.
+      {"pic.scr", "velonyx: pic.scr: cannot be read\n", 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
     HeadlessReset();
+    DosInjectReadFailure(c.readFailsAfter);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunAndCapture({c.arg}, 1), Banner());
+    DosInjectReadFailure(-1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.reason);
   }
 }
