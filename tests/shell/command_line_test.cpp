@@ -174,6 +174,39 @@ TEST_F(CommandLine, MissingFilesGiveTheNotFoundLineAsTyped) {
   }
 }
 
+// A name the user did not type but a glob found (another user's file) goes
+// to the terminal with its controls and the bytes that are not UTF-8 as
+// escapes, in each of the lines that name an argument: it can neither steer
+// the terminal nor split the line. Printable UTF-8 stays as it is.
+TEST_F(CommandLine, NamesInTheLinesCannotSteerTheTerminal) {
+  const std::string hostile = "x\x1b]0;owned\a\x9b\xc2\x9b\xc3\xa9\n";
+  const std::string shown = "x\\x1B]0;owned\\x07\\x9B\\xC2\\x9B\xc3\xa9\\n";
+  drive.Write(hostile + ".scr", {1, 2, 3});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunAndCapture({hostile + ".scr"}, 1), Banner());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velonyx: " + shown + ".scr: not a picture (3 bytes is not the size of a picture)\n");
+
+  HeadlessReset();
+  std::string errors;
+  EXPECT_EQ(RunAndCapture({"no" + hostile + ".scr"}, 1, &errors), "");
+  EXPECT_EQ(errors, "File \"no" + shown + ".scr\" not found !!!\n");
+
+  HeadlessReset();
+  std::string deep = "sub";  // too deep for a DOS path, as in the test above
+  for (int i = 0; i < 8; ++i) deep += "/dddddddd";
+  deep += "/" + hostile;
+  std::filesystem::create_directories(drive.root / deep);
+  EXPECT_EQ(RunAndCapture({deep}, 1, &errors), "");
+  EXPECT_EQ(errors, "velonyx: " + deep.substr(0, deep.size() - hostile.size()) + shown +
+                        ": the folder cannot be entered\n");
+
+  HeadlessReset();
+  RunAndCapture({"--" + hostile}, 2, &errors);
+  EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+            "velonyx: unknown option \"--" + shown + "\"\n");
+}
+
 TEST_F(CommandLine, FailedGraphicsStartPrintsTheMessageAndNoBanner) {
   for (const char* arg : {"pic.scr", "/s2", "/w"}) {
     SCOPED_TRACE(arg);
