@@ -68,6 +68,10 @@ void ShowSlides(Panel& panel, Screen screen) {
   DiscardWaitingKeys();  // the key that stopped the show does nothing else
   const uint8_t picMode = Options().picMode;
   Preview();
+  // The /w screen has no title of its own after the show: it names the file
+  // the closing preview shows (F9 returns to the file manager's title).
+  if (screen == Screen::FolderOnly && panel.count > 0 && !panel.Entry(panel.cursor).isDirectory)
+    ShowPictureTitle(EntryName(panel, panel.cursor));
   if (Options().picMode != picMode && screen == Screen::FolderOnly) {
     // The preview updated an information panel this screen does not have,
     // which lands in the top strip: clear the strip and show the tag again.
