@@ -1,6 +1,7 @@
 // Reading a container file and showing one of its screens.
 #include "formats/container_picture.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "formats/formats.h"
@@ -27,13 +28,14 @@ bool ReadContainerFile(std::string_view name, ContainerKind& kind, ContainerScre
     bytes.resize(size);
     size_t got = 0, count = 0;
     bool failed = false;
+    errno = 0;
     while (got < bytes.size()) {
       failed = DosRead(file, std::span(bytes).subspan(got), count) != kDosOk;
       if (failed || count == 0) break;
       got += count;
     }
     bytes.resize(got);
-    NotePictureReadFailed(failed);
+    NotePictureReadFailed(failed, errno);
     read = !failed;
   }
   DosClose(file);

@@ -3,6 +3,7 @@
 #include "formats/picture_file.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "formats/formats.h"
 #include "platform/dos.h"
@@ -37,18 +38,24 @@ bool OpenPicture(std::string_view name, DosFile& file, uint32_t& size, bool& siz
   return true;
 }
 
-bool& ReadFailed() {
-  static bool failed = false;
-  return failed;
+struct ReadFailure {
+  bool failed = false;
+  int error = 0;
+};
+
+ReadFailure& LastFailure() {
+  static ReadFailure failure;
+  return failure;
 }
 
 // Reads up to into.size() bytes from `offset` and closes the file; a seek or
 // read the host reports as failed is NotRead.
 PictureFileRead ReadAndClose(DosFile& file, uint32_t offset, std::span<uint8_t> into,
                              size_t& count) {
+  errno = 0;
   const bool read = DosSeek(file, offset) == kDosOk && DosRead(file, into, count) == kDosOk;
+  NotePictureReadFailed(!read, read ? 0 : errno);  // before the close can change errno
   DosClose(file);
-  ReadFailed() = !read;
   if (read) return PictureFileRead::Read;
   count = 0;
   return PictureFileRead::NotRead;
@@ -57,11 +64,15 @@ PictureFileRead ReadAndClose(DosFile& file, uint32_t offset, std::span<uint8_t> 
 }  // namespace
 
 bool LastPictureReadFailed() {
-  return ReadFailed();
+  return LastFailure().failed;
 }
 
-void NotePictureReadFailed(bool failed) {
-  ReadFailed() = failed;
+int LastPictureReadError() {
+  return LastFailure().error;
+}
+
+void NotePictureReadFailed(bool failed, int error) {
+  LastFailure() = ReadFailure{failed, failed ? error : 0};
 }
 
 bool TakeLentFile(std::string_view name, DosFile& file, uint32_t& size) {
@@ -92,7 +103,7 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
                                 std::span<uint8_t> into, size_t& count, uint32_t& size) {
   count = 0;
   size = 0;
-  ReadFailed() = false;
+  NotePictureReadFailed(false, 0);
   DosFile file;
   bool sized = false;
   if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;
@@ -107,7 +118,7 @@ PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> i
                                      uint32_t& size) {
   count = 0;
   size = 0;
-  ReadFailed() = false;
+  NotePictureReadFailed(false, 0);
   DosFile file;
   bool sized = false;
   if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;

@@ -43,9 +43,11 @@ PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> i
 
 // Whether the last picture read (a picture file, or a container read whole)
 // met a read error the host reported, for a caller that tells the user why a
-// picture was not shown. Each read sets it anew.
+// picture was not shown, and the host's error number (errno) then, 0 where
+// none is known. Each read sets them anew.
 bool LastPictureReadFailed();
-void NotePictureReadFailed(bool failed);
+int LastPictureReadError();
+void NotePictureReadFailed(bool failed, int error);
 
 // A file LoadPicture opened to learn its size, lent for as long as this
 // record lives to the reader it then calls, so that a picture is opened once:

@@ -37,7 +37,8 @@ constexpr int kExitUsage = 2;
 std::string WhyNotShown(const std::string& name) {
   DosFile file;
   uint32_t size = 0;
-  if (LastPictureReadFailed() || DosOpenRead(file, name) != kDosOk) return "cannot be read";
+  if (LastPictureReadFailed()) return WithHostReason("cannot be read", LastPictureReadError());
+  if (DosOpenRead(file, name) != kDosOk) return "cannot be read";
   const uint16_t status = DosFileSize(file, size);
   DosClose(file);
   if (status != kDosOk) return "cannot be read";
