@@ -9,20 +9,25 @@
 
 namespace {
 
+using SelectInputFn = int (*)(Display*, Window, long);
+
 // The window whose presses X11ButtonPressOf takes.
 Window& PressWindow() {
   static Window window = 0;
   return window;
 }
 
+bool OnX11(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 }  // namespace
 
 bool StopX11DesktopEvents(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!OnX11(window, info)) return false;
   using RootFn = Window (*)(Display*);
-  using SelectInputFn = int (*)(Display*, Window, long);
   using SelectEventsFn = int (*)(Display*, Window, XIEventMask*, int);
   RootFn rootOf = nullptr;
   SelectInputFn selectInput = nullptr;
@@ -49,10 +54,8 @@ bool StopX11DesktopEvents(SDL_Window* window) {
 
 bool StopX11PointerMotion(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!OnX11(window, info)) return false;
   using AttributesFn = Status (*)(Display*, Window, XWindowAttributes*);
-  using SelectInputFn = int (*)(Display*, Window, long);
   AttributesFn attributesOf = nullptr;
   SelectInputFn selectInput = nullptr;
   if (!LoadXlibFunction("XGetWindowAttributes", attributesOf) ||
