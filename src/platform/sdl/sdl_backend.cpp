@@ -98,6 +98,11 @@ struct SdlState {
   int windowedHeight = 0;
   bool refitAfterFullscreen = false;
   SdlKeyMapState keys;
+  // The window system's last button press not yet matched to SDL's event for
+  // it, and the click counts made from such presses.
+  bool pressSeen = false;
+  WindowButtonPress press;
+  ClickStates clicks;
   SdlFrameHook frameHook;
   std::string title = kWindowTitle;  // kept across a restart of graphics
 };
@@ -173,8 +178,13 @@ void QueuePointerEvent(SdlState& s, const SDL_Event& event) {
   SDL_GetWindowSizeInPixels(s.window, &sizes.pixelWidth, &sizes.pixelHeight);
   int mouseX = -1, mouseY = -1;
   SDL_GetMouseState(&mouseX, &mouseY);
+  SDL_Event placed = event;
+  if (s.pressSeen && event.type != SDL_DROPFILE) {
+    PlaceByWindowPress(placed, s.press, s.clicks, SdlDoubleClickRule(), mouseX, mouseY);
+    s.pressSeen = false;
+  }
   PointerEvent pointer;
-  if (MapSdlPointerEvent(event, sizes, mouseX, mouseY, pointer)) PushPointerEvent(pointer);
+  if (MapSdlPointerEvent(placed, sizes, mouseX, mouseY, pointer)) PushPointerEvent(pointer);
   if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
 }
 
@@ -188,6 +198,7 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       RequestClose();
       break;
     case SDL_SYSWMEVENT:
+      if (X11ButtonPressOf(event, s.press)) s.pressSeen = true;
       X11WindowDestroyedBy(event);  // requests the close itself
       if (!X11WindowStillShowsWhole(event)) s.frameStale = true;
       break;
@@ -618,6 +629,9 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.wakeEvent = SDL_RegisterEvents(1);
   StartX11Wait(s.window, s.wakeEvent);
   StopX11DesktopEvents(s.window);
+  StopX11PointerMotion(s.window);
+  s.pressSeen = false;
+  s.clicks = ClickStates{};
   SetWindowIcon(s.window);
   SetTitleOnX11(s.window, TitleForSdl(s.title), s.title);
   s.wakePending = false;
@@ -633,8 +647,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   InstallCloseSignals();
   SDL_StartTextInput();
   // The program has no use for motion events: none is queued, so none ends a
-  // wait for a key. (SDL still reads the server's motion over the window,
-  // which keeps the pointer's place for the clicks.)
+  // wait for a key. (On X11 the window does not even select them.)
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   s.open = true;
   return true;
