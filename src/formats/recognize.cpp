@@ -46,6 +46,8 @@ bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   // The extension and size decide (the size alone for the first formats);
   // the reader reads the file opened here, not the name again, and whatever
   // it does not take is closed when the loan ends.
+  // No read of an earlier file may stand for this one's.
+  NotePictureReadFailed(false, 0);
   DosFile file;
   uint32_t size = 0;
   if (!TakeLentFile(name, file, size)) {

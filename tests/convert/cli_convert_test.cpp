@@ -301,7 +301,8 @@ TEST_F(Converter, FilesTheKindCannotTakeAreReportedAndTheOthersConverted) {
       {{"swap", "@testcard.scr", "@testcard.xpc"}, {"testcard.xpv"},
        {"testcard.scr: not an XPC or XPV file"}},
       // A damaged disk: no picture cut short is written, and the line says so.
-      {{"bmp", "@testcard.scr"}, {}, {"testcard.scr: cannot be read"}, 100},
+      {{"bmp", "@testcard.scr", "@short.scr"}, {},
+       {"testcard.scr: cannot be read", "short.scr: not a picture (100 bytes"}, 100},
   };
   // clang-format on
   for (const Case& c : cases) {
