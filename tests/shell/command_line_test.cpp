@@ -224,6 +224,7 @@ TEST_F(CommandLine, AFileTheViewerCannotShowFailsWithAReason) {
   drive.Write("notes.txt", {1, 2, 3});
   std::vector<uint8_t> badBmp(24694, 0);  // a BMP's size, but no BMP header
   drive.Write("bad.bmp", badBmp);
+  drive.Write("plus3.scr", TestCardPlus3Dos());
   struct Case {
     const char* arg;
     const char* reason;
@@ -234,6 +235,7 @@ TEST_F(CommandLine, AFileTheViewerCannotShowFailsWithAReason) {
       {"./bad.bmp", "velonyx: ./bad.bmp: not a picture the viewer can read\n"},
       // A damaged disk: never shown as a picture cut short.
       {"pic.scr", "velonyx: pic.scr: cannot be read\n", 100},
+      {"plus3.scr", "velonyx: plus3.scr: cannot be read\n", 0},  // at its header
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
