@@ -18,7 +18,9 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -eq 0 ] && targets=(scr_fuzz xpic_fuzz bmp_fuzz writers_fuzz containers_fuzz further_formats_fuzz images_fuzz desktop_text_fuzz)
+# containers_deep is containers_fuzz again on inputs as long as its largest
+# seeds (see below), beside the run on short ones.
+[ ${#targets[@]} -eq 0 ] && targets=(scr_fuzz xpic_fuzz bmp_fuzz writers_fuzz containers_fuzz containers_deep further_formats_fuzz images_fuzz desktop_text_fuzz)
 jobs=${VELONYX_JOBS:-6}
 
 scripts/deps.sh
@@ -35,11 +37,16 @@ for t in "${targets[@]}"; do
   rm -f "$dir/artifacts/$t-"*
   # The largest picture file is 24694 bytes; a little more lets lengths vary.
   # The containers' seeds are larger (a 320 KiB disk image, 48K and 128K
-  # snapshots): cut to the pictures' length, their catalogues and pages past
-  # the first few sectors would never be reached.
+  # snapshots): cut to the pictures' length, the files on a disk and the
+  # pages past the first few would never be reached, but inputs that long
+  # run some 25 times slower, so the deep run is one of its own.
   max_len=24720
-  [ "$t" = containers_fuzz ] && max_len=330000
-  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \
+  binary=$t
+  if [ "$t" = containers_deep ]; then
+    max_len=330000
+    binary=containers_fuzz
+  fi
+  "$dir/fuzz/$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/$t-" \
     "$dir/corpus/$t" "$dir/fuzz-seeds" >"$dir/logs/$t.log" 2>&1 &
   pids+=($!)
@@ -64,7 +71,7 @@ for i in "${!targets[@]}"; do
       echo "---- reproducer $artifact ($(stat -c %s "$artifact") bytes), as hex:"
       od -An -v -tx1 "$artifact" | tr -d ' \n' | fold -w 128
       echo
-      echo "---- run it again with: $dir/fuzz/$t $artifact"
+      echo "---- run it again with: $dir/fuzz/${t/containers_deep/containers_fuzz} $artifact"
     done
   fi
 done
