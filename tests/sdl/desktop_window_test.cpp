@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -203,6 +205,67 @@ TEST_F(DesktopWindow, TitleIconAndAClick) {
       break;
     }
   EXPECT_EQ(pid_, -1) << "the program did not end on Esc";
+}
+
+// The text/uri-list a file manager drops, read as the program's documents
+// say: escapes decoded, "localhost" for this machine, comment lines passed
+// over; a URI that would name another file than the one dropped (a %00
+// cutting the name short) or a file of another host opens nothing.
+TEST_F(DesktopWindow, DroppedUrisOpenTheFilesTheyNameAndNoOther) {
+  WriteScr(folder_ / "a b%.scr", 3);
+  WriteScr(folder_ / "x.scr", 5);
+  std::string title;
+  const unsigned long window = StartAndWaitForFirstTitle(title);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_EQ(title, FirstTitle());
+  const std::string folder = fs::canonical(folder_).string();
+  const auto uri = [&](const std::string& name) {
+    std::string encoded;
+    for (unsigned char c : folder + "/" + name) {
+      const bool plain = std::isalnum(c) || std::string_view("/-._~").find(c) != std::string_view::npos;
+      if (plain) {
+        encoded += static_cast<char>(c);
+      } else {
+        const char hex[] = "0123456789ABCDEF";
+        encoded += {'%', hex[c >> 4], hex[c & 15]};
+      }
+    }
+    return encoded;
+  };
+  const std::string keys = "DISPLAY=" + display_ + " xdotool key --window " +
+                           std::to_string(window) + " ";
+  const std::string umlauts =
+      "\xC3\x84rger \xC3\xBC"
+      "ber.scr";
+  // clang-format off
+  const struct { std::string list, shown; } shown[] = {
+      {"file://" + uri("a b%.scr") + "\r\n",                              "a b%.scr"},
+      {"file://localhost" + uri("b.scr") + "\r\n",                        "b.scr"},
+      {"# dragged from a file manager\r\nfile://" + uri(umlauts) + "\n", umlauts},
+  };
+  // clang-format on
+  for (const auto& c : shown) {
+    ASSERT_TRUE(DropUriList(client_, window, c.list)) << c.list;
+    const std::string expected = "Velonyx" + kDash + folder + "/" + c.shown;
+    EXPECT_EQ(WaitForTitle(window, expected), expected) << c.list;
+    Shell(keys + "Escape");
+    ASSERT_EQ(WaitForTitle(window, FirstTitle()), FirstTitle()) << c.list;
+  }
+  const std::string refused[] = {
+      "file://" + uri("x.scr") + "%00.png\r\n",
+      "file://elsewhere.example" + uri("x.scr") + "\r\n",
+  };
+  for (const std::string& list : refused) {
+    ASSERT_TRUE(DropUriList(client_, window, list)) << list;
+    // The "Error!" box; nothing else is shown.
+    for (auto until = Clock::now() + 500ms; Clock::now() < until;
+         std::this_thread::sleep_for(20ms))
+      ASSERT_EQ(Title(window), FirstTitle()) << list;
+    Shell(keys + "Return");
+  }
+  ASSERT_TRUE(DropUriList(client_, window, "file://" + uri("x.scr")));
+  const std::string last = "Velonyx" + kDash + folder + "/x.scr";
+  EXPECT_EQ(WaitForTitle(window, last), last);
 }
 
 // What happens on the rest of the desktop is no business of the program's:

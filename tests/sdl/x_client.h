@@ -40,6 +40,12 @@ unsigned long CoverWithWindow(XClient* client, int x, int y, int width, int heig
 // the server sends the raw input events of a device; false without XTest.
 bool MovePointerAsADevice(XClient* client, int x, int y);
 
+// Drops `uriList` (a text/uri-list, as a file manager sends it) on `window`
+// by the XDND protocol, from a window of a connection of its own, and waits
+// until the target says it has finished. False when the target did not take
+// the drop within 5 seconds.
+bool DropUriList(XClient* client, unsigned long window, const std::string& uriList);
+
 void DestroyXWindow(XClient* client, unsigned long window);
 // Closes the connection of the client that owns the window (as xkill does).
 void KillXClientOf(XClient* client, unsigned long window);

@@ -174,6 +174,11 @@ TEST_F(Pointer, DroppedFoldersAndPicturesAndTheTitle) {
           Drop(sub + "/NOTE.TXT")),
       {[] { EXPECT_EQ(ErrorBoxMessage(33), "Not a picture the viewer can show"); },
        std::string(kPressEnter)},
+      // A dropped entry that names no local file (another host's) comes
+      // with no path.
+      Step(nullptr, Drop("")),
+      {[] { EXPECT_EQ(ErrorBoxMessage(27), "Can't open what was dropped"); },
+       std::string(kPressEnter)},
       {nullptr, std::string(kPressEsc)},
   };
   EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());

@@ -40,6 +40,7 @@
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_properties.h"
 #include "platform/sdl/sdl_x11_desktop_events.h"
+#include "platform/sdl/sdl_x11_drops.h"
 #include "platform/sdl/sdl_x11_scaling.h"
 #include "platform/sdl/sdl_x11_wait.h"
 #include "platform/sdl/sdl_x11_watch.h"
@@ -97,6 +98,7 @@ struct SdlState {
   int windowedWidth = 0;
   int windowedHeight = 0;
   bool refitAfterFullscreen = false;
+  bool ownDrops = false;  // drops are read by the program (sdl_x11_drops.h)
   SdlKeyMapState keys;
   SdlFrameHook frameHook;
   std::string title = kWindowTitle;  // kept across a restart of graphics
@@ -178,6 +180,19 @@ void QueuePointerEvent(SdlState& s, const SDL_Event& event) {
   if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
 }
 
+// Each entry of a drop read from X11, in the order dropped; one that names no
+// local file comes with no path, for the program to say it cannot open it.
+void QueueX11Drop(const SDL_Event& event) {
+  std::vector<std::string> paths;
+  if (!TakeX11Drop(event, paths)) return;
+  for (std::string& path : paths) {
+    PointerEvent drop;
+    drop.kind = PointerKind::Drop;
+    drop.path = std::move(path);
+    PushPointerEvent(drop);
+  }
+}
+
 void HandleEvent(SdlState& s, const SDL_Event& event) {
   if (event.type == s.wakeEvent) {
     s.wakePending = false;
@@ -188,6 +203,7 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       RequestClose();
       break;
     case SDL_SYSWMEVENT:
+      QueueX11Drop(event);
       X11WindowDestroyedBy(event);  // requests the close itself
       if (!X11WindowStillShowsWhole(event)) s.frameStale = true;
       break;
@@ -217,9 +233,14 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       for (int i = 0; i < codes.count; ++i) PushKeyCode(codes.codes[i]);
       break;
     }
+    case SDL_DROPFILE:
+      if (s.ownDrops)
+        SDL_free(event.drop.file);
+      else
+        QueuePointerEvent(s, event);
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEWHEEL:
-    case SDL_DROPFILE:
       QueuePointerEvent(s, event);
       break;
     default:
@@ -618,6 +639,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.wakeEvent = SDL_RegisterEvents(1);
   StartX11Wait(s.window, s.wakeEvent);
   StopX11DesktopEvents(s.window);
+  s.ownDrops = StartX11Drops(s.window);
   SetWindowIcon(s.window);
   SetTitleOnX11(s.window, TitleForSdl(s.title), s.title);
   s.wakePending = false;
