@@ -222,8 +222,7 @@ TEST_F(DesktopWindow, DroppedUrisOpenTheFilesTheyNameAndNoOther) {
   const auto uri = [&](const std::string& name) {
     std::string encoded;
     for (unsigned char c : folder + "/" + name) {
-      const bool plain = std::isalnum(c) || std::string_view("/-._~").find(c) != std::string_view::npos;
-      if (plain) {
+      if (std::isalnum(c) || std::string_view("/-._~").find(c) != std::string_view::npos) {
         encoded += static_cast<char>(c);
       } else {
         const char hex[] = "0123456789ABCDEF";
@@ -263,6 +262,15 @@ TEST_F(DesktopWindow, DroppedUrisOpenTheFilesTheyNameAndNoOther) {
       ASSERT_EQ(Title(window), FirstTitle()) << list;
     Shell(keys + "Return");
   }
+  // Several entries at once: the first one is opened, here a folder, and
+  // the picture after it is not shown.
+  fs::create_directory(folder_ / "sub");
+  ASSERT_TRUE(DropUriList(client_, window,
+                          "file://" + uri("sub") + "\r\nfile://" + uri("x.scr") + "\r\n"));
+  const std::string inSub = "Velonyx" + kDash + folder + "/sub" + kDash + "..";
+  ASSERT_EQ(WaitForTitle(window, inSub), inSub);
+  for (auto until = Clock::now() + 500ms; Clock::now() < until; std::this_thread::sleep_for(20ms))
+    ASSERT_EQ(Title(window), inSub);
   ASSERT_TRUE(DropUriList(client_, window, "file://" + uri("x.scr")));
   const std::string last = "Velonyx" + kDash + folder + "/x.scr";
   EXPECT_EQ(WaitForTitle(window, last), last);

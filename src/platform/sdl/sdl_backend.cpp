@@ -180,17 +180,18 @@ void QueuePointerEvent(SdlState& s, const SDL_Event& event) {
   if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
 }
 
-// Each entry of a drop read from X11, in the order dropped; one that names no
-// local file comes with no path, for the program to say it cannot open it.
+// A drop read from X11 opens its first entry, as one drop is one thing to
+// open: the viewer shows a picture until Esc and lets no other event through,
+// so more entries would open something or nothing by what the first one was.
+// An entry that names no local file comes with no path, for the program to
+// say it cannot open it.
 void QueueX11Drop(const SDL_Event& event) {
   std::vector<std::string> paths;
-  if (!TakeX11Drop(event, paths)) return;
-  for (std::string& path : paths) {
-    PointerEvent drop;
-    drop.kind = PointerKind::Drop;
-    drop.path = std::move(path);
-    PushPointerEvent(drop);
-  }
+  if (!TakeX11Drop(event, paths) || paths.empty()) return;
+  PointerEvent drop;
+  drop.kind = PointerKind::Drop;
+  drop.path = std::move(paths.front());
+  PushPointerEvent(drop);
 }
 
 void HandleEvent(SdlState& s, const SDL_Event& event) {
