@@ -468,6 +468,26 @@ bool DriverRequested(std::string_view requested, std::string_view driver) {
   return false;
 }
 
+// What SDL's message leaves out when X11 was to be used and could not be:
+// whether no display is named at all, or which one did not answer. Short
+// enough that "Graphics error: " and SDL's message with it stay one line of
+// the 80-column console; control characters of the name are shown as '?'.
+std::string WhyNoX11Display() {
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested && !DriverRequested(requested, "x11")) return "";
+  const char* display = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!display || !*display) return wayland && *wayland ? "" : " (DISPLAY is not set)";
+  constexpr size_t kShownLength = 14;
+  const std::string_view whole(display);
+  const bool cut = whole.size() > kShownLength;
+  std::string name;
+  for (const unsigned char c : whole.substr(0, cut ? kShownLength - 3 : kShownLength))
+    name += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  if (cut) name += "...";
+  return " (cannot open display " + name + ")";
+}
+
 // SDL falls back to drivers that show nothing (offscreen, dummy) when no
 // display answers; without a display the program must fail to start instead of
 // waiting for keys nobody can press. Such a driver is used only when named.
@@ -477,7 +497,7 @@ bool StartVideo(std::string& message) {
   if (requested && !*requested) unsetenv("SDL_VIDEODRIVER");
   PrepareX11Watch();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    message = SDL_GetError();
+    message = SDL_GetError() + WhyNoX11Display();
     StopWatchingX11();
     return false;
   }
@@ -487,7 +507,7 @@ bool StartVideo(std::string& message) {
   if (invisible && !(requested && DriverRequested(requested, driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     StopWatchingX11();
-    message = "No available video device";
+    message = "No available video device" + WhyNoX11Display();
     return false;
   }
   return true;
