@@ -115,24 +115,42 @@ bool Fullscreen(const SdlState& s) {
 
 // Largest whole factor of the mode that fits the usable area of the window's
 // display, leaving room for the window's frame.
-int FittingFactor(const SdlState& s, int width, int height) {
+// Where the window goes for a width x height screen on the desktop it is on:
+// its size (see WindowSizeFitting) and, when the desktop's usable area is
+// known, the place of its inside that centres it there with its frame.
+struct WindowFit {
+  ScreenRect size;
+  bool placed = false;
+};
+
+WindowFit FittingWindow(const SdlState& s, int width, int height) {
+  WindowFit fit;
+  fit.size = ScreenRect{0, 0, width, height};
   int display = s.window ? SDL_GetWindowDisplayIndex(s.window) : 0;
   if (display < 0) display = 0;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return fit;
   int top = 0, left = 0, bottom = 0, right = 0;
   if (s.window && SDL_GetWindowBordersSize(s.window, &top, &left, &bottom, &right) != 0)
     top = left = bottom = right = 0;
-  return WholeScaleFitting(width, height, usable.w - left - right, usable.h - top - bottom);
+  const int areaWidth = usable.w - left - right, areaHeight = usable.h - top - bottom;
+  fit.size = WindowSizeFitting(width, height, areaWidth, areaHeight);
+  fit.size.x = usable.x + left + std::max(0, areaWidth - fit.size.width) / 2;
+  fit.size.y = usable.y + top + std::max(0, areaHeight - fit.size.height) / 2;
+  fit.placed = areaWidth > 0 && areaHeight > 0;
+  return fit;
 }
 
 void FitWindowToMode(SdlState& s) {
-  const int factor = FittingFactor(s, s.width, s.height);
+  const WindowFit fit = FittingWindow(s, s.width, s.height);
   if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(s.window);
-  SDL_SetWindowSize(s.window, s.width * factor, s.height * factor);
+  SDL_SetWindowSize(s.window, fit.size.width, fit.size.height);
   const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
-  SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  if (fit.placed)
+    SDL_SetWindowPosition(s.window, fit.size.x, fit.size.y);
+  else
+    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 bool MakeTexture(SdlState& s) {
@@ -411,7 +429,7 @@ void PresentRenderer(SdlState& s, const ScreenView& view, bool whole) {
 
 // Maps the window for its first frame. Its frame's size is known only now;
 // when the frame makes it too big for the desktop's usable area, it goes one
-// factor smaller before anything is drawn.
+// size smaller before anything is drawn.
 void ShowWindow(SdlState& s) {
   s.shown = true;
   if (!CallUntilConnectionLost([](void* w) { SDL_ShowWindow(static_cast<SDL_Window*>(w)); },
@@ -423,7 +441,7 @@ void ShowWindow(SdlState& s) {
   SDL_PumpEvents();
   int width = 0, height = 0;
   SDL_GetWindowSize(s.window, &width, &height);
-  if (width > s.width * FittingFactor(s, s.width, s.height)) FitWindowToMode(s);
+  if (width > FittingWindow(s, s.width, s.height).size.width) FitWindowToMode(s);
 }
 
 void PresentNow(SdlState& s) {
@@ -649,8 +667,8 @@ bool BackendOpen(int width, int height, std::string& message) {
   if (!StartVideo(message)) return false;
   s.width = width;
   s.height = height;
-  const int factor = FittingFactor(s, width, height);
-  if (!OpenWindow(s, width * factor, height * factor, message)) {
+  const ScreenRect size = FittingWindow(s, width, height).size;
+  if (!OpenWindow(s, size.width, size.height, message)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     StopWatchingX11();
     return false;
