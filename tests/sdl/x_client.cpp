@@ -301,3 +301,44 @@ bool DropUriList(XClient* client, unsigned long window, const std::string& uriLi
   x.close(d);
   return finished;
 }
+
+bool WindowManagerRunning(XClient* client) {
+  std::string type, bytes;
+  std::vector<unsigned long> items;
+  return ReadWindowProperty(client, X().root(client->display), "_NET_SUPPORTING_WM_CHECK", type,
+                            items, bytes) &&
+         !items.empty() && items[0] != 0;
+}
+
+std::vector<std::string> WindowStates(XClient* client, unsigned long window) {
+  std::string type, bytes;
+  std::vector<unsigned long> atoms;
+  std::vector<std::string> names;
+  if (!ReadWindowProperty(client, window, "_NET_WM_STATE", type, atoms, bytes)) return names;
+  using GetAtomNameFn = char* (*)(Display*, Atom);
+  const auto getAtomName = X().Get<GetAtomNameFn>("XGetAtomName");
+  for (const unsigned long atom : atoms) {
+    char* name = getAtomName ? getAtomName(client->display, atom) : nullptr;
+    names.emplace_back(name ? name : "");
+    if (name) X().free(name);
+  }
+  return names;
+}
+
+void RequestWindowState(XClient* client, unsigned long window, bool add,
+                        const std::string& first, const std::string& second) {
+  const Xlib& x = X();
+  Display* d = client->display;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = x.internAtom(d, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = add ? 1 : 0;
+  event.xclient.data.l[1] = static_cast<long>(x.internAtom(d, first.c_str(), False));
+  event.xclient.data.l[2] =
+      second.empty() ? 0 : static_cast<long>(x.internAtom(d, second.c_str(), False));
+  event.xclient.data.l[3] = 1;  // from an application
+  x.sendEvent(d, x.root(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  x.sync(d, False);
+}

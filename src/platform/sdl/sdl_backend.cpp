@@ -98,6 +98,7 @@ struct SdlState {
   int windowedWidth = 0;
   int windowedHeight = 0;
   bool refitAfterFullscreen = false;
+  bool maximisedBeforeFullscreen = false;
   bool ownDrops = false;  // drops are read by the program (sdl_x11_drops.h)
   SdlKeyMapState keys;
   SdlFrameHook frameHook;
@@ -162,14 +163,20 @@ bool MakeTexture(SdlState& s) {
   return s.texture != nullptr;
 }
 
+// Leaving fullscreen goes back to the window as it was: maximised again when
+// it was (SDL would leave it unmaximised at the maximised size, as the window
+// manager forgets the state in fullscreen), else its size.
 void ToggleFullscreen(SdlState& s) {
   if (!Fullscreen(s)) {
     SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
+    s.maximisedBeforeFullscreen = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MAXIMIZED) != 0;
     s.refitAfterFullscreen = false;
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(s.window, 0);
-    if (s.refitAfterFullscreen || s.windowedWidth <= 0)
+    if (s.maximisedBeforeFullscreen)
+      SDL_MaximizeWindow(s.window);
+    else if (s.refitAfterFullscreen || s.windowedWidth <= 0)
       FitWindowToMode(s);
     else
       SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
