@@ -34,7 +34,12 @@ for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t"
   rm -f "$dir/artifacts/$t-"*
   # The largest picture file is 24694 bytes; a little more lets lengths vary.
-  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=24720 \
+  # The containers' seeds are larger (a 320 KiB disk image, 48K and 128K
+  # snapshots): cut to the pictures' length, their catalogues and pages past
+  # the first few sectors would never be reached.
+  max_len=24720
+  [ "$t" = containers_fuzz ] && max_len=330000
+  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=$max_len \
     -print_final_stats=1 -artifact_prefix="$dir/artifacts/$t-" \
     "$dir/corpus/$t" "$dir/fuzz-seeds" >"$dir/logs/$t.log" 2>&1 &
   pids+=($!)

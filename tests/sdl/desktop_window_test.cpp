@@ -367,9 +367,9 @@ TEST_F(DesktopWindow, FullscreenAndBackKeepsTheWindowAsItWas) {
 // What happens on the rest of the desktop is no business of the program's:
 // the mouse moved over other windows, or a property of the root window
 // changed (as a window manager does whenever another window takes the
-// focus), must not wake it. Moved over the window, the mouse does (SDL keeps
-// the pointer's place for the clicks), which shows that the count sees the
-// wakes.
+// focus), must not wake it; nor the mouse moved over its own window, where
+// nothing follows the pointer. A key the program ignores does wake it, which
+// shows that the count sees the wakes.
 TEST_F(DesktopWindow, WhatHappensElsewhereOnTheDesktopDoesNotWakeTheProgram) {
   std::string title;
   const unsigned long window = StartAndWaitForFirstTitle(title);
@@ -401,10 +401,60 @@ TEST_F(DesktopWindow, WhatHappensElsewhereOnTheDesktopDoesNotWakeTheProgram) {
   const long movedElsewhere = wakesOver100(movesAt((below + 1024) / 2 - 4));
   const long rootChanged = wakesOver100([&](int i) { SetWorkArea(client_, 0, 0, 1280, 900 + i); });
   const long movedOver = wakesOver100(movesAt(top + height / 2));
+  const long typed = wakesOver100([&](int) { EXPECT_TRUE(TypeKeyAsADevice(client_, "Scroll_Lock")); });
   EXPECT_LT(movedElsewhere, 20) << "woken by moves over the rest of the desktop";
   EXPECT_LT(rootChanged, 20) << "woken by changes of the root window's properties";
-  EXPECT_GT(movedOver, 30) << "the moves over the window were not seen";
+  EXPECT_LT(movedOver, 20) << "woken by moves over the window";
+  EXPECT_GT(typed, 100) << "the keys typed into the window were not seen";
   SetWorkArea(client_, 0, 0, 0, 0);
+}
+
+// The window takes no motion events, so each click is placed by its press:
+// after moves that end elsewhere, a click lands where it was made; two quick
+// clicks on ".." act as Enter (the parent folder opens); two as quick far
+// apart (on the preview, then on "..") are two clicks.
+TEST_F(DesktopWindow, ClicksAreTakenWhereAndWhenTheButtonWentDown) {
+  std::string title;
+  const unsigned long window = StartAndWaitForFirstTitle(title);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_EQ(title, FirstTitle());
+  int left = 0, top = 0;
+  ASSERT_TRUE(WindowOnScreen(client_, window, left, top));
+  const int factor = Geometry(window, "WIDTH") / 640;
+  ASSERT_GE(factor, 1);
+  // Row k of the left panel (at x 50): "..", B.SCR, then the other's 8.3
+  // name. At x 370 the preview covers the right one.
+  const auto click = [&](int x, int row) {
+    ASSERT_TRUE(MovePointerAsADevice(client_, left + x * factor, top + (55 + 12 * row) * factor));
+    ASSERT_TRUE(ClickAsADevice(client_, 1));
+  };
+  if (!MovePointerAsADevice(client_, left + 300 * factor, top + 400 * factor))
+    GTEST_SKIP() << "XTest cannot be had";
+  const fs::path folder = fs::canonical(folder_);
+  const std::string onB = "Velonyx" + kDash + folder.string() + kDash + "b.scr";
+
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(MovePointerAsADevice(client_, left + (10 + 7 * i) * factor, top + 20 * factor));
+  click(50, 1);
+  EXPECT_EQ(WaitForTitle(window, onB), onB);
+
+  // A click made while the one before is still being answered is dropped,
+  // as keys typed meanwhile are: the second of a pair comes 100 ms later.
+  std::this_thread::sleep_for(600ms);  // past the double-click time
+  click(370, 0);
+  std::this_thread::sleep_for(100ms);
+  click(50, 0);
+  EXPECT_EQ(WaitForTitle(window, FirstTitle()), FirstTitle());
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Title(window), FirstTitle()) << "two clicks far apart made a double click";
+
+  std::this_thread::sleep_for(600ms);
+  click(50, 0);
+  std::this_thread::sleep_for(100ms);
+  click(50, 0);
+  const std::string parent = "Velonyx" + kDash + folder.parent_path().string() + kDash +
+                             folder.filename().string();
+  EXPECT_EQ(WaitForTitle(window, parent), parent) << "a double click did not act as Enter";
 }
 
 }  // namespace

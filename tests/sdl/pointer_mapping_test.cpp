@@ -81,4 +81,61 @@ TEST(SdlPointerMapping, ButtonsWheelAndDrops) {
   EXPECT_EQ(out.path, path);
 }
 
+// Presses as the window system reported them place SDL's events and count
+// the clicks by SDL's rule (same button, 500 ms, 32 pixels), whatever place
+// SDL gave the event.
+TEST(SdlPointerMapping, PressesPlaceEventsAndCountClicks) {
+  const DoubleClickRule rule;
+  ClickStates clicks;
+  // clang-format off
+  const struct { int button; bool wheel; int x, y; uint32_t ms; int clicks; } presses[] = {
+      {SDL_BUTTON_LEFT,  false, 100, 100, 1000, 1},
+      {SDL_BUTTON_LEFT,  false, 132,  68, 1500, 2},  // 32 pixels and 500 ms away: still one
+      {SDL_BUTTON_LEFT,  false, 132,  68, 1700, 3},
+      {SDL_BUTTON_RIGHT, false, 132,  68, 1750, 1},  // each button counts its own
+      {SDL_BUTTON_LEFT,  false, 165,  68, 1800, 1},  // 33 pixels away
+      {SDL_BUTTON_LEFT,  false, 165,  68, 2301, 1},  // 501 ms later
+      {SDL_BUTTON_LEFT,  false, 10,   10, 0xFFFFFF00u, 1},
+      {SDL_BUTTON_LEFT,  false, 10,   10, 0x00000010u, 2},  // across the clock's wrap
+  };
+  // clang-format on
+  for (const auto& p : presses) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = static_cast<Uint8>(p.button);
+    event.button.clicks = 9;
+    event.button.x = event.button.y = 7;  // SDL's stale place
+    int mouseX = -1, mouseY = -1;
+    ASSERT_TRUE(PlaceByWindowPress(event, {p.button, p.wheel, p.x, p.y, p.ms}, clicks, rule,
+                                   mouseX, mouseY))
+        << p.ms;
+    EXPECT_EQ(event.button.x, p.x);
+    EXPECT_EQ(event.button.y, p.y);
+    EXPECT_EQ(event.button.clicks, p.clicks) << p.ms;
+  }
+
+  // A wheel step gets the place of its press; a press that is not the
+  // event's (another button, a wheel for a button, a touch) changes nothing.
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  int mouseX = -1, mouseY = -1;
+  EXPECT_TRUE(PlaceByWindowPress(wheel, {0, true, 40, 50, 0}, clicks, rule, mouseX, mouseY));
+  EXPECT_EQ(mouseX, 40);
+  EXPECT_EQ(mouseY, 50);
+  EXPECT_FALSE(PlaceByWindowPress(wheel, {SDL_BUTTON_LEFT, false, 1, 1, 0}, clicks, rule, mouseX,
+                                  mouseY));
+  SDL_Event button{};
+  button.type = SDL_MOUSEBUTTONDOWN;
+  button.button.button = SDL_BUTTON_LEFT;
+  button.button.x = 7;
+  EXPECT_FALSE(PlaceByWindowPress(button, {SDL_BUTTON_RIGHT, false, 1, 1, 0}, clicks, rule, mouseX,
+                                  mouseY));
+  EXPECT_FALSE(PlaceByWindowPress(button, {0, true, 1, 1, 0}, clicks, rule, mouseX, mouseY));
+  button.button.which = SDL_TOUCH_MOUSEID;
+  EXPECT_FALSE(PlaceByWindowPress(button, {SDL_BUTTON_LEFT, false, 1, 1, 0}, clicks, rule, mouseX,
+                                  mouseY));
+  EXPECT_EQ(button.button.x, 7);
+  EXPECT_EQ(mouseX, 40);
+}
+
 }  // namespace

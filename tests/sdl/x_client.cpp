@@ -124,13 +124,45 @@ bool WindowOnScreen(XClient* client, unsigned long window, int& x, int& y) {
                         &child);
 }
 
-bool MovePointerAsADevice(XClient* client, int x, int y) {
-  // XTest's header is not needed for one function reached by name.
-  using FakeMotionFn = int (*)(Display*, int, int, int, unsigned long);
+namespace {
+
+// XTest's header is not needed for three functions reached by name.
+template <typename Fn>
+Fn XTestFunction(const char* name) {
   static void* xtest = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-  static const auto fakeMotion =
-      xtest ? reinterpret_cast<FakeMotionFn>(dlsym(xtest, "XTestFakeMotionEvent")) : nullptr;
+  return xtest ? reinterpret_cast<Fn>(dlsym(xtest, name)) : nullptr;
+}
+
+}  // namespace
+
+bool MovePointerAsADevice(XClient* client, int x, int y) {
+  using FakeMotionFn = int (*)(Display*, int, int, int, unsigned long);
+  static const auto fakeMotion = XTestFunction<FakeMotionFn>("XTestFakeMotionEvent");
   if (!fakeMotion || !fakeMotion(client->display, -1, x, y, 0)) return false;
+  X().sync(client->display, False);
+  return true;
+}
+
+bool ClickAsADevice(XClient* client, unsigned button) {
+  using FakeButtonFn = int (*)(Display*, unsigned, Bool, unsigned long);
+  static const auto fakeButton = XTestFunction<FakeButtonFn>("XTestFakeButtonEvent");
+  if (!fakeButton || !fakeButton(client->display, button, True, 0) ||
+      !fakeButton(client->display, button, False, 0))
+    return false;
+  X().sync(client->display, False);
+  return true;
+}
+
+bool TypeKeyAsADevice(XClient* client, const char* keysymName) {
+  using FakeKeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
+  static const auto fakeKey = XTestFunction<FakeKeyFn>("XTestFakeKeyEvent");
+  static const auto keysymOf = X().Get<decltype(&XStringToKeysym)>("XStringToKeysym");
+  static const auto keycodeOf = X().Get<decltype(&XKeysymToKeycode)>("XKeysymToKeycode");
+  if (!fakeKey || !keysymOf || !keycodeOf) return false;
+  const KeyCode code = keycodeOf(client->display, keysymOf(keysymName));
+  if (code == 0 || !fakeKey(client->display, code, True, 0) ||
+      !fakeKey(client->display, code, False, 0))
+    return false;
   X().sync(client->display, False);
   return true;
 }

@@ -39,6 +39,11 @@ unsigned long CoverWithWindow(XClient* client, int x, int y, int width, int heig
 // Moves the pointer to x, y on the screen as a mouse would (XTest), so that
 // the server sends the raw input events of a device; false without XTest.
 bool MovePointerAsADevice(XClient* client, int x, int y);
+// Presses and releases a mouse button (1 left, 3 right) or the key of an X
+// keysym name ("Scroll_Lock") as a device would (XTest), where the pointer
+// is; false without XTest.
+bool ClickAsADevice(XClient* client, unsigned button);
+bool TypeKeyAsADevice(XClient* client, const char* keysymName);
 
 // Drops `uriList` (a text/uri-list, as a file manager sends it) on `window`
 // by the XDND protocol, from a window of a connection of its own, and waits

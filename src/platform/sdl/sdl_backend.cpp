@@ -101,6 +101,11 @@ struct SdlState {
   bool maximisedBeforeFullscreen = false;
   bool ownDrops = false;  // drops are read by the program (sdl_x11_drops.h)
   SdlKeyMapState keys;
+  // The window system's last button press not yet matched to SDL's event for
+  // it, and the click counts made from such presses.
+  bool pressSeen = false;
+  WindowButtonPress press;
+  ClickStates clicks;
   SdlFrameHook frameHook;
   std::string title = kWindowTitle;  // kept across a restart of graphics
 };
@@ -200,8 +205,13 @@ void QueuePointerEvent(SdlState& s, const SDL_Event& event) {
   SDL_GetWindowSizeInPixels(s.window, &sizes.pixelWidth, &sizes.pixelHeight);
   int mouseX = -1, mouseY = -1;
   SDL_GetMouseState(&mouseX, &mouseY);
+  SDL_Event placed = event;
+  if (s.pressSeen && event.type != SDL_DROPFILE) {
+    PlaceByWindowPress(placed, s.press, s.clicks, SdlDoubleClickRule(), mouseX, mouseY);
+    s.pressSeen = false;
+  }
   PointerEvent pointer;
-  if (MapSdlPointerEvent(event, sizes, mouseX, mouseY, pointer)) PushPointerEvent(pointer);
+  if (MapSdlPointerEvent(placed, sizes, mouseX, mouseY, pointer)) PushPointerEvent(pointer);
   if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
 }
 
@@ -230,6 +240,7 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT:
       QueueX11Drop(event);
+      if (X11ButtonPressOf(event, s.press)) s.pressSeen = true;
       X11WindowDestroyedBy(event);  // requests the close itself
       if (!X11WindowStillShowsWhole(event)) s.frameStale = true;
       break;
@@ -685,7 +696,10 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.wakeEvent = SDL_RegisterEvents(1);
   StartX11Wait(s.window, s.wakeEvent);
   StopX11DesktopEvents(s.window);
+  StopX11PointerMotion(s.window);
   s.ownDrops = StartX11Drops(s.window);
+  s.pressSeen = false;
+  s.clicks = ClickStates{};
   SetWindowIcon(s.window);
   SetTitleOnX11(s.window, TitleForSdl(s.title), s.title);
   s.wakePending = false;
@@ -701,8 +715,7 @@ bool BackendOpen(int width, int height, std::string& message) {
   InstallCloseSignals();
   SDL_StartTextInput();
   // The program has no use for motion events: none is queued, so none ends a
-  // wait for a key. (SDL still reads the server's motion over the window,
-  // which keeps the pointer's place for the clicks.)
+  // wait for a key. (On X11 the window does not even select them.)
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
   s.open = true;
   return true;

@@ -1,5 +1,8 @@
 #include "platform/sdl/sdl_pointer.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/sdl/sdl_geometry.h"
 
 bool WindowPointToScreen(const SdlWindowSizes& sizes, int wx, int wy, int& x, int& y) {
@@ -46,4 +49,40 @@ bool MapSdlPointerEvent(const SDL_Event& event, const SdlWindowSizes& sizes, int
     default:
       return false;
   }
+}
+
+DoubleClickRule SdlDoubleClickRule() {
+  DoubleClickRule rule;
+  if (const char* time = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME); time && *time)
+    rule.withinMs = static_cast<uint32_t>(std::max(0, std::atoi(time)));
+  if (const char* radius = SDL_GetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS); radius && *radius)
+    rule.radius = std::atoi(radius);
+  return rule;
+}
+
+bool PlaceByWindowPress(SDL_Event& event, const WindowButtonPress& press, ClickStates& clicks,
+                        const DoubleClickRule& rule, int& mouseX, int& mouseY) {
+  if (event.type == SDL_MOUSEWHEEL) {
+    if (!press.wheel) return false;
+    mouseX = press.x;
+    mouseY = press.y;
+    return true;
+  }
+  if (event.type != SDL_MOUSEBUTTONDOWN || press.wheel || event.button.which == SDL_TOUCH_MOUSEID ||
+      event.button.button != press.button || press.button <= 0 ||
+      static_cast<size_t>(press.button) >= clicks.size())
+    return false;
+  ClickState& state = clicks[static_cast<size_t>(press.button)];
+  // The system's clock wraps after 49 days: the difference still counts.
+  if (state.count == 0 || press.timeMs - state.lastMs > rule.withinMs ||
+      std::abs(press.x - state.lastX) > rule.radius || std::abs(press.y - state.lastY) > rule.radius)
+    state.count = 0;
+  state.lastMs = press.timeMs;
+  state.lastX = press.x;
+  state.lastY = press.y;
+  if (state.count < 255) ++state.count;
+  event.button.x = press.x;
+  event.button.y = press.y;
+  event.button.clicks = static_cast<Uint8>(state.count);
+  return true;
 }

@@ -7,12 +7,27 @@
 
 #include "platform/sdl/sdl_x11_library.h"
 
+namespace {
+
+using SelectInputFn = int (*)(Display*, Window, long);
+
+// The window whose presses X11ButtonPressOf takes.
+Window& PressWindow() {
+  static Window window = 0;
+  return window;
+}
+
+bool OnX11(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+
 bool StopX11DesktopEvents(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!OnX11(window, info)) return false;
   using RootFn = Window (*)(Display*);
-  using SelectInputFn = int (*)(Display*, Window, long);
   using SelectEventsFn = int (*)(Display*, Window, XIEventMask*, int);
   RootFn rootOf = nullptr;
   SelectInputFn selectInput = nullptr;
@@ -34,5 +49,69 @@ bool StopX11DesktopEvents(SDL_Window* window) {
   none.mask_len = sizeof noEvents;
   none.mask = noEvents;
   selectEvents(display, root, &none, 1);
+  return true;
+}
+
+bool StopX11PointerMotion(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!OnX11(window, info)) return false;
+  using AttributesFn = Status (*)(Display*, Window, XWindowAttributes*);
+  AttributesFn attributesOf = nullptr;
+  SelectInputFn selectInput = nullptr;
+  if (!LoadXlibFunction("XGetWindowAttributes", attributesOf) ||
+      !LoadXlibFunction("XSelectInput", selectInput))
+    return false;
+  Display* display = info.info.x11.display;
+  const Window x11Window = info.info.x11.window;
+  XWindowAttributes attributes{};
+  if (!attributesOf(display, x11Window, &attributes)) return false;
+  PressWindow() = x11Window;
+  constexpr long kMotion = PointerMotionMask | PointerMotionHintMask | ButtonMotionMask |
+                           Button1MotionMask | Button2MotionMask | Button3MotionMask |
+                           Button4MotionMask | Button5MotionMask;
+  selectInput(display, x11Window, attributes.your_event_mask & ~kMotion);
+  // SDL selects XInput 2 motion with the touch events where the server has
+  // touch (and then the core motion is not sent): that one goes as well.
+  using SelectedFn = XIEventMask* (*)(Display*, Window, int*);
+  using SelectEventsFn = int (*)(Display*, Window, XIEventMask*, int);
+  using FreeFn = int (*)(void*);
+  void* xi = X11Library("libXi.so.6");
+  SelectedFn selected = nullptr;
+  SelectEventsFn selectEvents = nullptr;
+  FreeFn freeData = nullptr;
+  if (!LoadX11Function(xi, "XIGetSelectedEvents", selected) ||
+      !LoadX11Function(xi, "XISelectEvents", selectEvents) || !LoadXlibFunction("XFree", freeData))
+    return true;
+  int count = 0;
+  XIEventMask* masks = selected(display, x11Window, &count);
+  if (!masks) return true;
+  bool changed = false;
+  for (int i = 0; i < count; ++i)
+    if (masks[i].mask_len > XI_Motion >> 3 && XIMaskIsSet(masks[i].mask, XI_Motion)) {
+      XIClearMask(masks[i].mask, XI_Motion);
+      changed = true;
+    }
+  if (changed) selectEvents(display, x11Window, masks, count);
+  freeData(masks);
+  return true;
+}
+
+bool X11ButtonPressOf(const SDL_Event& event, WindowButtonPress& press) {
+  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  if (x.type != ButtonPress || x.xbutton.window != PressWindow() || PressWindow() == 0)
+    return false;
+  press = WindowButtonPress{};
+  const unsigned button = x.xbutton.button;
+  // X numbers the wheel's four directions 4 to 7 and the side buttons from 8,
+  // SDL those from SDL_BUTTON_X1 (4) on.
+  press.wheel = button >= 4 && button <= 7;
+  press.button = press.wheel ? 0 : button >= 8 ? static_cast<int>(button) - 8 + SDL_BUTTON_X1
+                                               : static_cast<int>(button);
+  press.x = x.xbutton.x;
+  press.y = x.xbutton.y;
+  press.timeMs = static_cast<uint32_t>(x.xbutton.time);
   return true;
 }
