@@ -86,7 +86,7 @@ bool CopyBlocks(DosFile& source, DosFile& target, CopyBuffer& buffer, int step,
 }  // namespace
 
 bool CopyOneFile(std::string_view source, std::string_view target, std::string_view shown,
-                 bool forMove) {
+                 bool forMove, std::optional<DosCallSequence>* lookups) {
   auto buffer = std::make_unique<CopyBuffer>();
   FillProgressBar(kBarColour);
   WriteProgressText(shown);
@@ -104,6 +104,7 @@ bool CopyOneFile(std::string_view source, std::string_view target, std::string_v
   DosFile copy;
   const Durability durability = forMove ? Durability::kMoveTarget : Durability::kReplacedFlushed;
   ok = ok && DosReplaceFile(copy, target, source, durability) == kDosOk;
+  if (lookups) lookups->reset();
   if (ok) DosReserveSpace(copy, size);
   ok = ok && CopyBlocks(from, copy, *buffer, step, shown);
   if (ok)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "platform/dos.h"
@@ -18,9 +19,12 @@ constexpr size_t kCopyBlockBytes = 65535;
 // written, so a failure leaves an existing target as it was. A target that is
 // the same host file as the source is refused without writing anything. The
 // copy a move makes (`forMove`) is on the disk, its folder too, before this
-// returns, so that the move may erase its source. True on success.
+// returns, so that the move may erase its source. With `lookups`, the call
+// sequence the caller's lookups of this file ran in is ended once both files
+// are open: the copy may take long, and a sequence is for calls that follow
+// one another at once. True on success.
 bool CopyOneFile(std::string_view source, std::string_view target, std::string_view shown,
-                 bool forMove);
+                 bool forMove, std::optional<DosCallSequence>* lookups = nullptr);
 
 // Erases the file as DOS does once its attributes are cleared (a read-only
 // file too), without changing any file's mode; true when the erase succeeded.

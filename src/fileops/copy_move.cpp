@@ -1,5 +1,6 @@
 #include "fileops/copy_move.h"
 
+#include <optional>
 #include <string>
 
 #include "fileops/copy_file.h"
@@ -36,6 +37,13 @@ FileOutcome CopyOne(Panel& panel, uint16_t number, const std::string& sourceDir,
   FillProgressBar(kBarColour);
   WriteProgressText(name);
   const std::string source = sourceDir + name;
+  // The lookups of the source and the target, the test for the target and
+  // the two opens follow one another at once: each folder's identity is
+  // taken once for them (a target found there ends that before its
+  // question, and what follows it looks again), not at every call from the
+  // root down. The copy itself runs without.
+  std::optional<DosCallSequence> lookups;
+  lookups.emplace();
   const int errorTop = GetMaxY() / 3;
   // The target is the source's host name in the other folder: its 8.3 name
   // there may belong to another file, as generated names are numbered per
@@ -52,8 +60,8 @@ FileOutcome CopyOne(Panel& panel, uint16_t number, const std::string& sourceDir,
   DosEntryState before;
   bool known = false;
   const TargetWriter copy = [&](std::string_view to) {
-    known = DosGetEntryState(source, before) == kDosOk;
-    return CopyOneFile(source, to, shown, move);
+    known = move && DosGetEntryState(source, before) == kDosOk;
+    return CopyOneFile(source, to, shown, move, &lookups);
   };
   // A target that is the source itself under another name (a second drive or
   // a link reaching the same folder) is refused before any question.
@@ -61,6 +69,7 @@ FileOutcome CopyOne(Panel& panel, uint16_t number, const std::string& sourceDir,
     ShowError(static_cast<int16_t>(errorTop), "I/O Error");
     return FileOutcome::kStop;
   }
+  lookups.reset();
   const uint8_t choice = OverwriteChoice();
   if (choice == kOverwriteEsc || choice == kOverwriteCancel) return FileOutcome::kStop;
   const bool skipped = (choice == kOverwriteSkip || choice == kOverwriteSkipAll) && TargetExisted();

@@ -109,7 +109,9 @@ TEST_F(CopyFile, EveryFrameOfALargeCopyShowsWholeSegments) {
     SCOPED_TRACE(i);
     EXPECT_GT(shown[i], 1);
     EXPECT_EQ((shown[i] - 1) % step, 0);
-    if (i > 0) EXPECT_GE(shown[i], shown[i - 1]);
+    if (i > 0) {
+      EXPECT_GE(shown[i], shown[i - 1]);
+    }
   }
   EXPECT_EQ(shown.back(), p.barWidth + 1);
 }

@@ -100,4 +100,34 @@ TEST_F(DosSequenceTest, ATargetThatAppearsAfterTheTestIsNeverReplaced) {
   EXPECT_TRUE(FileExists(target));
 }
 
+// Full paths, as a copy between two panels names its files: the calls of a
+// sequence take the folders on the way once, but the write still notices a
+// folder on the way replaced after the read, and a folder the program makes
+// itself meanwhile is reached.
+TEST_F(DosSequenceTest, FoldersOnTheWayAreTakenOnceButAWriteStillChecks) {
+  drive_.Fill({{"a/dir/pic.scr", "old picture"}});
+  {
+    const DosCallSequence sequence;
+    DosFile file;
+    ASSERT_EQ(DosOpenRead(file, "C:\\A\\DIR\\PIC.SCR"), kDosOk);
+    DosClose(file);
+    std::string host;
+    EXPECT_EQ(DosHostNameOf("C:\\A\\DIR\\PIC.SCR", host), kDosOk);
+    EXPECT_EQ(host, "pic.scr");
+    ASSERT_EQ(DosMkDir("C:\\A\\DIR\\SUB"), kDosOk);
+    EXPECT_EQ(WriteWhole(DosHostTarget("C:\\A\\DIR\\SUB\\", "pic.new"), "mine"), kDosOk);
+    EXPECT_EQ(Read(c_ / "a" / "dir" / "SUB" / "pic.new"), "mine");
+
+    // Another tree takes A's place between the read and the write.
+    drive_.Fill({{"b/dir/pic.scr", "their picture"}});
+    fs::rename(c_ / "a", c_ / "gone");
+    fs::rename(c_ / "b", c_ / "a");
+    EXPECT_EQ(DosHostNameOf("C:\\A\\DIR\\PIC.SCR", host), kDosOk);
+    EXPECT_EQ(WriteWhole(DosHostTarget("C:\\A\\DIR\\", "pic.new"), "mine"), kDosPathNotFound);
+  }
+  EXPECT_FALSE(fs::exists(c_ / "a" / "dir" / "pic.new"));
+  EXPECT_FALSE(fs::exists(c_ / "gone" / "dir" / "pic.new"));
+  EXPECT_EQ(Read(c_ / "a" / "dir" / "pic.scr"), "their picture");
+}
+
 }  // namespace

@@ -97,6 +97,15 @@ uint16_t WalkDirectories(const DriveState& drive, const std::vector<std::string_
       steps.pop_back();
       continue;
     }
+    // Within a call sequence, a step an earlier call took is taken again
+    // without asking the host: the calls follow one another at once, and a
+    // change trusts no directory the lookups did.
+    PathStep held;
+    const std::string parent = HostPathOf(drive, steps);
+    if (HeldStep(parent, part, check, held)) {
+      steps.push_back(std::move(held));
+      continue;
+    }
     HostDir dir;
     if (ReachDirectory(drive, steps, check, dir) != kDosOk) return kDosPathNotFound;
     NameLookup found;
@@ -105,6 +114,7 @@ uint16_t WalkDirectories(const DriveState& drive, const std::vector<std::string_
     if (stat(HostJoin(dir.path, found.host).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
       return kDosPathNotFound;
     steps.push_back({found.host, found.shortName});
+    HoldStep(parent, part, check, steps.back());
   }
   return kDosOk;
 }

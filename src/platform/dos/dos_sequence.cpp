@@ -11,10 +11,20 @@
 namespace dos {
 namespace {
 
+// A directory component a walk went through: from the directory at
+// `parent`, by `part`, to `step`.
+struct WalkStep {
+  std::string parent;
+  std::string part;
+  bool checked = false;
+  PathStep step;
+};
+
 struct Sequence {
   int open = 0;        // sequences under way (nested ones share one memory)
   bool spent = false;  // nothing more is held until the sequence ends
   std::vector<HostDir> dirs;
+  std::vector<WalkStep> steps;
   bool lookupKept = false;
   std::string keptName;
   ResolvedPath kept;
@@ -32,6 +42,7 @@ bool Holding() {
 void Forget() {
   Sequence& sequence = Current();
   sequence.dirs.clear();
+  sequence.steps.clear();
   sequence.lookupKept = false;
   sequence.kept = ResolvedPath{};
 }
@@ -56,6 +67,23 @@ void HoldDirectory(const HostDir& dir) {
 void RefreshHeldDirectory(const HostDir& dir) {
   for (HostDir& held : Current().dirs)
     if (held.path == dir.path) held = dir;
+  // An entry made or removed there may be a directory a walk went through.
+  Current().steps.clear();
+}
+
+bool HeldStep(const std::string& parent, std::string_view part, bool check, PathStep& step) {
+  if (!Holding()) return false;
+  for (const WalkStep& held : Current().steps) {
+    if (held.parent != parent || held.part != part || (check && !held.checked)) continue;
+    step = held.step;
+    return true;
+  }
+  return false;
+}
+
+void HoldStep(const std::string& parent, std::string_view part, bool checked,
+              const PathStep& step) {
+  if (Holding()) Current().steps.push_back({parent, std::string(part), checked, step});
 }
 
 void KeepLookup(std::string_view name, const ResolvedPath& found) {

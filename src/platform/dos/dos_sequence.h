@@ -8,6 +8,7 @@
 
 #include "platform/dos/dos_dir_identity.h"
 #include "platform/dos/dos_paths.h"
+#include "platform/dos/dos_state.h"
 
 namespace dos {
 
@@ -33,6 +34,15 @@ uint16_t ConfirmHeldDirectory(HostDir& dir);
 enum class FolderCheck : uint8_t { kNow, kNewByCaller };
 uint16_t ResolveEntryToChange(std::string_view text, ResolvedPath& out,
                               FolderCheck check = FolderCheck::kNow);
+
+// The step a walk of the sequence took from the directory at `parent`
+// through the component `part` (as the DOS path spells it), when one has
+// and, for a walk that `check`s each directory against the last listing,
+// that walk checked too. A directory the program changes meanwhile drops
+// them all (RefreshHeldDirectory).
+bool HeldStep(const std::string& parent, std::string_view part, bool check, PathStep& step);
+void HoldStep(const std::string& parent, std::string_view part, bool checked,
+              const PathStep& step);
 
 // Keeps a lookup for the next lookup, when that is of exactly `name`.
 void KeepLookup(std::string_view name, const ResolvedPath& found);
