@@ -174,7 +174,8 @@ class DesktopWindow : public testing::Test {
   unsigned long ProgramWindow() {
     for (auto deadline = Clock::now() + 10s; Clock::now() < deadline;
          std::this_thread::sleep_for(20ms)) {
-      const std::string found = Shell("DISPLAY=" + display_ + " xdotool search --onlyvisible --pid " +
+      const std::string found = Shell("DISPLAY=" + display_ +
+                                      " xdotool search --onlyvisible --pid " +
                                       std::to_string(pid_) + " 2>/dev/null | head -1");
       if (!found.empty()) return std::stoul(found);
     }
