@@ -59,7 +59,9 @@ std::vector<std::string_view> UriListEntries(std::string_view list) {
     const size_t end = list.find('\n');
     std::string_view line = list.substr(0, end);
     list.remove_prefix(end == std::string_view::npos ? list.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A raw CR is no part of a URI (it would be escaped): the end of a line
+    // written as CR CR LF holds none either.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!line.empty() && line[0] != '#') entries.push_back(line);
   }
   return entries;

@@ -45,6 +45,7 @@ TEST(FileUri, UriListLinesWithoutComments) {
             expected);
   EXPECT_TRUE(UriListEntries("").empty());
   EXPECT_TRUE(UriListEntries("\r\n\n#only a comment").empty());
+  EXPECT_EQ(UriListEntries("file:///a\r\r\n\r\r\r\n"), std::vector<std::string_view>{"file:///a"});
 }
 
 }  // namespace
