@@ -99,7 +99,6 @@ struct SdlState {
   int windowedHeight = 0;
   bool refitAfterFullscreen = false;
   bool maximisedBeforeFullscreen = false;
-  bool ownDrops = false;  // drops are read by the program (sdl_x11_drops.h)
   SdlKeyMapState keys;
   // The window system's last button press not yet matched to SDL's event for
   // it, and the click counts made from such presses.
@@ -270,14 +269,9 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       for (int i = 0; i < codes.count; ++i) PushKeyCode(codes.codes[i]);
       break;
     }
-    case SDL_DROPFILE:
-      if (s.ownDrops)
-        SDL_free(event.drop.file);
-      else
-        QueuePointerEvent(s, event);
-      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEWHEEL:
+    case SDL_DROPFILE:  // only where the program does not read drops itself
       QueuePointerEvent(s, event);
       break;
     default:
@@ -697,7 +691,9 @@ bool BackendOpen(int width, int height, std::string& message) {
   StartX11Wait(s.window, s.wakeEvent);
   StopX11DesktopEvents(s.window);
   StopX11PointerMotion(s.window);
-  s.ownDrops = StartX11Drops(s.window);
+  // SDL's own drop events switched off also keep it from copying the string
+  // it takes from before the list for a comment line (see sdl_x11_drops.h).
+  SDL_EventState(SDL_DROPFILE, StartX11Drops(s.window) ? SDL_IGNORE : SDL_ENABLE);
   s.pressSeen = false;
   s.clicks = ClickStates{};
   SetWindowIcon(s.window);

@@ -12,7 +12,9 @@
 #include <vector>
 
 // True when drops on `window` are read by the program (X11 with the Xlib
-// functions at hand): SDL's SDL_DROPFILE events are then to be ignored.
+// functions at hand): SDL's SDL_DROPFILE events are then to be switched off
+// (SDL_EventState), which also keeps SDL from copying a path it took from
+// outside the list.
 bool StartX11Drops(SDL_Window* window);
 
 // For an SDL_SYSWMEVENT that brings the data of a drop on the window: the
