@@ -118,7 +118,10 @@ bool ConvertOne(Run& run, size_t input) {
     read = dialog.reader(-1, 47, name, 1) && dialog.accepts();
   }
   if (!read) {
-    Complain(run.report, arg, RefusalFor(c.refusal, arg, size));
+    // A read error is told as one, not as a file of the wrong kind.
+    Complain(run.report, arg,
+             LastPictureReadFailed() ? WithHostReason("cannot be read", LastPictureReadError())
+                                     : RefusalFor(c.refusal, arg, size));
     return false;
   }
 

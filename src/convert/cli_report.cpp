@@ -42,9 +42,8 @@ size_t PrintableUtf8(const std::string& text, size_t at) {
   return length;
 }
 
-// Control characters of a name written as escapes, so that every complaint
-// stays one line and no name can steer the terminal: a newline as \n, a tab
-// as \t, any other control and any byte that is not UTF-8 as \xNN.
+}  // namespace
+
 std::string OneLine(const std::string& text) {
   std::string line;
   line.reserve(text.size());
@@ -67,8 +66,6 @@ std::string OneLine(const std::string& text) {
   }
   return line;
 }
-
-}  // namespace
 
 void Complain(CliReport& report, const std::string& about, const std::string& why) {
   ClearProgress(report);

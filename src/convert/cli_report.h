@@ -17,7 +17,12 @@ struct CliReport {
 
 void ClearProgress(CliReport& report);
 void ShowProgress(CliReport& report, size_t done, size_t total);
-// "velonyx: ABOUT: WHY" on a line of its own.
+// `text` as it may go to a terminal: control characters of a name written as
+// escapes, so that every line stays one line and no name can steer the
+// terminal: a newline as \n, a tab as \t, any other control, a C1 control
+// and any byte that is not UTF-8 as \xNN. Printable UTF-8 stays as it is.
+std::string OneLine(const std::string& text);
+// "velonyx: ABOUT: WHY" on a line of its own, ABOUT and WHY through OneLine.
 void Complain(CliReport& report, const std::string& about, const std::string& why);
 
 // `what` with the host's reason for `error` (errno) in brackets, or alone

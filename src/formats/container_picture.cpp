@@ -1,9 +1,11 @@
 // Reading a container file and showing one of its screens.
 #include "formats/container_picture.h"
 
+#include <cerrno>
 #include <vector>
 
 #include "formats/formats.h"
+#include "formats/picture_file.h"
 #include "picture/engine.h"
 #include "platform/dos.h"
 
@@ -21,13 +23,20 @@ bool ReadContainerFile(std::string_view name, ContainerKind& kind, ContainerScre
   std::vector<uint8_t> bytes;
   bool read = DosFileSize(file, size) == kDosOk && size <= kLargestContainerBytes;
   if (read) {
-    // A file that shrank while it was read is taken as far as it went.
+    // A file that shrank while it was read is taken as far as it went; a
+    // read the host reports as failed is no container at all.
     bytes.resize(size);
     size_t got = 0, count = 0;
-    while (got < bytes.size() &&
-           DosRead(file, std::span(bytes).subspan(got), count) == kDosOk && count > 0)
+    bool failed = false;
+    errno = 0;
+    while (got < bytes.size()) {
+      failed = DosRead(file, std::span(bytes).subspan(got), count) != kDosOk;
+      if (failed || count == 0) break;
       got += count;
+    }
     bytes.resize(got);
+    NotePictureReadFailed(failed, errno);
+    read = !failed;
   }
   DosClose(file);
   if (!read) return false;

@@ -3,6 +3,7 @@
 #include "formats/picture_file.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "formats/formats.h"
 #include "platform/dos.h"
@@ -37,7 +38,42 @@ bool OpenPicture(std::string_view name, DosFile& file, uint32_t& size, bool& siz
   return true;
 }
 
+struct ReadFailure {
+  bool failed = false;
+  int error = 0;
+};
+
+ReadFailure& LastFailure() {
+  static ReadFailure failure;
+  return failure;
+}
+
+// Reads up to into.size() bytes from `offset` and closes the file; a seek or
+// read the host reports as failed is NotRead.
+PictureFileRead ReadAndClose(DosFile& file, uint32_t offset, std::span<uint8_t> into,
+                             size_t& count) {
+  errno = 0;
+  const bool read = DosSeek(file, offset) == kDosOk && DosRead(file, into, count) == kDosOk;
+  NotePictureReadFailed(!read, read ? 0 : errno);  // before the close can change errno
+  DosClose(file);
+  if (read) return PictureFileRead::Read;
+  count = 0;
+  return PictureFileRead::NotRead;
+}
+
 }  // namespace
+
+bool LastPictureReadFailed() {
+  return LastFailure().failed;
+}
+
+int LastPictureReadError() {
+  return LastFailure().error;
+}
+
+void NotePictureReadFailed(bool failed, int error) {
+  LastFailure() = ReadFailure{failed, failed ? error : 0};
+}
 
 bool TakeLentFile(std::string_view name, DosFile& file, uint32_t& size) {
   Loan& loan = CurrentLoan();
@@ -67,6 +103,7 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
                                 std::span<uint8_t> into, size_t& count, uint32_t& size) {
   count = 0;
   size = 0;
+  NotePictureReadFailed(false, 0);
   DosFile file;
   bool sized = false;
   if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;
@@ -74,17 +111,14 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
     DosClose(file);
     return PictureFileRead::WrongSize;
   }
-  const uint32_t offset = PictureDataOffset(rule, size);
-  if (offset != 0) DosSeek(file, offset);
-  DosRead(file, into, count);
-  DosClose(file);
-  return PictureFileRead::Read;
+  return ReadAndClose(file, PictureDataOffset(rule, size), into, count);
 }
 
 PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> into, size_t& count,
                                      uint32_t& size) {
   count = 0;
   size = 0;
+  NotePictureReadFailed(false, 0);
   DosFile file;
   bool sized = false;
   if (!OpenPicture(name, file, size, sized)) return PictureFileRead::NotOpened;
@@ -92,10 +126,7 @@ PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> i
     DosClose(file);
     return PictureFileRead::WrongSize;
   }
-  DosSeek(file, 0);
-  DosRead(file, into.first(std::min<size_t>(into.size(), size)), count);
-  DosClose(file);
-  return PictureFileRead::Read;
+  return ReadAndClose(file, 0, into.first(std::min<size_t>(into.size(), size)), count);
 }
 
 // The one place where the writers touch a file: the DOS layer's safe replace

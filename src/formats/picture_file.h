@@ -26,11 +26,13 @@ enum class PictureFileRead : uint8_t {
   Read,       // up to into.size() bytes after the header read; count says how many
   NotOpened,  // missing, unreadable, a directory, not a regular file
   WrongSize,  // opened but of a size the rule does not accept (closed again)
+  NotRead,    // the host reported an error while the bytes were read (closed again)
 };
 
 // Opens the named file read-only, takes its size, tests it against the rule,
-// skips the header and reads up to into.size() bytes. Read errors and short
-// files are not failures: `count` says how many bytes arrived.
+// skips the header and reads up to into.size() bytes. A short file is no
+// failure (`count` says how many bytes arrived); a read the host reports as
+// failed is, so that a damaged disk never shows as an empty picture.
 PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& rule,
                                 std::span<uint8_t> into, size_t& count, uint32_t& size);
 
@@ -38,6 +40,14 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
 // file's size comes back in `size`, the bytes read in `count`.
 PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> into, size_t& count,
                                      uint32_t& size);
+
+// Whether the last picture read (a picture file, or a container read whole)
+// met a read error the host reported, for a caller that tells the user why a
+// picture was not shown, and the host's error number (errno) then, 0 where
+// none is known. Each read sets them anew.
+bool LastPictureReadFailed();
+int LastPictureReadError();
+void NotePictureReadFailed(bool failed, int error);
 
 // A file LoadPicture opened to learn its size, lent for as long as this
 // record lives to the reader it then calls, so that a picture is opened once:

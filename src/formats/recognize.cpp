@@ -2,6 +2,7 @@
 // through which every caller loads a picture.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "formats/container_picture.h"
 #include "formats/formats.h"
@@ -46,6 +47,8 @@ bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
   // The extension and size decide (the size alone for the first formats);
   // the reader reads the file opened here, not the name again, and whatever
   // it does not take is closed when the loan ends.
+  // No read of an earlier file may stand for this one's.
+  NotePictureReadFailed(false, 0);
   DosFile file;
   uint32_t size = 0;
   if (!TakeLentFile(name, file, size)) {
@@ -61,7 +64,12 @@ bool LoadPicture(int16_t x, int16_t y, std::string_view name, uint8_t scale) {
     // Only a file no other rule takes is looked into for a +3DOS header.
     std::array<uint8_t, kPlus3MagicBytes> head{};
     size_t count = 0;
-    DosRead(file, head, count);
+    errno = 0;
+    if (DosRead(file, head, count) != kDosOk) {
+      NotePictureReadFailed(true, errno);  // a disk that fails the read, not "no picture"
+      DosClose(file);
+      return false;
+    }
     DosSeek(file, 0);
     if (HasPlus3Header(std::span(head).first(count))) kind = RecognizePicture(name, size, true);
   }

@@ -3,8 +3,10 @@
 #include <cstdio>
 
 #include "convert/cli_convert.h"
+#include "convert/cli_report.h"
 #include "formats/container_picture.h"
 #include "formats/formats.h"
+#include "formats/picture_file.h"
 #include "panels/view_state.h"
 #include "picture/engine.h"
 #include "picture/options.h"
@@ -35,6 +37,7 @@ constexpr int kExitUsage = 2;
 std::string WhyNotShown(const std::string& name) {
   DosFile file;
   uint32_t size = 0;
+  if (LastPictureReadFailed()) return WithHostReason("cannot be read", LastPictureReadError());
   if (DosOpenRead(file, name) != kDosOk) return "cannot be read";
   const uint16_t status = DosFileSize(file, size);
   DosClose(file);
@@ -101,18 +104,18 @@ int RunProgram(const std::vector<std::string>& args) {
       PrintBanner();
       break;
     case RunKind::UnknownOption:
-      ConsoleErrorLine("velonyx: unknown option \"" + UnknownOption() + "\"");
+      ConsoleErrorLine("velonyx: unknown option \"" + OneLine(UnknownOption()) + "\"");
       WriteUsage();
       failed = true;
       code = kExitUsage;
       break;
     case RunKind::NotFound:
-      ConsoleWriteLine("File \"" + missing + "\" not found !!!");
+      ConsoleWriteLine("File \"" + OneLine(missing) + "\" not found !!!");
       failed = true;
       code = kExitFailure;
       break;
     case RunKind::FolderNotEntered:
-      ConsoleErrorLine("velonyx: " + missing + ": the folder cannot be entered");
+      ConsoleErrorLine("velonyx: " + OneLine(missing) + ": the folder cannot be entered");
       failed = true;
       code = kExitFailure;
       break;
@@ -125,7 +128,7 @@ int RunProgram(const std::vector<std::string>& args) {
         failed = true;
       } else if (!shown) {
         code = kExitFailure;
-        error = "velonyx: " + ParamAsTyped(1) + ": " + WhyNotShown(ParamStr(1));
+        error = "velonyx: " + OneLine(ParamAsTyped(1)) + ": " + WhyNotShown(ParamStr(1));
       }
       break;
     case RunKind::Slideshow:

@@ -39,6 +39,16 @@ constexpr uint8_t kExitHintColour = 7;
 
 enum class Screen { FileManager, FolderOnly };
 
+// The title for the entry under the cursor. A screen of a tape, snapshot or
+// disk image has no file of its own: the title names the container and the
+// screen, as the file manager's does, never a file of that name beside it.
+void TitleEntry(const Panel& panel) {
+  if (panel.container)
+    ShowFileManagerTitle(panel);
+  else
+    ShowPictureTitle(EntryName(panel, panel.cursor));
+}
+
 // Milliseconds from `t` to the next change of the clock's seconds.
 uint32_t MsToNextSecond(const TimeOfDay& t) {
   return (100u - t.hundredths) * 10u;
@@ -60,7 +70,7 @@ void ShowSlides(Panel& panel, Screen screen) {
       // The XPC/XPV reader sets PicMode from the file's extension.
       if (Options().picMode != picMode && screen == Screen::FileManager) DrawInfoPanel(false);
       ShowFormatTag();
-      ShowPictureTitle(EntryName(panel, panel.cursor));
+      TitleEntry(panel);
       SlideTimer(panel.x);
     }
     if (!KeyPressed()) CursorDown(panel);
@@ -68,6 +78,10 @@ void ShowSlides(Panel& panel, Screen screen) {
   DiscardWaitingKeys();  // the key that stopped the show does nothing else
   const uint8_t picMode = Options().picMode;
   Preview();
+  // The /w screen has no title of its own after the show: it names the file
+  // the closing preview shows (F9 returns to the file manager's title).
+  if (screen == Screen::FolderOnly && panel.count > 0 && !panel.Entry(panel.cursor).isDirectory)
+    TitleEntry(panel);
   if (Options().picMode != picMode && screen == Screen::FolderOnly) {
     // The preview updated an information panel this screen does not have,
     // which lands in the top strip: clear the strip and show the tag again.

@@ -420,6 +420,19 @@ TEST_F(ConvertTest, AFileRemovedBeforeItsReadAheadOpensItIsPassedOverAsAMissingF
   EXPECT_FALSE(CloseRequested()) << "something waited for a key";
 }
 
+// A source whose read the host reports as failed (a damaged disk) is passed
+// over as one that cannot be read: no picture cut short is written for it.
+TEST_F(ConvertTest, ASourceWhoseReadFailsIsPassedOverAndWritesNothing) {
+  MakeFolder({{"A.SCR", kCard}, {"B.SCR", kCard}});
+  Select({"A.SCR", "B.SCR"});
+  DosInjectReadFailure(100);
+  Convert(ConversionKind::ToBmp);
+  DosInjectReadFailure(-1);
+  EXPECT_FALSE(Exists("A.BMP"));
+  ExpectCardBmp(Read("B.BMP"));
+  EXPECT_TRUE(Selected(left()).empty());
+}
+
 TEST_F(ConvertTest, ClosingTheWindowAtThePromptLeavesTheTargetAsItWas) {
   const Bytes old(24694, 0x5A);
   MakeFolder({{"A.SCR", kCard}, {"B.SCR", kCard}, {"C.SCR", kCard}, {"B.BMP", old}});

@@ -18,6 +18,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/dos/dos_test_hooks.h"
 #include "sample_pictures.h"
 #include "support/script.h"
 #include "support/temp_drive.h"
@@ -286,6 +287,7 @@ TEST_F(Converter, FilesTheKindCannotTakeAreReportedAndTheOthersConverted) {
     std::vector<std::string> args;
     std::vector<std::string> written;
     std::vector<std::string> complaints;  // one stderr line each, in order
+    long readFailsAfter = -1;  // a read error the host reports after so many bytes
   };
   // clang-format off
   const Case cases[] = {
@@ -298,12 +300,18 @@ TEST_F(Converter, FilesTheKindCannotTakeAreReportedAndTheOthersConverted) {
        {"colour16.bmp: not a 2-colour 256x192 BMP", "testcard.scr: not a 2-colour 256x192 BMP"}},
       {{"swap", "@testcard.scr", "@testcard.xpc"}, {"testcard.xpv"},
        {"testcard.scr: not an XPC or XPV file"}},
+      // A damaged disk: no picture cut short is written, and the line says so.
+      {{"bmp", "@testcard.scr", "@short.scr"}, {},
+       {"testcard.scr: cannot be read", "short.scr: not a picture (100 bytes"}, 100},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);
     for (const std::string& name : c.written) fs::remove(At(name));
+    DosInjectReadFailure(c.readFailsAfter);
     EXPECT_EQ(Convert(c.args), 1);
+    DosInjectReadFailure(-1);
+    EXPECT_FALSE(fs::exists(At("testcard.bmp")));
     for (const std::string& name : c.written) EXPECT_TRUE(fs::exists(At(name))) << name;
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = errors.find('\n', start)) != std::string::npos;
@@ -729,6 +737,7 @@ TEST_F(Converter, MessagesNameTheFileAndSayWhy) {
   struct Case {
     std::vector<std::string> args;
     std::vector<std::string> complaints;  // one stderr line each, in order
+    long readFailsAfter = -1;  // a read error the host reports after so many bytes
   };
   // clang-format off
   const Case cases[] = {

@@ -6,6 +6,7 @@
 #include "platform/cmdline.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/dos/dos_test_hooks.h"
 #include "platform/headless.h"
 #include "platform/test_hooks.h"
 #include "sample_pictures.h"
@@ -173,6 +174,39 @@ TEST_F(CommandLine, MissingFilesGiveTheNotFoundLineAsTyped) {
   }
 }
 
+// A name the user did not type but a glob found (another user's file) goes
+// to the terminal with its controls and the bytes that are not UTF-8 as
+// escapes, in each of the lines that name an argument: it can neither steer
+// the terminal nor split the line. Printable UTF-8 stays as it is.
+TEST_F(CommandLine, NamesInTheLinesCannotSteerTheTerminal) {
+  const std::string hostile = "x\x1b]0;owned\a\x9b\xc2\x9b\xc3\xa9\n";
+  const std::string shown = "x\\x1B]0;owned\\x07\\x9B\\xC2\\x9B\xc3\xa9\\n";
+  drive.Write(hostile + ".scr", {1, 2, 3});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunAndCapture({hostile + ".scr"}, 1), Banner());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velonyx: " + shown + ".scr: not a picture (3 bytes is not the size of a picture)\n");
+
+  HeadlessReset();
+  std::string errors;
+  EXPECT_EQ(RunAndCapture({"no" + hostile + ".scr"}, 1, &errors), "");
+  EXPECT_EQ(errors, "File \"no" + shown + ".scr\" not found !!!\n");
+
+  HeadlessReset();
+  std::string deep = "sub";  // too deep for a DOS path, as in the test above
+  for (int i = 0; i < 8; ++i) deep += "/dddddddd";
+  deep += "/" + hostile;
+  std::filesystem::create_directories(drive.root / deep);
+  EXPECT_EQ(RunAndCapture({deep}, 1, &errors), "");
+  EXPECT_EQ(errors, "velonyx: " + deep.substr(0, deep.size() - hostile.size()) + shown +
+                        ": the folder cannot be entered\n");
+
+  HeadlessReset();
+  RunAndCapture({"--" + hostile}, 2, &errors);
+  EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+            "velonyx: unknown option \"--" + shown + "\"\n");
+}
+
 TEST_F(CommandLine, FailedGraphicsStartPrintsTheMessageAndNoBanner) {
   for (const char* arg : {"pic.scr", "/s2", "/w"}) {
     SCOPED_TRACE(arg);
@@ -190,19 +224,26 @@ TEST_F(CommandLine, AFileTheViewerCannotShowFailsWithAReason) {
   drive.Write("notes.txt", {1, 2, 3});
   std::vector<uint8_t> badBmp(24694, 0);  // a BMP's size, but no BMP header
   drive.Write("bad.bmp", badBmp);
+  drive.Write("plus3.scr", TestCardPlus3Dos());
   struct Case {
     const char* arg;
     const char* reason;
+    long readFailsAfter = -1;  // a read error the host reports after so many bytes
   };
   const Case cases[] = {
       {"notes.txt", "velonyx: notes.txt: not a picture (3 bytes is not the size of a picture)\n"},
       {"./bad.bmp", "velonyx: ./bad.bmp: not a picture the viewer can read\n"},
+      // A damaged disk: never shown as a picture cut short.
+      {"pic.scr", "velonyx: pic.scr: cannot be read\n", 100},
+      {"plus3.scr", "velonyx: plus3.scr: cannot be read\n", 0},  // at its header
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
     HeadlessReset();
+    DosInjectReadFailure(c.readFailsAfter);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunAndCapture({c.arg}, 1), Banner());
+    DosInjectReadFailure(-1);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.reason);
   }
 }

@@ -217,6 +217,9 @@ TEST_F(ContainerFolder, F9ShowsTheScreensAndARemovedContainerStillGivesThem) {
          EXPECT_EQ(ScreenText(16, 0, 14, kCountdownColour), "Timer = 3");
          EXPECT_EQ(EntryName(Left(), Left().cursor), "RED.SCR");
          EXPECT_TRUE(AreaHolds(191, 143, 1, kRed, true));
+         // A screen has no file of its own: the title names the tape and the screen.
+         EXPECT_TRUE(HeadlessWindowTitle().ends_with("/SUB/Games.tap \u2014 RED.SCR"))
+             << HeadlessWindowTitle();
        },
        kEsc},
       {[&] {

@@ -195,6 +195,18 @@ TEST_F(Show, EveryPictureIsHeldWithItsCountdownAndTheLastStaysUntilAKey) {
   EXPECT_EQ(seen, expected);
 }
 
+// The title names the picture on the screen: each held one, and the last,
+// which the closing preview shows, while it waits for the key.
+TEST_F(Show, TheTitleNamesThePictureOnTheScreen) {
+  HeadlessReset();
+  std::vector<std::string> titles;
+  std::vector<ScriptStep> steps(4, ScriptStep{[&] { titles.push_back(HeadlessWindowTitle()); }, ""});
+  RunScript({"/w", "/t1"}, steps);
+  const std::string folder = "Velonyx \u2014 " + (drive.root / "SHOW").string();
+  EXPECT_EQ(titles, (std::vector<std::string>{folder + "/A.SCR", folder + "/B.SCR",
+                                              folder + "/C.SCR"}));
+}
+
 TEST_F(Show, AKeyDuringTheCountdownEndsTheShowAndTheProgramAtOnce) {
   // The key at B's first second: no further wait, no key needed to leave.
   std::vector<Seen> seen = Run({"/w", "/t3"}, {"", "", "", "k"});

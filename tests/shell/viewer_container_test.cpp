@@ -4,6 +4,7 @@
 
 #include "panels/screen_checks.h"
 #include "platform/graphics.h"
+#include "platform/dos/dos_test_hooks.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "sample_containers.h"
@@ -49,6 +50,18 @@ TEST_F(ViewerContainer, ContainerWithoutAScreenIsRefusedWithOneLine) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunScript({"prog.tap"}, {}), 0u);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "velonyx: prog.tap: holds no screen\n");
+}
+
+// A read error the host reports (a damaged disk) is no tape cut short: the
+// viewer says the file cannot be read rather than that it holds no screen.
+TEST_F(ViewerContainer, AReadErrorIsToldAsSuch) {
+  drive.Write("two.tap", Tap({TapeBlock(0x00, CodeHeader("one", 6912, 16384)), TapeBlock(0xFF, SolidScr(2)),
+                           TapeBlock(0x00, CodeHeader("two", 6912, 16384)), TapeBlock(0xFF, SolidScr(4))}));
+  DosInjectReadFailure(100);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunScript({"two.tap"}, {}), 0u);
+  DosInjectReadFailure(-1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "velonyx: two.tap: cannot be read\n");
 }
 
 }  // namespace

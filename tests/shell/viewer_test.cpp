@@ -3,6 +3,7 @@
 
 #include "panels/view_state.h"
 #include "picture/options.h"
+#include "platform/dos/dos_test_hooks.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
@@ -188,7 +189,7 @@ TEST_F(Viewer, FlashCellsBlinkThroughThePaletteAndFCyclesTheMode) {
   EXPECT_EQ(RunScript({"card.scr"}, steps), steps.size());
 }
 
-TEST_F(Viewer, ANonPictureEndsAtOnceAndAVanishedFileKeepsTheLoopGoing) {
+TEST_F(Viewer, ANonPictureEndsAtOnceAndAVanishedOrUnreadableFileKeepsTheLoopGoing) {
   drive.Write("notpic.txt", {1, 2, 3});
   EXPECT_EQ(RunScript({"notpic.txt"}, {{[] { ADD_FAILURE() << "viewer ran"; }, ""}}), 0u);
   EXPECT_FALSE(GraphicsActive());
@@ -197,6 +198,19 @@ TEST_F(Viewer, ANonPictureEndsAtOnceAndAVanishedFileKeepsTheLoopGoing) {
   std::vector<ScriptStep> steps = {
       {[&] { std::filesystem::remove(drive.root / "card.scr"); }, "*"},
       {[] { EXPECT_EQ(View().screenSize, 2); }, std::string(kPressEsc)},
+  };
+  EXPECT_EQ(RunScript({"card.scr"}, steps), steps.size());
+
+  // A reload whose read fails (a damaged disk) leaves the picture shown.
+  HeadlessReset();
+  drive.Write("card.scr", kCard);
+  steps = {
+      {[] { DosInjectReadFailure(100); }, "z"},
+      {[] {
+         DosInjectReadFailure(-1);
+         ExpectPictureAt(63, 47, 2);
+       },
+       std::string(kPressEsc)},
   };
   EXPECT_EQ(RunScript({"card.scr"}, steps), steps.size());
 }
