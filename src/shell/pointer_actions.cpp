@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "shell/dispatch.h"
 #include "shell/preview.h"
+#include "shell/title.h"
 #include "shell/viewer.h"
 #include "ui/main_screen.h"
 #include "ui/window.h"
@@ -96,8 +97,11 @@ void ViewDroppedFile(const std::string& dosName) {
     readable = shown || Readable(name);
     BackFromViewer(screenSize);
   }
-  if (!shown)
-    ShowError(ErrorTop(), readable ? "Not a picture the viewer can show" : kCannotOpenDropped);
+  if (shown) return;
+  // The viewer named the file in the title before it found it could not show
+  // it; the box is the file manager's.
+  ShowFileManagerTitle(ActivePanel());
+  ShowError(ErrorTop(), readable ? "Not a picture the viewer can show" : kCannotOpenDropped);
 }
 
 void OpenDropped(const std::string& hostPath) {

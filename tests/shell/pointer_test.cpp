@@ -173,7 +173,12 @@ TEST_F(Pointer, DroppedFoldersAndPicturesAndTheTitle) {
             EXPECT_EQ(GetPixel(50, 300), 25);
           },
           Drop(sub + "/NOTE.TXT")),
-      {[] { EXPECT_EQ(ErrorBoxMessage(33), "Not a picture the viewer can show"); },
+      {[&] {
+         EXPECT_EQ(ErrorBoxMessage(33), "Not a picture the viewer can show");
+         EXPECT_EQ(HeadlessWindowTitle(), "Velonyx" + dash + sub + "/DIR" + dash +
+                                              "\xC3\x84rger \xC3\xBC"
+                                              "ber.scr");
+       },
        std::string(kPressEnter)},
       // A dropped entry that names no local file (another host's) comes
       // with no path.
