@@ -118,8 +118,6 @@ bool Fullscreen(const SdlState& s) {
   return (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-// Largest whole factor of the mode that fits the usable area of the window's
-// display, leaving room for the window's frame.
 // Where the window goes for a width x height screen on the desktop it is on:
 // its size (see WindowSizeFitting) and, when the desktop's usable area is
 // known, the place of its inside that centres it there with its frame.
@@ -440,8 +438,8 @@ void PresentRenderer(SdlState& s, const ScreenView& view, bool whole) {
 }
 
 // Maps the window for its first frame. Its frame's size is known only now;
-// when the frame makes it too big for the desktop's usable area, it goes one
-// size smaller before anything is drawn.
+// when the frame makes it too big for the desktop's usable area, it takes the
+// size that fits before anything is drawn.
 void ShowWindow(SdlState& s) {
   s.shown = true;
   if (!CallUntilConnectionLost([](void* w) { SDL_ShowWindow(static_cast<SDL_Window*>(w)); },
