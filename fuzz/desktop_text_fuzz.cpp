@@ -1,6 +1,7 @@
 // Fuzzes the texts the desktop side takes from outside: the settings file
 // (a text that is applied must come back the same from what it set), the
-// thumbnailer's file:// URIs (a path never holds a NUL), and host names made
+// thumbnailer's file:// URIs (a path never holds a NUL), a dropped
+// text/uri-list (entries are whole lines, each path a full one), and host names made
 // fit for the window title (always valid UTF-8 without control characters).
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "convert/cli_thumbnail.h"
 #include "fuzz_support.h"
+#include "platform/file_uri.h"
 #include "shell/remembered.h"
 #include "shell/title.h"
 
@@ -43,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path;
   if (ThumbnailInputPath(text, path))
     FUZZ_REQUIRE(!path.empty() && path.find('\0') == std::string::npos);
+  for (const std::string_view uri : UriListEntries(text)) {
+    FUZZ_REQUIRE(!uri.empty() && uri[0] != '#' && uri.back() != '\r');
+    FUZZ_REQUIRE(uri.find('\n') == std::string_view::npos);
+    if (LocalPathOfFileUri(uri, "host", path))
+      FUZZ_REQUIRE(path[0] == '/' && path.find('\0') == std::string::npos);
+  }
   FUZZ_REQUIRE(CleanUtf8(DisplayableName(text)));
   return 0;
 }

@@ -11,7 +11,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-apps imagemagick xdotool lintian mandoc
+  xvfb x11-apps imagemagick xdotool openbox lintian mandoc
 )
 
 if [ "${1:-}" = --build ]; then

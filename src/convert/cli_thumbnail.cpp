@@ -18,6 +18,7 @@
 #include "convert/cli_report.h"
 #include "picture/engine.h"
 #include "picture/options.h"
+#include "platform/file_uri.h"
 #include "platform/host_files.h"
 
 namespace {
@@ -28,13 +29,6 @@ constexpr int kExitUsage = 2;
 // Thumbnail sizes file managers ask for are 128 to 1024; a few times that
 // still makes a sensible image, more only eats memory.
 constexpr int kMaxThumbnailSize = 4096;
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool ParseSize(const std::string& text, int& size) {
   const char* end = text.data() + text.size();
@@ -108,33 +102,11 @@ int MakeThumbnail(int size, const std::string& input, const std::string& path,
 }  // namespace
 
 bool ThumbnailInputPath(const std::string& input, std::string& path) {
-  constexpr std::string_view kScheme = "file://";
-  const std::string_view text(input);
-  if (text.find("://") == std::string_view::npos) {
+  if (std::string_view(input).find("://") == std::string_view::npos) {
     path = input;
     return !path.empty() && path.find('\0') == std::string::npos;
   }
-  if (text.substr(0, kScheme.size()) != kScheme) return false;
-  std::string_view rest = text.substr(kScheme.size());
-  if (rest.substr(0, 9) == "localhost") rest.remove_prefix(9);
-  if (rest.empty() || rest[0] != '/') return false;  // another host
-  path.clear();
-  for (size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '?' || rest[i] == '#') break;  // no part of a file's path
-    if (rest[i] == '\0') return false;
-    if (rest[i] != '%') {
-      path += rest[i];
-      continue;
-    }
-    const int high = i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
-    const int low = high >= 0 ? HexValue(rest[i + 2]) : -1;
-    if (low < 0) return false;
-    const char c = static_cast<char>(high * 16 + low);
-    if (c == '\0') return false;
-    path += c;
-    i += 2;
-  }
-  return true;
+  return LocalPathOfFileUri(input, LocalHostName(), path);
 }
 
 int RunThumbnailCommand(const std::vector<std::string>& args) {

@@ -1,10 +1,13 @@
 #include "platform/host_env.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 std::string SettingsFolderPath() {
   // A relative XDG_CONFIG_HOME is invalid by the base directory rules and is ignored.
@@ -12,7 +15,17 @@ std::string SettingsFolderPath() {
   if (config && config[0] == '/') return std::string(config) + "/velonyx";
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return std::string(home) + "/.config/velonyx";
-  return "";
+  // Started with HOME removed (env -i, some service managers): the user's
+  // home as the password database names it, the folder a login has as HOME,
+  // so the settings are not lost.
+  if (home) return "";  // set, but to something that is no folder's path
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir || found->pw_dir[0] != '/')
+    return "";
+  return std::string(found->pw_dir) + "/.config/velonyx";
 }
 
 bool MakeSettingsFolder(const std::string& path) {

@@ -5,7 +5,8 @@
 #include <string>
 
 // $XDG_CONFIG_HOME/velonyx when that is an absolute path, else
-// $HOME/.config/velonyx; "" when neither can be had.
+// $HOME/.config/velonyx, or with HOME unset the user's home of the password
+// database; "" when none of them can be had.
 std::string SettingsFolderPath();
 // Makes the folder, and its parent when that is missing (new ones private to
 // the user); true when it exists as a folder afterwards. Nothing higher is

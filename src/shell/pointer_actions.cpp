@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "shell/dispatch.h"
 #include "shell/preview.h"
+#include "shell/title.h"
 #include "shell/viewer.h"
 #include "ui/main_screen.h"
 #include "ui/window.h"
@@ -64,6 +65,8 @@ bool ClickOnPanel(const PointerEvent& event, std::string& keys) {
   return false;
 }
 
+constexpr std::string_view kCannotOpenDropped = "Can't open what was dropped";
+
 // The file manager screen again after the viewer had the whole screen.
 void BackFromViewer(uint8_t screenSize) {
   View().screenSize = screenSize;
@@ -73,25 +76,39 @@ void BackFromViewer(uint8_t screenSize) {
   Preview();
 }
 
+// Whether the file can be opened for reading at all (one of another user's,
+// say, may not): that is told apart from a file that is no picture.
+bool Readable(const std::string& name) {
+  DosFile file;
+  if (DosOpenRead(file, name) != kDosOk) return false;
+  DosClose(file);
+  return true;
+}
+
 void ViewDroppedFile(const std::string& dosName) {
   const uint8_t screenSize = View().screenSize;
   std::string name;
-  bool shown = false;
+  bool shown = false, readable = false;
   if (EnterFolderOfFile(dosName, name)) {
     ClearDevice();
     Engine().formatTag.clear();  // every reader names the format it loaded
     RunViewerOn(name);
     shown = !Engine().formatTag.empty();
+    readable = shown || Readable(name);
     BackFromViewer(screenSize);
   }
-  if (!shown) ShowError(ErrorTop(), "Not a picture the viewer can show");
+  if (shown) return;
+  // The viewer named the file in the title before it found it could not show
+  // it; the box is the file manager's.
+  ShowFileManagerTitle(ActivePanel());
+  ShowError(ErrorTop(), readable ? "Not a picture the viewer can show" : kCannotOpenDropped);
 }
 
 void OpenDropped(const std::string& hostPath) {
   std::string dos;
   uint8_t attr = 0;
   if (!HostToDosPath(hostPath, dos) || DosGetAttr(dos, attr) != kDosOk) {
-    ShowError(ErrorTop(), "Can't open what was dropped");
+    ShowError(ErrorTop(), kCannotOpenDropped);
     return;
   }
   if (attr & kAttrDirectory) {

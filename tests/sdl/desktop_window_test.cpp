@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -61,6 +64,10 @@ class DesktopWindow : public testing::Test {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
+    }
+    if (windowManager_ > 0) {
+      kill(windowManager_, SIGKILL);
+      waitpid(windowManager_, nullptr, 0);
     }
     DisconnectXClient(client_);
     StopXvfb();
@@ -142,10 +149,58 @@ class DesktopWindow : public testing::Test {
     return at == std::string::npos ? -1 : std::stoi(geometry.substr(at + field.size() + 1));
   }
 
+  // Starts openbox on the display and waits until it manages the desktop;
+  // false when it is not installed or did not come up.
+  bool StartWindowManager() {
+    if (Shell("command -v openbox").empty()) return false;
+    const std::string variable = "DISPLAY=" + display_;
+    std::vector<char*> envp = {const_cast<char*>(variable.c_str()), nullptr};
+    const char* argv[] = {"openbox", "--sm-disable", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&windowManager_, "openbox", &actions, nullptr,
+                                     const_cast<char**>(argv), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;
+         std::this_thread::sleep_for(20ms))
+      if (WindowManagerRunning(client_)) return true;
+    return false;
+  }
+
+  // The program's own window (not the frame a window manager puts around it).
+  unsigned long ProgramWindow() {
+    for (auto deadline = Clock::now() + 10s; Clock::now() < deadline;
+         std::this_thread::sleep_for(20ms)) {
+      const std::string found = Shell("DISPLAY=" + display_ +
+                                      " xdotool search --onlyvisible --pid " +
+                                      std::to_string(pid_) + " 2>/dev/null | head -1");
+      if (!found.empty()) return std::stoul(found);
+    }
+    return 0;
+  }
+
+  // Waits until `window`'s states are `expected` (in any order); the last
+  // ones seen otherwise.
+  std::vector<std::string> WaitForStates(unsigned long window, std::vector<std::string> expected) {
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> states;
+    for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;
+         std::this_thread::sleep_for(20ms)) {
+      states = WindowStates(client_, window);
+      std::sort(states.begin(), states.end());
+      if (states == expected) break;
+    }
+    return states;
+  }
+
   std::string display_, error_;
   fs::path folder_;
   XClient* client_ = nullptr;
   pid_t pid_ = -1;
+  pid_t windowManager_ = -1;
 };
 
 // The times the program's main thread has waited and been woken since it
@@ -203,6 +258,111 @@ TEST_F(DesktopWindow, TitleIconAndAClick) {
       break;
     }
   EXPECT_EQ(pid_, -1) << "the program did not end on Esc";
+}
+
+// The text/uri-list a file manager drops, read as the program's documents
+// say: escapes decoded, "localhost" for this machine, comment lines passed
+// over; a URI that would name another file than the one dropped (a %00
+// cutting the name short) or a file of another host opens nothing.
+TEST_F(DesktopWindow, DroppedUrisOpenTheFilesTheyNameAndNoOther) {
+  WriteScr(folder_ / "a b%.scr", 3);
+  WriteScr(folder_ / "x.scr", 5);
+  std::string title;
+  const unsigned long window = StartAndWaitForFirstTitle(title);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_EQ(title, FirstTitle());
+  const std::string folder = fs::canonical(folder_).string();
+  const auto uri = [&](const std::string& name) {
+    std::string encoded;
+    for (unsigned char c : folder + "/" + name) {
+      if (std::isalnum(c) || std::string_view("/-._~").find(c) != std::string_view::npos) {
+        encoded += static_cast<char>(c);
+      } else {
+        const char hex[] = "0123456789ABCDEF";
+        encoded += {'%', hex[c >> 4], hex[c & 15]};
+      }
+    }
+    return encoded;
+  };
+  const std::string keys = "DISPLAY=" + display_ + " xdotool key --window " +
+                           std::to_string(window) + " ";
+  const std::string umlauts =
+      "\xC3\x84rger \xC3\xBC"
+      "ber.scr";
+  // clang-format off
+  const struct { std::string list, shown; } shown[] = {
+      {"file://" + uri("a b%.scr") + "\r\n",                              "a b%.scr"},
+      {"file://localhost" + uri("b.scr") + "\r\n",                        "b.scr"},
+      {"# dragged from a file manager\r\nfile://" + uri(umlauts) + "\n", umlauts},
+  };
+  // clang-format on
+  for (const auto& c : shown) {
+    ASSERT_TRUE(DropUriList(client_, window, c.list)) << c.list;
+    const std::string expected = "Velonyx" + kDash + folder + "/" + c.shown;
+    EXPECT_EQ(WaitForTitle(window, expected), expected) << c.list;
+    Shell(keys + "Escape");
+    ASSERT_EQ(WaitForTitle(window, FirstTitle()), FirstTitle()) << c.list;
+  }
+  const std::string refused[] = {
+      "file://" + uri("x.scr") + "%00.png\r\n",
+      "file://elsewhere.example" + uri("x.scr") + "\r\n",
+  };
+  for (const std::string& list : refused) {
+    ASSERT_TRUE(DropUriList(client_, window, list)) << list;
+    // The "Error!" box; nothing else is shown.
+    for (auto until = Clock::now() + 500ms; Clock::now() < until;
+         std::this_thread::sleep_for(20ms))
+      ASSERT_EQ(Title(window), FirstTitle()) << list;
+    Shell(keys + "Return");
+  }
+  // Several entries at once: the first one is opened, here a folder, and
+  // the picture after it is not shown.
+  fs::create_directory(folder_ / "sub");
+  ASSERT_TRUE(DropUriList(client_, window,
+                          "file://" + uri("sub") + "\r\nfile://" + uri("x.scr") + "\r\n"));
+  const std::string inSub = "Velonyx" + kDash + folder + "/sub" + kDash + "..";
+  ASSERT_EQ(WaitForTitle(window, inSub), inSub);
+  for (auto until = Clock::now() + 500ms; Clock::now() < until; std::this_thread::sleep_for(20ms))
+    ASSERT_EQ(Title(window), inSub);
+  ASSERT_TRUE(DropUriList(client_, window, "file://" + uri("x.scr")));
+  const std::string last = "Velonyx" + kDash + folder + "/x.scr";
+  EXPECT_EQ(WaitForTitle(window, last), last);
+}
+
+// Under a window manager: F11 twice gives a maximised window back maximised
+// (not a plain window of the maximised size, which the maximise button would
+// then only make bigger), and a plain one back at its size.
+TEST_F(DesktopWindow, FullscreenAndBackKeepsTheWindowAsItWas) {
+  if (!StartWindowManager()) GTEST_SKIP() << "openbox cannot be started";
+  Start();
+  const unsigned long window = ProgramWindow();
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_EQ(WaitForTitle(window, FirstTitle()), FirstTitle());
+  const int width = Geometry(window, "WIDTH"), height = Geometry(window, "HEIGHT");
+  const std::string f11 =
+      "DISPLAY=" + display_ + " xdotool key --window " + std::to_string(window) + " F11";
+  const std::vector<std::string> maximised = {"_NET_WM_STATE_MAXIMIZED_HORZ",
+                                              "_NET_WM_STATE_MAXIMIZED_VERT"};
+  const std::vector<std::string> fullscreen = {"_NET_WM_STATE_FULLSCREEN"};
+
+  RequestWindowState(client_, window, true, maximised[0], maximised[1]);
+  ASSERT_EQ(WaitForStates(window, maximised), maximised);
+  Shell(f11);
+  ASSERT_EQ(WaitForStates(window, fullscreen), fullscreen);
+  Shell(f11);
+  EXPECT_EQ(WaitForStates(window, maximised), maximised);
+
+  RequestWindowState(client_, window, false, maximised[0], maximised[1]);
+  ASSERT_EQ(WaitForStates(window, {}), std::vector<std::string>{});
+  Shell(f11);
+  ASSERT_EQ(WaitForStates(window, fullscreen), fullscreen);
+  Shell(f11);
+  EXPECT_EQ(WaitForStates(window, {}), std::vector<std::string>{});
+  for (auto deadline = Clock::now() + 3s;
+       Clock::now() < deadline && Geometry(window, "WIDTH") != width;)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(Geometry(window, "WIDTH"), width);
+  EXPECT_EQ(Geometry(window, "HEIGHT"), height);
 }
 
 // What happens on the rest of the desktop is no business of the program's:

@@ -27,6 +27,28 @@ TEST(SdlGeometry, WholeScaleFittingTheDesktop) {
         << c.width << "x" << c.height << " in " << c.areaWidth << "x" << c.areaHeight;
 }
 
+TEST(SdlGeometry, WindowSizeFittingTheDesktop) {
+  struct Case {
+    int width, height, areaWidth, areaHeight;
+    std::array<int, 2> size;
+  };
+  // clang-format off
+  const Case cases[] = {
+    { 640, 480, 1280, 1004, {1280, 960}},  // whole factors while the screen fits
+    { 640, 480,  640,  480, { 640, 480}},
+    {1024, 768,  798,  580, { 773, 580}},  // too big for the desktop: its shape, smaller
+    { 800, 600,  320,  200, { 266, 200}},
+    { 640, 480,    0,  400, { 640, 480}},  // no area known: the screen's own size
+    { 640, 480,  -20,  -5,  { 640, 480}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const ScreenRect r = WindowSizeFitting(c.width, c.height, c.areaWidth, c.areaHeight);
+    EXPECT_EQ((std::array{r.width, r.height}), c.size)
+        << c.width << "x" << c.height << " in " << c.areaWidth << "x" << c.areaHeight;
+  }
+}
+
 TEST(SdlGeometry, ScreenPlacementInTheOutput) {
   struct Case {
     int width, height, outputWidth, outputHeight;

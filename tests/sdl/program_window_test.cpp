@@ -254,7 +254,9 @@ TEST_F(ProgramWindowServerEnds, WhileTheWindowIsHiddenToClose) {
 }
 
 // The first window opens at the largest whole factor that fits the desktop's
-// usable area with its frame, whose size is known only once it is mapped.
+// usable area with its frame, whose size is known only once it is mapped; on
+// a desktop too small for the screen itself, at the largest size of the
+// screen's shape that fits, so that no part of it is off the desktop.
 TEST_F(ProgramWindow, FirstWindowWithItsFrameFitsTheUsableArea) {
   setenv("DISPLAY", display_.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -271,6 +273,8 @@ TEST_F(ProgramWindow, FirstWindowWithItsFrameFitsTheUsableArea) {
     { 0, 1279, 1024,  0, { 640, 480}},
     { 0, 1280, 1024, 64, {1280, 960}},
     { 0, 1280, 1024, 65, { 640, 480}},  // the frame makes twice too tall
+    { 0,  600,  400,  0, { 533, 400}},  // not even the screen fits: its shape, smaller
+    { 0,  640,  480, 30, { 600, 450}},  // the frame leaves 450 rows
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -607,14 +607,27 @@ struct ScopedEnv {
   }
 };
 
+// SDL's message, and which display could not be had: none named, or the one
+// named (cut short, control characters shown as '?', so that the line stays
+// one line and writes nothing to the terminal but text).
 TEST(SdlWindowWithoutDisplay, OpeningFailsWithTheDisplaysMessage) {
-  ScopedEnv env;
-  env.Set("DISPLAY", ":59999");
-  env.Set("WAYLAND_DISPLAY", nullptr);
-  env.Set("SDL_VIDEODRIVER", "x11");
-  EXPECT_EQ(InitGraph(kMode640x480), kGrNotDetected);
-  EXPECT_FALSE(GraphicsActive());
-  EXPECT_EQ(GraphErrorMsg(kGrNotDetected), "x11 not available");
+  // clang-format off
+  const struct { const char* display; const char* message; } cases[] = {
+      {":59999",                      "x11 not available (cannot open display :59999)"},
+      {nullptr,                       "x11 not available (DISPLAY is not set)"},
+      {"",                            "x11 not available (DISPLAY is not set)"},
+      {"\x1b]0;owned\ahost:0",       "x11 not available (cannot open display ?]0;owned?h...)"},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    ScopedEnv env;
+    env.Set("DISPLAY", c.display);
+    env.Set("WAYLAND_DISPLAY", nullptr);
+    env.Set("SDL_VIDEODRIVER", "x11");
+    EXPECT_EQ(InitGraph(kMode640x480), kGrNotDetected);
+    EXPECT_FALSE(GraphicsActive());
+    EXPECT_EQ(GraphErrorMsg(kGrNotDetected), c.message) << (c.display ? c.display : "unset");
+  }
 }
 
 TEST(SdlWindowWithoutDisplay, NeverFallsBackToAnInvisibleScreen) {
@@ -632,7 +645,8 @@ TEST(SdlWindowWithoutDisplay, NeverFallsBackToAnInvisibleScreen) {
       EXPECT_NE(driver, "offscreen");
       EXPECT_NE(driver, "dummy");
     } else {
-      EXPECT_EQ(GraphErrorMsg(kGrNotDetected), "No available video device");
+      EXPECT_EQ(GraphErrorMsg(kGrNotDetected),
+                "No available video device (cannot open display :59999)");
     }
   }
 }

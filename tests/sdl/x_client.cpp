@@ -4,6 +4,9 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 struct Xlib {
@@ -36,11 +39,15 @@ struct Xlib {
   decltype(&XMapRaised) mapRaised = Get<decltype(&XMapRaised)>("XMapRaised");
   decltype(&XTranslateCoordinates) translate =
       Get<decltype(&XTranslateCoordinates)>("XTranslateCoordinates");
+  decltype(&XSendEvent) sendEvent = Get<decltype(&XSendEvent)>("XSendEvent");
+  decltype(&XSetSelectionOwner) setSelectionOwner =
+      Get<decltype(&XSetSelectionOwner)>("XSetSelectionOwner");
+  decltype(&XDisplayString) displayName = Get<decltype(&XDisplayString)>("XDisplayString");
   bool Complete() const {
     return open && close && root && selectInput && pending && nextEvent && sync && queryTree &&
            attributes && free && destroy && kill && internAtom && changeProperty &&
            deleteProperty && setErrorHandler && getProperty && createWindow && mapRaised &&
-           translate;
+           translate && sendEvent && setSelectionOwner && displayName;
   }
 };
 
@@ -243,4 +250,127 @@ bool ReadWindowProperty(XClient* client, unsigned long window, const std::string
   }
   x.free(data);
   return true;
+}
+
+namespace {
+
+// One XDND client message from `source` to `target`.
+void SendXdnd(Display* d, Window target, const char* type, long l0, long l1, long l2, long l3,
+              long l4) {
+  const Xlib& x = X();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.display = d;
+  event.xclient.window = target;
+  event.xclient.message_type = x.internAtom(d, type, False);
+  event.xclient.format = 32;
+  const long data[5] = {l0, l1, l2, l3, l4};
+  for (int i = 0; i < 5; ++i) event.xclient.data.l[i] = data[i];
+  x.sendEvent(d, target, False, NoEventMask, &event);
+  x.sync(d, False);
+}
+
+bool IsXdnd(Display* d, const XEvent& event, const char* type) {
+  return event.type == ClientMessage &&
+         event.xclient.message_type == X().internAtom(d, type, False);
+}
+
+}  // namespace
+
+bool DropUriList(XClient* client, unsigned long window, const std::string& uriList) {
+  using namespace std::chrono_literals;
+  const Xlib& x = X();
+  Display* d = x.open(x.displayName(client->display));
+  if (!d) return false;
+  const Window root = x.root(d);
+  XSetWindowAttributes attributes{};
+  const Window source = x.createWindow(d, root, 0, 0, 1, 1, 0, CopyFromParent, InputOnly, nullptr,
+                                       0, &attributes);
+  const Atom uriListType = x.internAtom(d, "text/uri-list", False);
+  x.setSelectionOwner(d, x.internAtom(d, "XdndSelection", False), source, CurrentTime);
+  XWindowAttributes target{};
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  x.attributes(d, window, &target);
+  x.translate(d, window, root, target.width / 2, target.height / 2, &rootX, &rootY, &child);
+  constexpr long kVersion = 5;
+  SendXdnd(d, window, "XdndEnter", static_cast<long>(source), kVersion << 24,
+           static_cast<long>(uriListType), 0, 0);
+  SendXdnd(d, window, "XdndPosition", static_cast<long>(source), 0, (rootX << 16) | rootY,
+           CurrentTime, static_cast<long>(x.internAtom(d, "XdndActionCopy", False)));
+  bool dropped = false, finished = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 5s;
+       !finished && std::chrono::steady_clock::now() < deadline;) {
+    if (x.pending(d) == 0) {
+      std::this_thread::sleep_for(5ms);
+      continue;
+    }
+    XEvent event;
+    x.nextEvent(d, &event);
+    if (IsXdnd(d, event, "XdndStatus") && !dropped) {
+      SendXdnd(d, window, "XdndDrop", static_cast<long>(source), 0, CurrentTime, 0, 0);
+      dropped = true;
+    } else if (IsXdnd(d, event, "XdndFinished")) {
+      finished = true;
+    } else if (event.type == SelectionRequest) {
+      // The target asks for the list: it is put in the property it names.
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      x.changeProperty(d, request.requestor, request.property, request.target, 8,
+                       PropModeReplace, reinterpret_cast<const unsigned char*>(uriList.data()),
+                       static_cast<int>(uriList.size()));
+      XEvent answer{};
+      answer.xselection.type = SelectionNotify;
+      answer.xselection.requestor = request.requestor;
+      answer.xselection.selection = request.selection;
+      answer.xselection.target = request.target;
+      answer.xselection.property = request.property;
+      answer.xselection.time = request.time;
+      x.sendEvent(d, request.requestor, False, NoEventMask, &answer);
+      x.sync(d, False);
+    }
+  }
+  x.destroy(d, source);
+  x.close(d);
+  return finished;
+}
+
+bool WindowManagerRunning(XClient* client) {
+  std::string type, bytes;
+  std::vector<unsigned long> items;
+  return ReadWindowProperty(client, X().root(client->display), "_NET_SUPPORTING_WM_CHECK", type,
+                            items, bytes) &&
+         !items.empty() && items[0] != 0;
+}
+
+std::vector<std::string> WindowStates(XClient* client, unsigned long window) {
+  std::string type, bytes;
+  std::vector<unsigned long> atoms;
+  std::vector<std::string> names;
+  if (!ReadWindowProperty(client, window, "_NET_WM_STATE", type, atoms, bytes)) return names;
+  using GetAtomNameFn = char* (*)(Display*, Atom);
+  const auto getAtomName = X().Get<GetAtomNameFn>("XGetAtomName");
+  for (const unsigned long atom : atoms) {
+    char* name = getAtomName ? getAtomName(client->display, atom) : nullptr;
+    names.emplace_back(name ? name : "");
+    if (name) X().free(name);
+  }
+  return names;
+}
+
+void RequestWindowState(XClient* client, unsigned long window, bool add,
+                        const std::string& first, const std::string& second) {
+  const Xlib& x = X();
+  Display* d = client->display;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = x.internAtom(d, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = add ? 1 : 0;
+  event.xclient.data.l[1] = static_cast<long>(x.internAtom(d, first.c_str(), False));
+  event.xclient.data.l[2] =
+      second.empty() ? 0 : static_cast<long>(x.internAtom(d, second.c_str(), False));
+  event.xclient.data.l[3] = 1;  // from an application
+  x.sendEvent(d, x.root(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  x.sync(d, False);
 }

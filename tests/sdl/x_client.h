@@ -45,6 +45,22 @@ bool MovePointerAsADevice(XClient* client, int x, int y);
 bool ClickAsADevice(XClient* client, unsigned button);
 bool TypeKeyAsADevice(XClient* client, const char* keysymName);
 
+// Drops `uriList` (a text/uri-list, as a file manager sends it) on `window`
+// by the XDND protocol, from a window of a connection of its own, and waits
+// until the target says it has finished. False when the target did not take
+// the drop within 5 seconds.
+bool DropUriList(XClient* client, unsigned long window, const std::string& uriList);
+
+// Whether a window manager runs on the display (_NET_SUPPORTING_WM_CHECK on
+// the root window).
+bool WindowManagerRunning(XClient* client);
+// The names of the states in `window`'s _NET_WM_STATE ("_NET_WM_STATE_FULLSCREEN", ...).
+std::vector<std::string> WindowStates(XClient* client, unsigned long window);
+// Asks the window manager to add or remove a state of `window`, as a click
+// on its maximise button does.
+void RequestWindowState(XClient* client, unsigned long window, bool add,
+                        const std::string& first, const std::string& second = "");
+
 void DestroyXWindow(XClient* client, unsigned long window);
 // Closes the connection of the client that owns the window (as xkill does).
 void KillXClientOf(XClient* client, unsigned long window);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "panels/panel.h"
+#include "platform/dos_unprivileged.h"
 #include "panels/screen_checks.h"
 #include "panels/view_state.h"
 #include "platform/dos.h"
@@ -172,11 +173,38 @@ TEST_F(Pointer, DroppedFoldersAndPicturesAndTheTitle) {
             EXPECT_EQ(GetPixel(50, 300), 25);
           },
           Drop(sub + "/NOTE.TXT")),
-      {[] { EXPECT_EQ(ErrorBoxMessage(33), "Not a picture the viewer can show"); },
+      {[&] {
+         EXPECT_EQ(ErrorBoxMessage(33), "Not a picture the viewer can show");
+         EXPECT_EQ(HeadlessWindowTitle(), "Velonyx" + dash + sub + "/DIR" + dash +
+                                              "\xC3\x84rger \xC3\xBC"
+                                              "ber.scr");
+       },
+       std::string(kPressEnter)},
+      // A dropped entry that names no local file (another host's) comes
+      // with no path.
+      Step(nullptr, Drop("")),
+      {[] { EXPECT_EQ(ErrorBoxMessage(27), "Can't open what was dropped"); },
        std::string(kPressEnter)},
       {nullptr, std::string(kPressEsc)},
   };
   EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
+}
+
+// A dropped picture the user may not read (another user's) says it cannot be
+// opened, not that it is no picture.
+TEST_F(Pointer, ADroppedFileThatCannotBeReadCannotBeOpened) {
+  const std::filesystem::path locked = drive.root / "SUB" / "LOCKED.SCR";
+  drive.Write("SUB/LOCKED.SCR", SolidScr(3));
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  dos_test::RunUnprivileged(drive.base, [&] {
+    const std::vector<ScriptStep> steps = {
+        Step(nullptr, Drop(locked.string())),
+        {[] { EXPECT_EQ(ErrorBoxMessage(27), "Can't open what was dropped"); },
+         std::string(kPressEnter)},
+        {nullptr, std::string(kPressEsc)},
+    };
+    EXPECT_EQ(RunScript({"/s1"}, steps), steps.size());
+  });
 }
 
 // The preview hands the host name its read found to the title of its own

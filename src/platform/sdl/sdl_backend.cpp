@@ -40,6 +40,7 @@
 #include "platform/sdl/sdl_window_icon.h"
 #include "platform/sdl/sdl_x11_properties.h"
 #include "platform/sdl/sdl_x11_desktop_events.h"
+#include "platform/sdl/sdl_x11_drops.h"
 #include "platform/sdl/sdl_x11_scaling.h"
 #include "platform/sdl/sdl_x11_wait.h"
 #include "platform/sdl/sdl_x11_watch.h"
@@ -97,6 +98,7 @@ struct SdlState {
   int windowedWidth = 0;
   int windowedHeight = 0;
   bool refitAfterFullscreen = false;
+  bool maximisedBeforeFullscreen = false;
   SdlKeyMapState keys;
   // The window system's last button press not yet matched to SDL's event for
   // it, and the click counts made from such presses.
@@ -116,26 +118,42 @@ bool Fullscreen(const SdlState& s) {
   return (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
-// Largest whole factor of the mode that fits the usable area of the window's
-// display, leaving room for the window's frame.
-int FittingFactor(const SdlState& s, int width, int height) {
+// Where the window goes for a width x height screen on the desktop it is on:
+// its size (see WindowSizeFitting) and, when the desktop's usable area is
+// known, the place of its inside that centres it there with its frame.
+struct WindowFit {
+  ScreenRect size;
+  bool placed = false;
+};
+
+WindowFit FittingWindow(const SdlState& s, int width, int height) {
+  WindowFit fit;
+  fit.size = ScreenRect{0, 0, width, height};
   int display = s.window ? SDL_GetWindowDisplayIndex(s.window) : 0;
   if (display < 0) display = 0;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return fit;
   int top = 0, left = 0, bottom = 0, right = 0;
   if (s.window && SDL_GetWindowBordersSize(s.window, &top, &left, &bottom, &right) != 0)
     top = left = bottom = right = 0;
-  return WholeScaleFitting(width, height, usable.w - left - right, usable.h - top - bottom);
+  const int areaWidth = usable.w - left - right, areaHeight = usable.h - top - bottom;
+  fit.size = WindowSizeFitting(width, height, areaWidth, areaHeight);
+  fit.size.x = usable.x + left + std::max(0, areaWidth - fit.size.width) / 2;
+  fit.size.y = usable.y + top + std::max(0, areaHeight - fit.size.height) / 2;
+  fit.placed = areaWidth > 0 && areaHeight > 0;
+  return fit;
 }
 
 void FitWindowToMode(SdlState& s) {
-  const int factor = FittingFactor(s, s.width, s.height);
+  const WindowFit fit = FittingWindow(s, s.width, s.height);
   if (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(s.window);
-  SDL_SetWindowSize(s.window, s.width * factor, s.height * factor);
+  SDL_SetWindowSize(s.window, fit.size.width, fit.size.height);
   const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
-  SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                        SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+  if (fit.placed)
+    SDL_SetWindowPosition(s.window, fit.size.x, fit.size.y);
+  else
+    SDL_SetWindowPosition(s.window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
 }
 
 bool MakeTexture(SdlState& s) {
@@ -147,14 +165,20 @@ bool MakeTexture(SdlState& s) {
   return s.texture != nullptr;
 }
 
+// Leaving fullscreen goes back to the window as it was: maximised again when
+// it was (SDL would leave it unmaximised at the maximised size, as the window
+// manager forgets the state in fullscreen), else its size.
 void ToggleFullscreen(SdlState& s) {
   if (!Fullscreen(s)) {
     SDL_GetWindowSize(s.window, &s.windowedWidth, &s.windowedHeight);
+    s.maximisedBeforeFullscreen = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MAXIMIZED) != 0;
     s.refitAfterFullscreen = false;
     SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(s.window, 0);
-    if (s.refitAfterFullscreen || s.windowedWidth <= 0)
+    if (s.maximisedBeforeFullscreen)
+      SDL_MaximizeWindow(s.window);
+    else if (s.refitAfterFullscreen || s.windowedWidth <= 0)
       FitWindowToMode(s);
     else
       SDL_SetWindowSize(s.window, s.windowedWidth, s.windowedHeight);
@@ -188,6 +212,20 @@ void QueuePointerEvent(SdlState& s, const SDL_Event& event) {
   if (event.type == SDL_DROPFILE) SDL_free(event.drop.file);
 }
 
+// A drop read from X11 opens its first entry, as one drop is one thing to
+// open: the viewer shows a picture until Esc and lets no other event through,
+// so more entries would open something or nothing by what the first one was.
+// An entry that names no local file comes with no path, for the program to
+// say it cannot open it.
+void QueueX11Drop(const SDL_Event& event) {
+  std::vector<std::string> paths;
+  if (!TakeX11Drop(event, paths) || paths.empty()) return;
+  PointerEvent drop;
+  drop.kind = PointerKind::Drop;
+  drop.path = std::move(paths.front());
+  PushPointerEvent(drop);
+}
+
 void HandleEvent(SdlState& s, const SDL_Event& event) {
   if (event.type == s.wakeEvent) {
     s.wakePending = false;
@@ -198,6 +236,7 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       RequestClose();
       break;
     case SDL_SYSWMEVENT:
+      QueueX11Drop(event);
       if (X11ButtonPressOf(event, s.press)) s.pressSeen = true;
       X11WindowDestroyedBy(event);  // requests the close itself
       if (!X11WindowStillShowsWhole(event)) s.frameStale = true;
@@ -230,7 +269,7 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEWHEEL:
-    case SDL_DROPFILE:
+    case SDL_DROPFILE:  // only where the program does not read drops itself
       QueuePointerEvent(s, event);
       break;
     default:
@@ -399,8 +438,8 @@ void PresentRenderer(SdlState& s, const ScreenView& view, bool whole) {
 }
 
 // Maps the window for its first frame. Its frame's size is known only now;
-// when the frame makes it too big for the desktop's usable area, it goes one
-// factor smaller before anything is drawn.
+// when the frame makes it too big for the desktop's usable area, it takes the
+// size that fits before anything is drawn.
 void ShowWindow(SdlState& s) {
   s.shown = true;
   if (!CallUntilConnectionLost([](void* w) { SDL_ShowWindow(static_cast<SDL_Window*>(w)); },
@@ -412,7 +451,7 @@ void ShowWindow(SdlState& s) {
   SDL_PumpEvents();
   int width = 0, height = 0;
   SDL_GetWindowSize(s.window, &width, &height);
-  if (width > s.width * FittingFactor(s, s.width, s.height)) FitWindowToMode(s);
+  if (width > FittingWindow(s, s.width, s.height).size.width) FitWindowToMode(s);
 }
 
 void PresentNow(SdlState& s) {
@@ -457,6 +496,26 @@ bool DriverRequested(std::string_view requested, std::string_view driver) {
   return false;
 }
 
+// What SDL's message leaves out when X11 was to be used and could not be:
+// whether no display is named at all, or which one did not answer. Short
+// enough that "Graphics error: " and SDL's message with it stay one line of
+// the 80-column console; control characters of the name are shown as '?'.
+std::string WhyNoX11Display() {
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested && !DriverRequested(requested, "x11")) return "";
+  const char* display = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (!display || !*display) return wayland && *wayland ? "" : " (DISPLAY is not set)";
+  constexpr size_t kShownLength = 14;
+  const std::string_view whole(display);
+  const bool cut = whole.size() > kShownLength;
+  std::string name;
+  for (const unsigned char c : whole.substr(0, cut ? kShownLength - 3 : kShownLength))
+    name += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  if (cut) name += "...";
+  return " (cannot open display " + name + ")";
+}
+
 // SDL falls back to drivers that show nothing (offscreen, dummy) when no
 // display answers; without a display the program must fail to start instead of
 // waiting for keys nobody can press. Such a driver is used only when named.
@@ -466,7 +525,7 @@ bool StartVideo(std::string& message) {
   if (requested && !*requested) unsetenv("SDL_VIDEODRIVER");
   PrepareX11Watch();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    message = SDL_GetError();
+    message = SDL_GetError() + WhyNoX11Display();
     StopWatchingX11();
     return false;
   }
@@ -476,7 +535,7 @@ bool StartVideo(std::string& message) {
   if (invisible && !(requested && DriverRequested(requested, driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     StopWatchingX11();
-    message = "No available video device";
+    message = "No available video device" + WhyNoX11Display();
     return false;
   }
   return true;
@@ -618,8 +677,8 @@ bool BackendOpen(int width, int height, std::string& message) {
   if (!StartVideo(message)) return false;
   s.width = width;
   s.height = height;
-  const int factor = FittingFactor(s, width, height);
-  if (!OpenWindow(s, width * factor, height * factor, message)) {
+  const ScreenRect size = FittingWindow(s, width, height).size;
+  if (!OpenWindow(s, size.width, size.height, message)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     StopWatchingX11();
     return false;
@@ -630,6 +689,9 @@ bool BackendOpen(int width, int height, std::string& message) {
   StartX11Wait(s.window, s.wakeEvent);
   StopX11DesktopEvents(s.window);
   StopX11PointerMotion(s.window);
+  // SDL's own drop events switched off also keep it from copying the string
+  // it takes from before the list for a comment line (see sdl_x11_drops.h).
+  SDL_EventState(SDL_DROPFILE, StartX11Drops(s.window) ? SDL_IGNORE : SDL_ENABLE);
   s.pressSeen = false;
   s.clicks = ClickStates{};
   SetWindowIcon(s.window);

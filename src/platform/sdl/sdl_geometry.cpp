@@ -28,3 +28,13 @@ ScreenRect ScreenPlacement(int width, int height, int outputWidth, int outputHei
   r.y = (outputHeight - r.height) / 2;
   return r;
 }
+
+ScreenRect WindowSizeFitting(int width, int height, int areaWidth, int areaHeight) {
+  ScreenRect size = ScreenPlacement(width, height, areaWidth, areaHeight);
+  size.x = size.y = 0;
+  if (size.width <= 0 || size.height <= 0) {
+    size.width = width;
+    size.height = height;
+  }
+  return size;
+}

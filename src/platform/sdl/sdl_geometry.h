@@ -14,6 +14,14 @@ struct ScreenRect {
 // an area of areaWidth x areaHeight.
 int WholeScaleFitting(int width, int height, int areaWidth, int areaHeight);
 
+// The window size for a width x height screen in an area of areaWidth x
+// areaHeight (the desktop's usable area less the window's frame): the
+// largest whole multiple that fits, or, when not even the screen itself fits
+// (a 1024x768 mode on an 800x600 desktop), the largest size of its shape that
+// does, so that all of the window is on the desktop. The screen's own size
+// when the area is not known.
+ScreenRect WindowSizeFitting(int width, int height, int areaWidth, int areaHeight);
+
 // The rectangle of the output (in drawable pixels) the screen is drawn into:
 // the largest whole multiple that fits, centred; only an output smaller than
 // the screen gets a fractional scale that keeps the aspect ratio.
