@@ -118,7 +118,9 @@ TEST(SdlSurfaceScaling, AnAreaDrawnAloneMatchesTheWholeFrame) {
         for (int x = 0; x < c.targetWidth; ++x) {
           const bool inside = x >= out.x && x < out.x + out.width && y >= out.y &&
                               y < out.y + out.height;
-          if (!inside) EXPECT_EQ(partial[y * pitch + x], last[y * pitch + x]) << x << "," << y;
+          if (!inside) {
+            EXPECT_EQ(partial[y * pitch + x], last[y * pitch + x]) << x << "," << y;
+          }
         }
     }
 }

@@ -739,6 +739,7 @@ void BackendClose() {
   if (X11ConnectionLost()) {
     // Nothing can be taken down over a dead connection; the program is ending.
     StopX11Scaling(true);
+    ForgetX11ScalingWindow();
     s.texture = nullptr;
     s.renderer = nullptr;
     s.window = nullptr;
@@ -746,6 +747,7 @@ void BackendClose() {
     return;
   }
   StopX11Scaling(false);
+  ForgetX11ScalingWindow();
   DestroyWindow(s);
   SettleX11Errors();
   if (!X11ConnectionLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);

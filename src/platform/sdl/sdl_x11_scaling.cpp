@@ -475,6 +475,12 @@ void StopX11Scaling(bool connectionLost) {
   FreeProgramSide(s);
 }
 
+void ForgetX11ScalingWindow() {
+  X11Scaling& s = Scaling();
+  s.seenWindow = 0;
+  s.unobscured = false;
+}
+
 bool X11ScalingActive() {
   return Scaling().active;
 }

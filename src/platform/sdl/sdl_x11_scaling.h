@@ -28,6 +28,10 @@ bool StartX11Scaling(SDL_Window* window, int width, int height);
 // Frees what the server holds for it; over a lost connection only the
 // program's side.
 void StopX11Scaling(bool connectionLost);
+// The window is gone: what is known of it is forgotten. The next window may
+// carry the same X id (a new connection hands out the same ids), and it must
+// still be asked about, not taken for the one that was seen whole.
+void ForgetX11ScalingWindow();
 bool X11ScalingActive();
 // Takes a system event of the window: whether all of the window shows. False
 // when it just stopped showing whole: a frame sent since may have copied
