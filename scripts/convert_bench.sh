@@ -87,14 +87,6 @@ floor_ms() {  # round
   rm -rf "$folder"
 }
 
-cp_ms() {  # round
-  local folder="$work/copy$1"
-  mkdir "$folder"
-  session_settle
-  "$probe" run "$folder/$last.SCR" 6912 -- cp "$work/source/"*.SCR "$folder/"
-  rm -rf "$folder"
-}
-
 v=()
 o=()
 c=()
@@ -105,7 +97,7 @@ for round in $(seq "$rounds"); do
     add_time o convert_ms "$round" "$other"
     echo "round $round: this build ${v[-1]} ms, $other ${o[-1]} ms" >&2
   fi
-  add_time c cp_ms "$round"
+  add_time c cp_sources_ms "$round" "$last.SCR"
   add_time f floor_ms "$round"
 done
 bv=$(best_of "${v[@]}")

@@ -49,14 +49,6 @@ copy_ms() {  # round [program]
   rm -rf "$home"
 }
 
-cp_ms() {  # round
-  local folder="$work/copy$1"
-  mkdir "$folder"
-  session_settle
-  "$probe" run "$folder/$last" 6912 -- cp "$work/source/"*.SCR "$folder/"
-  rm -rf "$folder"
-}
-
 v=()
 o=()
 c=()
@@ -66,7 +58,7 @@ for round in $(seq "$rounds"); do
     add_time o copy_ms "$round" "$other"
     echo "round $round: this build ${v[-1]} ms, $other ${o[-1]} ms" >&2
   fi
-  add_time c cp_ms "$round"
+  add_time c cp_sources_ms "$round" "$last"
 done
 bv=$(best_of "${v[@]}")
 bc=$(best_of "${c[@]}")

@@ -88,3 +88,13 @@ add_time() {
 }
 
 best_of() { printf '%s\n' "$@" | sort -g | head -1; }
+
+# The peer of a batch of SCR files: cp of every $work/source/*.SCR into a
+# fresh folder for round $1, timed until the last of them, $2, is complete.
+cp_sources_ms() {  # round last
+  local folder="$work/copy$1"
+  mkdir "$folder"
+  session_settle
+  "$probe" run "$folder/$2" 6912 -- cp "$work/source/"*.SCR "$folder/"
+  rm -rf "$folder"
+}
