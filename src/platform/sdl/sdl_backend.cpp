@@ -38,6 +38,7 @@
 #include "platform/sdl/sdl_scale.h"
 #include "platform/sdl/sdl_signals.h"
 #include "platform/sdl/sdl_window_icon.h"
+#include "platform/sdl/sdl_x11_library.h"
 #include "platform/sdl/sdl_x11_properties.h"
 #include "platform/sdl/sdl_x11_desktop_events.h"
 #include "platform/sdl/sdl_x11_drops.h"
@@ -878,8 +879,7 @@ bool SdlWindowShown() {
 unsigned long SdlX11WindowId() {
   SdlState& s = Sdl();
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!s.open || !SDL_GetWindowWMInfo(s.window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  if (!s.open || !X11WindowInfo(s.window, info)) return 0;
   return info.info.x11.window;
 }
 

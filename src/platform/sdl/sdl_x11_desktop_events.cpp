@@ -17,16 +17,12 @@ Window& PressWindow() {
   return window;
 }
 
-bool OnX11(SDL_Window* window, SDL_SysWMinfo& info) {
-  SDL_VERSION(&info.version);
-  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
-}
 
 }  // namespace
 
 bool StopX11DesktopEvents(SDL_Window* window) {
   SDL_SysWMinfo info;
-  if (!OnX11(window, info)) return false;
+  if (!X11WindowInfo(window, info)) return false;
   using RootFn = Window (*)(Display*);
   using SelectEventsFn = int (*)(Display*, Window, XIEventMask*, int);
   RootFn rootOf = nullptr;
@@ -54,7 +50,7 @@ bool StopX11DesktopEvents(SDL_Window* window) {
 
 bool StopX11PointerMotion(SDL_Window* window) {
   SDL_SysWMinfo info;
-  if (!OnX11(window, info)) return false;
+  if (!X11WindowInfo(window, info)) return false;
   using AttributesFn = Status (*)(Display*, Window, XWindowAttributes*);
   AttributesFn attributesOf = nullptr;
   SelectInputFn selectInput = nullptr;
@@ -97,10 +93,9 @@ bool StopX11PointerMotion(SDL_Window* window) {
 }
 
 bool X11ButtonPressOf(const SDL_Event& event, WindowButtonPress& press) {
-  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
-      event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return false;
-  const XEvent& x = event.syswm.msg->msg.x11.event;
+  const XEvent* event11 = X11EventOf(event);
+  if (!event11) return false;
+  const XEvent& x = *event11;
   if (x.type != ButtonPress || x.xbutton.window != PressWindow() || PressWindow() == 0)
     return false;
   press = WindowButtonPress{};

@@ -58,8 +58,7 @@ bool StartX11Drops(SDL_Window* window) {
   X11Drops& d = Drops();
   d.active = false;
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11WindowInfo(window, info)) return false;
   InternAtomFn internAtom = nullptr;
   if (!LoadXlibFunction("XInternAtom", internAtom) ||
       !LoadXlibFunction("XGetWindowProperty", d.getProperty) || !LoadXlibFunction("XFree", d.free))
@@ -75,10 +74,9 @@ bool StartX11Drops(SDL_Window* window) {
 
 bool TakeX11Drop(const SDL_Event& event, std::vector<std::string>& paths) {
   X11Drops& d = Drops();
-  if (!d.active || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
-      event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return false;
-  const XSelectionEvent& x = event.syswm.msg->msg.x11.event.xselection;
+  const XEvent* event11 = X11EventOf(event);
+  if (!d.active || !event11) return false;
+  const XSelectionEvent& x = event11->xselection;
   if (x.type != SelectionNotify || x.requestor != d.window || x.selection != d.selection ||
       x.target != d.uriList || x.property == None)
     return false;

@@ -3,7 +3,17 @@
 // windowing system), and on X11 it uses the very libraries SDL loaded.
 #pragma once
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+
+// The window system's side of an SDL window (SDL_GetWindowWMInfo); false
+// elsewhere than on X11.
+bool X11WindowInfo(SDL_Window* window, SDL_SysWMinfo& info);
+
+// The X event an SDL_SYSWMEVENT brings; null for any other event, and for one
+// of another window system.
+const XEvent* X11EventOf(const SDL_Event& event);
 
 // The library with that file name, opened once and kept for the life of the
 // program; null when it cannot be had.

@@ -31,8 +31,7 @@ Atom AtomNamed(Display* display, InternAtomFn internAtom, std::string_view name)
 bool ChangeProperty(SDL_Window* window, const char* name, const char* type, int format,
                     const void* data, int count, bool append, bool flush = true) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11WindowInfo(window, info)) return false;
   static InternAtomFn internAtom = nullptr;
   static ChangePropertyFn changeProperty = nullptr;
   static FlushFn flushDisplay = nullptr;

@@ -437,10 +437,7 @@ bool StartX11Scaling(SDL_Window* window, int width, int height) {
     s.loaded = true;
   }
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!s.usable || width <= 0 || height <= 0 || !SDL_GetWindowWMInfo(window, &info) ||
-      info.subsystem != SDL_SYSWM_X11)
-    return false;
+  if (!s.usable || width <= 0 || height <= 0 || !X11WindowInfo(window, info)) return false;
   s.display = info.info.x11.display;
   s.window = info.info.x11.window;
   if (s.window != s.seenWindow) {
@@ -491,10 +488,9 @@ bool X11WindowShowsWhole() {
 
 bool X11WindowStillShowsWhole(const SDL_Event& event) {
   X11Scaling& s = Scaling();
-  if (event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
-      event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return true;
-  const XEvent& x = event.syswm.msg->msg.x11.event;
+  const XEvent* event11 = X11EventOf(event);
+  if (!event11) return true;
+  const XEvent& x = *event11;
   if (x.type != VisibilityNotify || x.xvisibility.window != s.seenWindow || !s.seenWindow)
     return true;
   const bool was = s.unobscured;

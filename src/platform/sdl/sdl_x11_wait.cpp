@@ -69,8 +69,7 @@ bool StartX11Wait(SDL_Window* window, uint32_t ownWakeEvent) {
   X11WaitState& w = WaitState();
   w.active = false;
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11WindowInfo(window, info)) return false;
   if (!LoadXlibFunction("XPending", w.pending) ||
       !LoadXlibFunction("XEventsQueued", w.eventsQueued) || WakeDescriptor(w) < 0)
     return false;

@@ -115,9 +115,7 @@ void PrepareX11Watch() {
 void WatchX11Window(SDL_Window* window) {
   X11Watch& w = Watch();
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!w.installed || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-    return;
+  if (!w.installed || !X11WindowInfo(window, info)) return;
   w.display = info.info.x11.display;
   w.window = info.info.x11.window;
   w.sdlWindow = window;
@@ -179,16 +177,13 @@ bool EndX11ErrorTrap() {
 
 bool X11WindowDestroyedBy(const SDL_Event& event) {
   X11Watch& w = Watch();
-  if (!w.active || event.type != SDL_SYSWMEVENT || !event.syswm.msg ||
-      event.syswm.msg->subsystem != SDL_SYSWM_X11)
-    return false;
-  const XEvent& x = event.syswm.msg->msg.x11.event;
+  const XEvent* event11 = X11EventOf(event);
+  if (!w.active || !event11) return false;
+  const XEvent& x = *event11;
   if (x.type != DestroyNotify || x.xdestroywindow.window != w.window) return false;
   // SDL itself replaces a window in some cases; then the new one is watched.
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (w.sdlWindow && SDL_GetWindowWMInfo(w.sdlWindow, &info) && info.subsystem == SDL_SYSWM_X11 &&
-      info.info.x11.window != w.window) {
+  if (X11WindowInfo(w.sdlWindow, info) && info.info.x11.window != w.window) {
     w.window = info.info.x11.window;
     return false;
   }
