@@ -48,12 +48,13 @@ ReadFailure& LastFailure() {
   return failure;
 }
 
-// Reads up to into.size() bytes from `offset` and closes the file; a seek or
-// read the host reports as failed is NotRead.
-PictureFileRead ReadAndClose(DosFile& file, uint32_t offset, std::span<uint8_t> into,
+// Reads up to into.size() bytes, from `offset` when `seek`, and closes the
+// file; a seek or read the host reports as failed is NotRead.
+PictureFileRead ReadAndClose(DosFile& file, bool seek, uint32_t offset, std::span<uint8_t> into,
                              size_t& count) {
   errno = 0;
-  const bool read = DosSeek(file, offset) == kDosOk && DosRead(file, into, count) == kDosOk;
+  const bool read =
+      (!seek || DosSeek(file, offset) == kDosOk) && DosRead(file, into, count) == kDosOk;
   NotePictureReadFailed(!read, read ? 0 : errno);  // before the close can change errno
   DosClose(file);
   if (read) return PictureFileRead::Read;
@@ -111,7 +112,9 @@ PictureFileRead ReadPictureFile(std::string_view name, const PictureFileRule& ru
     DosClose(file);
     return PictureFileRead::WrongSize;
   }
-  return ReadAndClose(file, PictureDataOffset(rule, size), into, count);
+  // A file opened just now stands at its start: only a header is skipped.
+  const uint32_t offset = PictureDataOffset(rule, size);
+  return ReadAndClose(file, offset != 0, offset, into, count);
 }
 
 PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> into, size_t& count,
@@ -126,7 +129,7 @@ PictureFileRead ReadWholePictureFile(std::string_view name, std::span<uint8_t> i
     DosClose(file);
     return PictureFileRead::WrongSize;
   }
-  return ReadAndClose(file, 0, into.first(std::min<size_t>(into.size(), size)), count);
+  return ReadAndClose(file, true, 0, into.first(std::min<size_t>(into.size(), size)), count);
 }
 
 // The one place where the writers touch a file: the DOS layer's safe replace
