@@ -42,8 +42,7 @@ FileOutcome CopyOne(Panel& panel, uint16_t number, const std::string& sourceDir,
   // taken once for them (a target found there ends that before its
   // question, and what follows it looks again), not at every call from the
   // root down. The copy itself runs without.
-  std::optional<DosCallSequence> lookups;
-  lookups.emplace();
+  std::optional<DosCallSequence> lookups(std::in_place);
   const int errorTop = GetMaxY() / 3;
   // The target is the source's host name in the other folder: its 8.3 name
   // there may belong to another file, as generated names are numbered per

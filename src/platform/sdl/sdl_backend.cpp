@@ -219,11 +219,9 @@ void QueuePointerEvent(SdlState& s, const SDL_Event& event) {
 // An entry that names no local file comes with no path, for the program to
 // say it cannot open it.
 void QueueX11Drop(const SDL_Event& event) {
-  std::vector<std::string> paths;
-  if (!TakeX11Drop(event, paths) || paths.empty()) return;
   PointerEvent drop;
+  if (!TakeX11Drop(event, drop.path)) return;
   drop.kind = PointerKind::Drop;
-  drop.path = std::move(paths.front());
   PushPointerEvent(drop);
 }
 

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 
 #include <string_view>
+#include <vector>
 
 #include "platform/file_uri.h"
 #include "platform/sdl/sdl_x11_library.h"
@@ -72,7 +73,7 @@ bool StartX11Drops(SDL_Window* window) {
   return d.active;
 }
 
-bool TakeX11Drop(const SDL_Event& event, std::vector<std::string>& paths) {
+bool TakeX11Drop(const SDL_Event& event, std::string& path) {
   X11Drops& d = Drops();
   const XEvent* event11 = X11EventOf(event);
   if (!d.active || !event11) return false;
@@ -80,13 +81,10 @@ bool TakeX11Drop(const SDL_Event& event, std::vector<std::string>& paths) {
   if (x.type != SelectionNotify || x.requestor != d.window || x.selection != d.selection ||
       x.target != d.uriList || x.property == None)
     return false;
-  paths.clear();
   std::string list;
-  if (!ReadList(x.display, x.property, list)) return true;
-  for (const std::string_view uri : UriListEntries(list)) {
-    std::string path;
-    if (!LocalPathOfFileUri(uri, d.hostName, path)) path.clear();
-    paths.push_back(path);
-  }
+  if (!ReadList(x.display, x.property, list)) return false;
+  const std::vector<std::string_view> entries = UriListEntries(list);
+  if (entries.empty()) return false;
+  if (!LocalPathOfFileUri(entries.front(), d.hostName, path)) path.clear();
   return true;
 }

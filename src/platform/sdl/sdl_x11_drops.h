@@ -9,7 +9,6 @@
 #include <SDL.h>
 
 #include <string>
-#include <vector>
 
 // True when drops on `window` are read by the program (X11 with the Xlib
 // functions at hand): SDL's SDL_DROPFILE events are then to be switched off
@@ -18,6 +17,7 @@
 bool StartX11Drops(SDL_Window* window);
 
 // For an SDL_SYSWMEVENT that brings the data of a drop on the window: the
-// host path of each dropped entry, "" for one that names no local file (a
-// URI of another host or scheme, a broken one). False for any other event.
-bool TakeX11Drop(const SDL_Event& event, std::vector<std::string>& paths);
+// host path of its first entry (one drop is one thing to open), "" when that
+// names no local file (a URI of another host or scheme, a broken one). False
+// for any other event, and for a drop of no entry.
+bool TakeX11Drop(const SDL_Event& event, std::string& path);
