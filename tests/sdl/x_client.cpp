@@ -154,17 +154,27 @@ bool ClickAsADevice(XClient* client, unsigned button) {
 }
 
 bool TypeKeyAsADevice(XClient* client, const char* keysymName) {
+  return TypeChordAsADevice(client, {keysymName});
+}
+
+bool TypeChordAsADevice(XClient* client, std::initializer_list<const char*> keysymNames) {
   using FakeKeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
   static const auto fakeKey = XTestFunction<FakeKeyFn>("XTestFakeKeyEvent");
   static const auto keysymOf = X().Get<decltype(&XStringToKeysym)>("XStringToKeysym");
   static const auto keycodeOf = X().Get<decltype(&XKeysymToKeycode)>("XKeysymToKeycode");
   if (!fakeKey || !keysymOf || !keycodeOf) return false;
-  const KeyCode code = keycodeOf(client->display, keysymOf(keysymName));
-  if (code == 0 || !fakeKey(client->display, code, True, 0) ||
-      !fakeKey(client->display, code, False, 0))
-    return false;
+  std::vector<KeyCode> codes;
+  for (const char* name : keysymNames) {
+    const KeyCode code = keycodeOf(client->display, keysymOf(name));
+    if (code == 0) return false;
+    codes.push_back(code);
+  }
+  bool sent = true;
+  for (KeyCode code : codes) sent = fakeKey(client->display, code, True, 0) && sent;
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+    sent = fakeKey(client->display, *code, False, 0) && sent;
   X().sync(client->display, False);
-  return true;
+  return sent;
 }
 
 unsigned long CoverWithWindow(XClient* client, int x, int y, int width, int height) {

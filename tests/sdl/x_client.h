@@ -3,6 +3,7 @@
 // Xlib is loaded at run time, so the tests need no link to it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ bool MovePointerAsADevice(XClient* client, int x, int y);
 // is; false without XTest.
 bool ClickAsADevice(XClient* client, unsigned button);
 bool TypeKeyAsADevice(XClient* client, const char* keysymName);
+// Presses the keys in their order and releases them the other way round, as
+// a hand types Shift+Tab: {"Shift_L", "Tab"}.
+bool TypeChordAsADevice(XClient* client, std::initializer_list<const char*> keysymNames);
 
 // Drops `uriList` (a text/uri-list, as a file manager sends it) on `window`
 // by the XDND protocol, from a window of a connection of its own, and waits

@@ -43,6 +43,7 @@
 #include "platform/sdl/sdl_x11_desktop_events.h"
 #include "platform/sdl/sdl_x11_drops.h"
 #include "platform/sdl/sdl_x11_scaling.h"
+#include "platform/sdl/sdl_x11_user_time.h"
 #include "platform/sdl/sdl_x11_wait.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
@@ -101,6 +102,10 @@ struct SdlState {
   bool refitAfterFullscreen = false;
   bool maximisedBeforeFullscreen = false;
   SdlKeyMapState keys;
+  // The modifiers of the window system's key press that came as the event
+  // just before, for the key event SDL made of it.
+  bool keyPressSeen = false;
+  WindowKeyModifiers keyModifiers;
   // The window system's last button press not yet matched to SDL's event for
   // it, and the click counts made from such presses.
   bool pressSeen = false;
@@ -230,6 +235,8 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
     s.wakePending = false;
     return;
   }
+  const bool keyPressBefore = s.keyPressSeen;
+  s.keyPressSeen = false;
   switch (event.type) {
     case SDL_QUIT:
       RequestClose();
@@ -237,6 +244,7 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
     case SDL_SYSWMEVENT:
       QueueX11Drop(event);
       if (X11ButtonPressOf(event, s.press)) s.pressSeen = true;
+      if (X11KeyPressOf(event, s.keyModifiers)) s.keyPressSeen = true;
       X11WindowDestroyedBy(event);  // requests the close itself
       if (!X11WindowStillShowsWhole(event)) s.frameStale = true;
       break;
@@ -261,7 +269,13 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
-      const SdlKeyCodes codes = MapSdlKeyEvent(event, s.keys);
+      // SDL's modifiers miss the releases the window does not take; a key
+      // event SDL made by itself (the keys found held as the window takes
+      // the focus) comes with its own, which are then right.
+      SDL_Event key = event;
+      if (event.type == SDL_KEYDOWN && keyPressBefore)
+        key.key.keysym.mod = SdlModifiersOf(s.keyModifiers, s.keys.leftAltLast);
+      const SdlKeyCodes codes = MapSdlKeyEvent(key, s.keys);
       if (codes.toggleFullscreen) ToggleFullscreen(s);
       for (int i = 0; i < codes.count; ++i) PushKeyCode(codes.codes[i]);
       break;
@@ -687,11 +701,13 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.wakeEvent = SDL_RegisterEvents(1);
   StartX11Wait(s.window, s.wakeEvent);
   StopX11DesktopEvents(s.window);
-  StopX11PointerMotion(s.window);
+  StopX11MotionAndKeyReleases(s.window);
+  ThinX11UserTime(s.window);
   // SDL's own drop events switched off also keep it from copying the string
   // it takes from before the list for a comment line (see sdl_x11_drops.h).
   SDL_EventState(SDL_DROPFILE, StartX11Drops(s.window) ? SDL_IGNORE : SDL_ENABLE);
   s.pressSeen = false;
+  s.keyPressSeen = false;
   s.clicks = ClickStates{};
   SetWindowIcon(s.window);
   SetTitleOnX11(s.window, TitleForSdl(s.title), s.title);
