@@ -455,6 +455,30 @@ TEST_F(DesktopWindow, TheUserTimeIsWrittenOnceASecondAtMost) {
   EXPECT_GE(later - first, 1000) << "a key more than a second later did not write its time";
 }
 
+// A cursor key held down moves the title on 40 times a second; the window
+// takes five of them a second at most, and the last one whatever happens.
+TEST_F(DesktopWindow, TheTitleFollowsAHeldKeyFiveTimesASecondAtMost) {
+  std::string title;
+  const unsigned long window = StartAndWaitForFirstTitle(title);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_EQ(title, FirstTitle());
+  int left = 0, top = 0;
+  ASSERT_TRUE(WindowOnScreen(client_, window, left, top));
+  if (!MovePointerAsADevice(client_, left + 300, top + 300)) GTEST_SKIP() << "XTest cannot be had";
+  WatchProperties(client_, window);
+  const auto start = Clock::now();
+  for (int i = 0; i < 21; ++i) {
+    ASSERT_TRUE(TypeKeyAsADevice(client_, i % 2 == 0 ? "Down" : "Up"));
+    std::this_thread::sleep_until(start + 25ms * (i + 1));
+  }
+  const std::string onB = "Velonyx" + kDash + fs::canonical(folder_).string() + kDash + "b.scr";
+  EXPECT_EQ(WaitForTitle(window, onB), onB) << "the last title did not reach the window";
+  std::this_thread::sleep_for(300ms);
+  const int changes = TakePropertyChanges(client_, "_NET_WM_NAME");
+  EXPECT_GE(changes, 2);
+  EXPECT_LE(changes, 5) << "a title for every key";
+}
+
 // The window takes no motion events, so each click is placed by its press:
 // after moves that end elsewhere, a click lands where it was made; two quick
 // clicks on ".." act as Enter (the parent folder opens); two as quick far

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -67,14 +68,33 @@ struct XClient {
   Display* display = nullptr;
   XErrorHandler previousHandler = nullptr;
   int mapped = 0;
+  std::map<Atom, int> propertyChanges;  // of windows given to WatchProperties
 };
+
+namespace {
+
+// Reads every event the server has sent so far into the client's counts.
+void TakeEvents(XClient* client) {
+  const Xlib& x = X();
+  x.sync(client->display, False);
+  while (x.pending(client->display) > 0) {
+    XEvent event;
+    x.nextEvent(client->display, &event);
+    if (event.type == MapNotify) ++client->mapped;
+    if (event.type == PropertyNotify) ++client->propertyChanges[event.xproperty.atom];
+  }
+}
+
+}  // namespace
 
 XClient* ConnectXClient(const std::string& name) {
   const Xlib& x = X();
   if (!x.Complete()) return nullptr;
   Display* display = x.open(name.c_str());
   if (!display) return nullptr;
-  XClient* client = new XClient{display, x.setErrorHandler(&IgnoreErrors)};
+  auto* client = new XClient;
+  client->display = display;
+  client->previousHandler = x.setErrorHandler(&IgnoreErrors);
   x.selectInput(display, x.root(display), SubstructureNotifyMask);
   x.sync(display, False);
   return client;
@@ -88,16 +108,24 @@ void DisconnectXClient(XClient* client) {
 }
 
 int TakeMappedCount(XClient* client) {
-  const Xlib& x = X();
-  x.sync(client->display, False);
-  while (x.pending(client->display) > 0) {
-    XEvent event;
-    x.nextEvent(client->display, &event);
-    if (event.type == MapNotify) ++client->mapped;
-  }
+  TakeEvents(client);
   const int mapped = client->mapped;
   client->mapped = 0;
   return mapped;
+}
+
+void WatchProperties(XClient* client, unsigned long window) {
+  X().selectInput(client->display, window, PropertyChangeMask);
+  TakeEvents(client);
+  client->propertyChanges.clear();
+}
+
+int TakePropertyChanges(XClient* client, const std::string& name) {
+  TakeEvents(client);
+  const Atom atom = X().internAtom(client->display, name.c_str(), False);
+  const int changes = client->propertyChanges[atom];
+  client->propertyChanges.erase(atom);
+  return changes;
 }
 
 std::vector<unsigned long> ViewableWindows(XClient* client) {

@@ -16,6 +16,11 @@ void DisconnectXClient(XClient* client);
 // Top-level windows mapped since the connection was made (or since the last
 // call), and those viewable now.
 int TakeMappedCount(XClient* client);
+
+// Counts the changes of `window`'s properties from now on; the changes of the
+// property `name` since then (or since the last call).
+void WatchProperties(XClient* client, unsigned long window);
+int TakePropertyChanges(XClient* client, const std::string& name);
 std::vector<unsigned long> ViewableWindows(XClient* client);
 
 // Sets the desktop's usable area (_NET_WORKAREA, as a panel's window manager
