@@ -9,11 +9,6 @@ inline bool CpuHasSsse3() {
   return has;
 }
 
-inline bool CpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
 // The 64-byte registers' byte permutes; the check also asks whether the
 // system saves those registers (a kernel may leave them off).
 inline bool CpuHasAvx512Vbmi() {

@@ -75,24 +75,6 @@ __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint3
 
 bool HasSsse3() { return CpuHasSsse3(); }
 
-// Eight table words fetched by index at once, whatever the entries.
-__attribute__((target("avx2"))) void ConvertRowAvx2Gather(const uint8_t* from, uint32_t* to,
-                                                          int count,
-                                                          const std::array<uint32_t, 256>& colours,
-                                                          const ColourPlanes&) {
-  const auto* table = reinterpret_cast<const int*>(colours.data());
-  int x = 0;
-  for (; x + 8 <= count; x += 8) {
-    const __m256i index =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + x)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + x),
-                        _mm256_i32gather_epi32(table, index, 4));
-  }
-  for (; x < count; ++x) to[x] = colours[from[x]];
-}
-
-bool HasAvx2() { return CpuHasAvx2(); }
-
 // Sixty-four pixels a round, every entry alike: a two-table byte permute
 // looks up 128 entries of a plane, two of them and a blend on the index's top
 // bit all 256. The rows' ends are masked loads and stores (a masked-off lane
@@ -144,7 +126,6 @@ bool HasAvx512Vbmi() { return CpuHasAvx512Vbmi(); }
 constexpr RowConversion kConversions[] = {
     {"plain", Always, ConvertRowPlain},
 #if defined(__x86_64__) || defined(__i386__)
-    {"avx2-gather", HasAvx2, ConvertRowAvx2Gather},
     {"ssse3", HasSsse3, ConvertRowSsse3},
     {"avx512-vbmi", HasAvx512Vbmi, ConvertRowAvx512Vbmi},
 #endif
