@@ -370,7 +370,7 @@ TEST_F(DesktopWindow, FullscreenAndBackKeepsTheWindowAsItWas) {
 // changed (as a window manager does whenever another window takes the
 // focus), must not wake it; nor the mouse moved over its own window, where
 // nothing follows the pointer. A key the program ignores does wake it, which
-// shows that the count sees the wakes.
+// shows that the count sees the wakes, but once: its release does not.
 TEST_F(DesktopWindow, WhatHappensElsewhereOnTheDesktopDoesNotWakeTheProgram) {
   std::string title;
   const unsigned long window = StartAndWaitForFirstTitle(title);
@@ -406,8 +406,77 @@ TEST_F(DesktopWindow, WhatHappensElsewhereOnTheDesktopDoesNotWakeTheProgram) {
   EXPECT_LT(movedElsewhere, 20) << "woken by moves over the rest of the desktop";
   EXPECT_LT(rootChanged, 20) << "woken by changes of the root window's properties";
   EXPECT_LT(movedOver, 20) << "woken by moves over the window";
-  EXPECT_GT(typed, 100) << "the keys typed into the window were not seen";
+  EXPECT_GT(typed, 80) << "the keys typed into the window were not seen";
+  EXPECT_LT(typed, 150) << "woken by the keys' releases";
   SetWorkArea(client_, 0, 0, 0, 0);
+}
+
+// The time of the user's last key, which window managers compare to keep a
+// new window from taking the focus meanwhile, is written at the first key and
+// then once a second at most, not at every key.
+TEST_F(DesktopWindow, TheUserTimeIsWrittenOnceASecondAtMost) {
+  std::string title;
+  const unsigned long window = StartAndWaitForFirstTitle(title);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_EQ(title, FirstTitle());
+  int left = 0, top = 0;
+  ASSERT_TRUE(WindowOnScreen(client_, window, left, top));
+  if (!MovePointerAsADevice(client_, left + 300, top + 300)) GTEST_SKIP() << "XTest cannot be had";
+  const auto userTime = [&]() -> long {
+    std::string type, bytes;
+    std::vector<unsigned long> items;
+    if (!ReadWindowProperty(client_, window, "_NET_WM_USER_TIME", type, items, bytes) ||
+        items.size() != 1)
+      return -1;
+    return static_cast<long>(items[0]);
+  };
+  // Waits until the time is other than `old`; the last one read.
+  const auto timeOtherThan = [&](long old) {
+    long time = old;
+    for (auto deadline = Clock::now() + 3s; Clock::now() < deadline && time == old;
+         std::this_thread::sleep_for(10ms))
+      time = userTime();
+    return time;
+  };
+  const long before = userTime();
+  const auto firstKey = Clock::now();
+  ASSERT_TRUE(TypeKeyAsADevice(client_, "Scroll_Lock"));
+  const long first = timeOtherThan(before);
+  ASSERT_GE(first, 0) << "the first key wrote no user time";
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(TypeKeyAsADevice(client_, "Scroll_Lock"));
+    std::this_thread::sleep_for(30ms);
+  }
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(userTime(), first) << "keys within a second of the first wrote their time";
+  std::this_thread::sleep_until(firstKey + 1200ms);
+  ASSERT_TRUE(TypeKeyAsADevice(client_, "Scroll_Lock"));
+  const long later = timeOtherThan(first);
+  EXPECT_GE(later - first, 1000) << "a key more than a second later did not write its time";
+}
+
+// A cursor key held down moves the title on 40 times a second; the window
+// takes five of them a second at most, and the last one whatever happens.
+TEST_F(DesktopWindow, TheTitleFollowsAHeldKeyFiveTimesASecondAtMost) {
+  std::string title;
+  const unsigned long window = StartAndWaitForFirstTitle(title);
+  ASSERT_NE(window, 0u) << "no window appeared";
+  ASSERT_EQ(title, FirstTitle());
+  int left = 0, top = 0;
+  ASSERT_TRUE(WindowOnScreen(client_, window, left, top));
+  if (!MovePointerAsADevice(client_, left + 300, top + 300)) GTEST_SKIP() << "XTest cannot be had";
+  WatchProperties(client_, window);
+  const auto start = Clock::now();
+  for (int i = 0; i < 21; ++i) {
+    ASSERT_TRUE(TypeKeyAsADevice(client_, i % 2 == 0 ? "Down" : "Up"));
+    std::this_thread::sleep_until(start + 25ms * (i + 1));
+  }
+  const std::string onB = "Velonyx" + kDash + fs::canonical(folder_).string() + kDash + "b.scr";
+  EXPECT_EQ(WaitForTitle(window, onB), onB) << "the last title did not reach the window";
+  std::this_thread::sleep_for(300ms);
+  const int changes = TakePropertyChanges(client_, "_NET_WM_NAME");
+  EXPECT_GE(changes, 2);
+  EXPECT_LE(changes, 5) << "a title for every key";
 }
 
 // The window takes no motion events, so each click is placed by its press:

@@ -495,6 +495,66 @@ double CpuShare(const std::function<void()>& loop) {
   return (cpuSeconds() - cpuBefore) / wall;
 }
 
+// Keys typed on the keyboard (XTest) reach the program with the modifiers
+// held at each press: the window takes no releases, so a modifier let go
+// before the next key must not stay held. The right Alt types the letter,
+// the left one makes the Alt combination, whichever came before.
+TEST_F(SdlWindow, TypedKeysCarryTheModifiersHeldAtTheirPress) {
+  SetTestColours();
+  FillBar(kGreenish, 0, 0, 639, 479);
+  ASSERT_GT(WaitForBlock(kGreenishRgb, 1280, 960, true).count, 0);
+  XClient* client = ConnectXClient(display_);
+  ASSERT_NE(client, nullptr);
+  int left = 0, top = 0;
+  ASSERT_TRUE(WindowOnScreen(client, SdlX11WindowId(), left, top));
+  // Without a window manager the keyboard follows the pointer.
+  if (!MovePointerAsADevice(client, left + 300, top + 300)) {
+    DisconnectXClient(client);
+    GTEST_SKIP() << "XTest cannot be had";
+  }
+  PollKeysDuring(100ms);
+  ClearKeyQueue();
+  struct Case {
+    std::initializer_list<const char*> keys;
+    std::vector<int> codes;
+  };
+  const Case cases[] = {
+      {{"Shift_L", "Tab"}, {0, 0x0F}},
+      {{"Tab"}, {9}},
+      {{"Shift_R", "a"}, {'A'}},
+      {{"a"}, {'a'}},
+      {{"Control_L", "F1"}, {0, 0x5E}},
+      {{"F1"}, {0, 0x3B}},
+      {{"Alt_L", "r"}, {0, 0x13}},
+      {{"r"}, {'r'}},
+      {{"Alt_R", "r"}, {'r'}},
+      {{"Alt_L", "x"}, {0, 0x2D}},
+      {{"Alt_L", "Shift_L", "x"}, {0, 0x2D}},
+      {{"KP_8"}, {0, 0x48}},
+      {{"Num_Lock"}, {}},
+      {{"KP_8"}, {'8'}},
+      {{"Num_Lock"}, {}},
+      {{"KP_8"}, {0, 0x48}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = [&] {
+      std::string joined;
+      for (const char* key : c.keys) joined += (joined.empty() ? "" : "+") + std::string(key);
+      return joined;
+    }();
+    ASSERT_TRUE(TypeChordAsADevice(client, c.keys)) << name;
+    std::vector<int> got;
+    {
+      Watchdog watchdog;  // an Esc after 5 s ends a wait for a code that never comes
+      for (size_t i = 0; i < c.codes.size(); ++i) got.push_back(ReadKey());
+    }
+    PollKeysDuring(50ms);
+    while (KeyPressed()) got.push_back(ReadKey());
+    EXPECT_EQ(got, c.codes) << name;
+  }
+  DisconnectXClient(client);
+}
+
 TEST_F(SdlWindow, IdleKeyLoopsUseLittleCpu) {
   SetTestColours();
   FillBar(kGreenish, 10, 20, 109, 69);

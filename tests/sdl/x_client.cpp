@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -67,14 +68,33 @@ struct XClient {
   Display* display = nullptr;
   XErrorHandler previousHandler = nullptr;
   int mapped = 0;
+  std::map<Atom, int> propertyChanges;  // of windows given to WatchProperties
 };
+
+namespace {
+
+// Reads every event the server has sent so far into the client's counts.
+void TakeEvents(XClient* client) {
+  const Xlib& x = X();
+  x.sync(client->display, False);
+  while (x.pending(client->display) > 0) {
+    XEvent event;
+    x.nextEvent(client->display, &event);
+    if (event.type == MapNotify) ++client->mapped;
+    if (event.type == PropertyNotify) ++client->propertyChanges[event.xproperty.atom];
+  }
+}
+
+}  // namespace
 
 XClient* ConnectXClient(const std::string& name) {
   const Xlib& x = X();
   if (!x.Complete()) return nullptr;
   Display* display = x.open(name.c_str());
   if (!display) return nullptr;
-  XClient* client = new XClient{display, x.setErrorHandler(&IgnoreErrors)};
+  auto* client = new XClient;
+  client->display = display;
+  client->previousHandler = x.setErrorHandler(&IgnoreErrors);
   x.selectInput(display, x.root(display), SubstructureNotifyMask);
   x.sync(display, False);
   return client;
@@ -88,16 +108,24 @@ void DisconnectXClient(XClient* client) {
 }
 
 int TakeMappedCount(XClient* client) {
-  const Xlib& x = X();
-  x.sync(client->display, False);
-  while (x.pending(client->display) > 0) {
-    XEvent event;
-    x.nextEvent(client->display, &event);
-    if (event.type == MapNotify) ++client->mapped;
-  }
+  TakeEvents(client);
   const int mapped = client->mapped;
   client->mapped = 0;
   return mapped;
+}
+
+void WatchProperties(XClient* client, unsigned long window) {
+  X().selectInput(client->display, window, PropertyChangeMask);
+  TakeEvents(client);
+  client->propertyChanges.clear();
+}
+
+int TakePropertyChanges(XClient* client, const std::string& name) {
+  TakeEvents(client);
+  const Atom atom = X().internAtom(client->display, name.c_str(), False);
+  const int changes = client->propertyChanges[atom];
+  client->propertyChanges.erase(atom);
+  return changes;
 }
 
 std::vector<unsigned long> ViewableWindows(XClient* client) {
@@ -154,17 +182,27 @@ bool ClickAsADevice(XClient* client, unsigned button) {
 }
 
 bool TypeKeyAsADevice(XClient* client, const char* keysymName) {
+  return TypeChordAsADevice(client, {keysymName});
+}
+
+bool TypeChordAsADevice(XClient* client, std::initializer_list<const char*> keysymNames) {
   using FakeKeyFn = int (*)(Display*, unsigned, Bool, unsigned long);
   static const auto fakeKey = XTestFunction<FakeKeyFn>("XTestFakeKeyEvent");
   static const auto keysymOf = X().Get<decltype(&XStringToKeysym)>("XStringToKeysym");
   static const auto keycodeOf = X().Get<decltype(&XKeysymToKeycode)>("XKeysymToKeycode");
   if (!fakeKey || !keysymOf || !keycodeOf) return false;
-  const KeyCode code = keycodeOf(client->display, keysymOf(keysymName));
-  if (code == 0 || !fakeKey(client->display, code, True, 0) ||
-      !fakeKey(client->display, code, False, 0))
-    return false;
+  std::vector<KeyCode> codes;
+  for (const char* name : keysymNames) {
+    const KeyCode code = keycodeOf(client->display, keysymOf(name));
+    if (code == 0) return false;
+    codes.push_back(code);
+  }
+  bool sent = true;
+  for (KeyCode code : codes) sent = fakeKey(client->display, code, True, 0) && sent;
+  for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+    sent = fakeKey(client->display, *code, False, 0) && sent;
   X().sync(client->display, False);
-  return true;
+  return sent;
 }
 
 unsigned long CoverWithWindow(XClient* client, int x, int y, int width, int height) {

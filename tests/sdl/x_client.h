@@ -3,6 +3,7 @@
 // Xlib is loaded at run time, so the tests need no link to it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ void DisconnectXClient(XClient* client);
 // Top-level windows mapped since the connection was made (or since the last
 // call), and those viewable now.
 int TakeMappedCount(XClient* client);
+
+// Counts the changes of `window`'s properties from now on; the changes of the
+// property `name` since then (or since the last call).
+void WatchProperties(XClient* client, unsigned long window);
+int TakePropertyChanges(XClient* client, const std::string& name);
 std::vector<unsigned long> ViewableWindows(XClient* client);
 
 // Sets the desktop's usable area (_NET_WORKAREA, as a panel's window manager
@@ -44,6 +50,9 @@ bool MovePointerAsADevice(XClient* client, int x, int y);
 // is; false without XTest.
 bool ClickAsADevice(XClient* client, unsigned button);
 bool TypeKeyAsADevice(XClient* client, const char* keysymName);
+// Presses the keys in their order and releases them the other way round, as
+// a hand types Shift+Tab: {"Shift_L", "Tab"}.
+bool TypeChordAsADevice(XClient* client, std::initializer_list<const char*> keysymNames);
 
 // Drops `uriList` (a text/uri-list, as a file manager sends it) on `window`
 // by the XDND protocol, from a window of a connection of its own, and waits

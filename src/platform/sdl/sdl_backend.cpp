@@ -43,6 +43,7 @@
 #include "platform/sdl/sdl_x11_desktop_events.h"
 #include "platform/sdl/sdl_x11_drops.h"
 #include "platform/sdl/sdl_x11_scaling.h"
+#include "platform/sdl/sdl_x11_user_time.h"
 #include "platform/sdl/sdl_x11_wait.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
@@ -51,6 +52,12 @@ namespace {
 constexpr char kWindowTitle[] = "Velonyx";
 // At most about 60 presentations a second.
 constexpr uint64_t kMinPresentIntervalMs = 16;
+// At most five titles a second: the title names the entry under the cursor,
+// and a cursor key held down moves it 30 times a second or more. Every title
+// is three property changes that the X server, the window manager (which
+// draws it again) and any task bar answer; the last one always reaches the
+// window, at most this long after it was set.
+constexpr uint64_t kMinTitleIntervalMs = 200;
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 
 struct Rgb8 {
@@ -101,6 +108,10 @@ struct SdlState {
   bool refitAfterFullscreen = false;
   bool maximisedBeforeFullscreen = false;
   SdlKeyMapState keys;
+  // The modifiers of the window system's key press that came as the event
+  // just before, for the key event SDL made of it.
+  bool keyPressSeen = false;
+  WindowKeyModifiers keyModifiers;
   // The window system's last button press not yet matched to SDL's event for
   // it, and the click counts made from such presses.
   bool pressSeen = false;
@@ -108,6 +119,9 @@ struct SdlState {
   ClickStates clicks;
   SdlFrameHook frameHook;
   std::string title = kWindowTitle;  // kept across a restart of graphics
+  bool titleHeld = false;            // `title` waits for its interval to pass
+  bool titleSentOnce = false;
+  uint64_t lastTitleMs = 0;
 };
 
 SdlState& Sdl() {
@@ -230,6 +244,8 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
     s.wakePending = false;
     return;
   }
+  const bool keyPressBefore = s.keyPressSeen;
+  s.keyPressSeen = false;
   switch (event.type) {
     case SDL_QUIT:
       RequestClose();
@@ -237,6 +253,7 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
     case SDL_SYSWMEVENT:
       QueueX11Drop(event);
       if (X11ButtonPressOf(event, s.press)) s.pressSeen = true;
+      if (X11KeyPressOf(event, s.keyModifiers)) s.keyPressSeen = true;
       X11WindowDestroyedBy(event);  // requests the close itself
       if (!X11WindowStillShowsWhole(event)) s.frameStale = true;
       break;
@@ -261,7 +278,13 @@ void HandleEvent(SdlState& s, const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_TEXTINPUT: {
-      const SdlKeyCodes codes = MapSdlKeyEvent(event, s.keys);
+      // SDL's modifiers miss the releases the window does not take; a key
+      // event SDL made by itself (the keys found held as the window takes
+      // the focus) comes with its own, which are then right.
+      SDL_Event key = event;
+      if (event.type == SDL_KEYDOWN && keyPressBefore)
+        key.key.keysym.mod = SdlModifiersOf(s.keyModifiers, s.keys.leftAltLast);
+      const SdlKeyCodes codes = MapSdlKeyEvent(key, s.keys);
       if (codes.toggleFullscreen) ToggleFullscreen(s);
       for (int i = 0; i < codes.count; ++i) PushKeyCode(codes.codes[i]);
       break;
@@ -304,6 +327,55 @@ uint64_t PresentDelayMs(const SdlState& s) {
   if (!s.presentedOnce) return 0;
   const uint64_t since = BackendMonotonicMs() - s.lastPresentMs;
   return since >= kMinPresentIntervalMs ? 0 : kMinPresentIntervalMs - since;
+}
+
+// The title SDL itself is given. On X11 it converts the title through the C
+// library's locale, which fails for non-ASCII text in the C locale the
+// program runs in and leaks the half-made property inside Xlib; there the
+// window's UTF-8 title is set as _NET_WM_NAME by the program
+// (SetTitleOnX11) and WM_NAME has the title with '?' for each non-ASCII letter.
+std::string TitleForSdl(const std::string& title) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string_view(driver) != "x11") return title;
+  std::string ascii;
+  for (unsigned char c : title)
+    if (c < 0x80)
+      ascii += static_cast<char>(c);
+    else if ((c & 0xC0) != 0x80)  // the first byte of a UTF-8 sequence (or a stray byte)
+      ascii += '?';
+  return ascii;
+}
+
+void SendTitle(SdlState& s) {
+  s.titleHeld = false;
+  // On X11 the title's properties are set directly, sent with the frame or
+  // the event pump that follows, instead of one flush each (SDL's and two of
+  // the program's).
+  if (SetTitleOnX11(s.window, TitleForSdl(s.title), s.title)) return;
+  SDL_SetWindowTitle(s.window, TitleForSdl(s.title).c_str());
+}
+
+// Milliseconds until the held title may be sent; 0 when it may now.
+uint64_t TitleDelayMs(const SdlState& s) {
+  if (!s.titleSentOnce) return 0;
+  const uint64_t since = BackendMonotonicMs() - s.lastTitleMs;
+  return since >= kMinTitleIntervalMs ? 0 : kMinTitleIntervalMs - since;
+}
+
+void SendHeldTitleIfDue(SdlState& s) {
+  if (!s.titleHeld || !s.open || X11ConnectionLost() || TitleDelayMs(s) != 0) return;
+  s.lastTitleMs = BackendMonotonicMs();
+  s.titleSentOnce = true;
+  SendTitle(s);
+}
+
+// How long a wait may sleep, at most `limit` (-1: no limit): until a
+// presentation or a title held back by its rate limit falls due.
+int WaitLimitMs(const SdlState& s, int limit) {
+  uint64_t due = limit < 0 ? ~uint64_t{0} : static_cast<uint64_t>(limit);
+  if (PresentWanted(s)) due = std::min(due, PresentDelayMs(s) + 1);
+  if (s.titleHeld) due = std::min(due, TitleDelayMs(s) + 1);
+  return due == ~uint64_t{0} ? -1 : static_cast<int>(std::min<uint64_t>(due, 60000));
 }
 
 void UpdateColours(SdlState& s) {
@@ -565,23 +637,6 @@ void DestroyWindow(SdlState& s) {
   s.scratch = nullptr;
 }
 
-// The title SDL itself is given. On X11 it converts the title through the C
-// library's locale, which fails for non-ASCII text in the C locale the
-// program runs in and leaks the half-made property inside Xlib; there the
-// window's UTF-8 title is set as _NET_WM_NAME by the program
-// (SetTitleOnX11) and WM_NAME has the title with '?' for each non-ASCII letter.
-std::string TitleForSdl(const std::string& title) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::string_view(driver) != "x11") return title;
-  std::string ascii;
-  for (unsigned char c : title)
-    if (c < 0x80)
-      ascii += static_cast<char>(c);
-    else if ((c & 0xC0) != 0x80)  // the first byte of a UTF-8 sequence (or a stray byte)
-      ascii += '?';
-  return ascii;
-}
-
 SDL_Window* NewWindow(const SdlState& s, int width, int height, uint32_t extraFlags) {
   return SDL_CreateWindow(
       TitleForSdl(s.title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -654,6 +709,7 @@ enum class PresentPoint {
 // (the start of a larger redraw, such as the whole file manager screen being
 // laid out) has no display to wait for until the window is shown.
 void Present(SdlState& s, PresentPoint point) {
+  SendHeldTitleIfDue(s);
   if (!PresentWanted(s) || PresentDelayMs(s) != 0) return;
   if (!s.shown &&
       (point == PresentPoint::Retrace || (point == PresentPoint::Poll && ScreenBlank())))
@@ -687,14 +743,17 @@ bool BackendOpen(int width, int height, std::string& message) {
   s.wakeEvent = SDL_RegisterEvents(1);
   StartX11Wait(s.window, s.wakeEvent);
   StopX11DesktopEvents(s.window);
-  StopX11PointerMotion(s.window);
+  StopX11MotionAndKeyReleases(s.window);
+  ThinX11UserTime(s.window);
   // SDL's own drop events switched off also keep it from copying the string
   // it takes from before the list for a comment line (see sdl_x11_drops.h).
   SDL_EventState(SDL_DROPFILE, StartX11Drops(s.window) ? SDL_IGNORE : SDL_ENABLE);
   s.pressSeen = false;
+  s.keyPressSeen = false;
   s.clicks = ClickStates{};
   SetWindowIcon(s.window);
   SetTitleOnX11(s.window, TitleForSdl(s.title), s.title);
+  s.titleHeld = false;
   s.wakePending = false;
   s.shown = false;
   s.hidden = false;
@@ -792,7 +851,7 @@ void BackendPumpEvents(bool wait) {
   while (wait && InputQueueEmpty() && !CloseRequested()) {
     // Sleeps until an event (a key, a close, a wake from the tick) or until a
     // presentation held back by the rate limit falls due.
-    WaitForEvent(s, PresentWanted(s) ? static_cast<int>(PresentDelayMs(s)) + 1 : -1);
+    WaitForEvent(s, WaitLimitMs(s, -1));
     TakePendingEvents(s);
     Present(s, PresentPoint::Wait);
   }
@@ -807,11 +866,9 @@ void BackendWaitEvents(uint64_t ms) {
   TakePendingEvents(s);
   Present(s, PresentPoint::Wait);
   if (!KeyQueueEmpty()) return;
-  // A presentation held back by the rate limit ends the wait early; the caller
-  // waits again for the rest.
-  uint64_t timeout = ms;
-  if (PresentWanted(s)) timeout = std::min<uint64_t>(timeout, PresentDelayMs(s) + 1);
-  WaitForEvent(s, static_cast<int>(std::min<uint64_t>(timeout, 60000)));
+  // A presentation or title held back by its rate limit ends the wait early;
+  // the caller waits again for the rest.
+  WaitForEvent(s, WaitLimitMs(s, static_cast<int>(std::min<uint64_t>(ms, 60000))));
   TakePendingEvents(s);
   Present(s, PresentPoint::Wait);
 }
@@ -840,12 +897,8 @@ void BackendSetTitle(const std::string& title) {
   SdlState& s = Sdl();
   if (title == s.title) return;
   s.title = title;
-  if (!s.open || X11ConnectionLost()) return;
-  // On X11 the title's properties are set directly, sent with the frame or
-  // the event pump that follows, instead of one flush each (SDL's and two of
-  // the program's): the title changes with nearly every cursor key.
-  if (SetTitleOnX11(s.window, TitleForSdl(s.title), s.title)) return;
-  SDL_SetWindowTitle(s.window, TitleForSdl(s.title).c_str());
+  s.titleHeld = true;
+  SendHeldTitleIfDue(s);
 }
 
 void MarkScreenDirty() {

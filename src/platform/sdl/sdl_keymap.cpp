@@ -135,6 +135,8 @@ SdlKeyCodes MapSdlKeyEvent(const SDL_Event& event, SdlKeyMapState& state) {
   SdlKeyCodes out;
   switch (event.type) {
     case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_LALT || event.key.keysym.sym == SDLK_RALT)
+        state.leftAltLast = event.key.keysym.sym == SDLK_LALT;
       state.dropText = MapKeyDown(event.key, out);
       break;
     case SDL_TEXTINPUT:
@@ -144,4 +146,14 @@ SdlKeyCodes MapSdlKeyEvent(const SDL_Event& event, SdlKeyMapState& state) {
       break;
   }
   return out;
+}
+
+uint16_t SdlModifiersOf(const WindowKeyModifiers& held, bool leftAltLast) {
+  uint16_t mod = KMOD_NONE;
+  if (held.shift) mod |= KMOD_LSHIFT;
+  if (held.ctrl) mod |= KMOD_LCTRL;
+  if (held.alt) mod |= leftAltLast ? KMOD_LALT : KMOD_RALT;
+  if (held.numLock) mod |= KMOD_NUM;
+  if (held.capsLock) mod |= KMOD_CAPS;
+  return mod;
 }

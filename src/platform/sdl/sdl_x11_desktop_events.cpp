@@ -4,6 +4,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
 
 #include "platform/sdl/sdl_x11_library.h"
 
@@ -11,10 +12,45 @@ namespace {
 
 using SelectInputFn = int (*)(Display*, Window, long);
 
-// The window whose presses X11ButtonPressOf takes.
-Window& PressWindow() {
-  static Window window = 0;
-  return window;
+// The window whose presses X11ButtonPressOf and X11KeyPressOf take, and
+// what the key presses' state means there.
+struct PressWindowRecord {
+  Window window = 0;
+  bool keyReleasesStopped = false;
+  unsigned numLockMask = Mod2Mask;
+};
+
+PressWindowRecord& PressWindow() {
+  static PressWindowRecord record;
+  return record;
+}
+
+// The modifier bit that Num Lock sets, as the server's modifier map has it
+// (Mod2 on nearly every keyboard, and so where the map cannot be read).
+unsigned NumLockMask(Display* display) {
+  using MapFn = XModifierKeymap* (*)(Display*);
+  using FreeMapFn = int (*)(XModifierKeymap*);
+  using KeycodeFn = KeyCode (*)(Display*, KeySym);
+  MapFn getMap = nullptr;
+  FreeMapFn freeMap = nullptr;
+  KeycodeFn keycodeOf = nullptr;
+  if (!LoadXlibFunction("XGetModifierMapping", getMap) ||
+      !LoadXlibFunction("XFreeModifiermap", freeMap) ||
+      !LoadXlibFunction("XKeysymToKeycode", keycodeOf))
+    return Mod2Mask;
+  const KeyCode numLock = keycodeOf(display, XK_Num_Lock);
+  XModifierKeymap* map = getMap(display);
+  if (!map) return Mod2Mask;
+  unsigned mask = Mod2Mask;
+  for (int modifier = 0; modifier < 8 && numLock != 0; ++modifier)
+    for (int k = 0; k < map->max_keypermod; ++k)
+      if (map->modifiermap[modifier * map->max_keypermod + k] == numLock) {
+        mask = 1u << modifier;
+        modifier = 8;
+        break;
+      }
+  freeMap(map);
+  return mask;
 }
 
 
@@ -48,7 +84,8 @@ bool StopX11DesktopEvents(SDL_Window* window) {
   return true;
 }
 
-bool StopX11PointerMotion(SDL_Window* window) {
+bool StopX11MotionAndKeyReleases(SDL_Window* window) {
+  PressWindow() = PressWindowRecord{};
   SDL_SysWMinfo info;
   if (!X11WindowInfo(window, info)) return false;
   using AttributesFn = Status (*)(Display*, Window, XWindowAttributes*);
@@ -61,11 +98,11 @@ bool StopX11PointerMotion(SDL_Window* window) {
   const Window x11Window = info.info.x11.window;
   XWindowAttributes attributes{};
   if (!attributesOf(display, x11Window, &attributes)) return false;
-  PressWindow() = x11Window;
-  constexpr long kMotion = PointerMotionMask | PointerMotionHintMask | ButtonMotionMask |
+  PressWindow() = PressWindowRecord{x11Window, true, NumLockMask(display)};
+  constexpr long kUnused = PointerMotionMask | PointerMotionHintMask | ButtonMotionMask |
                            Button1MotionMask | Button2MotionMask | Button3MotionMask |
-                           Button4MotionMask | Button5MotionMask;
-  selectInput(display, x11Window, attributes.your_event_mask & ~kMotion);
+                           Button4MotionMask | Button5MotionMask | KeyReleaseMask;
+  selectInput(display, x11Window, attributes.your_event_mask & ~kUnused);
   // SDL selects XInput 2 motion with the touch events where the server has
   // touch (and then the core motion is not sent): that one goes as well.
   using SelectedFn = XIEventMask* (*)(Display*, Window, int*);
@@ -96,8 +133,8 @@ bool X11ButtonPressOf(const SDL_Event& event, WindowButtonPress& press) {
   const XEvent* event11 = X11EventOf(event);
   if (!event11) return false;
   const XEvent& x = *event11;
-  if (x.type != ButtonPress || x.xbutton.window != PressWindow() || PressWindow() == 0)
-    return false;
+  const Window window = PressWindow().window;
+  if (x.type != ButtonPress || x.xbutton.window != window || window == 0) return false;
   press = WindowButtonPress{};
   const unsigned button = x.xbutton.button;
   // X numbers the wheel's four directions 4 to 7 and the side buttons from 8,
@@ -108,5 +145,19 @@ bool X11ButtonPressOf(const SDL_Event& event, WindowButtonPress& press) {
   press.x = x.xbutton.x;
   press.y = x.xbutton.y;
   press.timeMs = static_cast<uint32_t>(x.xbutton.time);
+  return true;
+}
+
+bool X11KeyPressOf(const SDL_Event& event, WindowKeyModifiers& modifiers) {
+  const XEvent* event11 = X11EventOf(event);
+  const PressWindowRecord& record = PressWindow();
+  if (!event11 || !record.keyReleasesStopped) return false;
+  const XKeyEvent& key = event11->xkey;
+  if (event11->type != KeyPress || key.window != record.window || record.window == 0)
+    return false;
+  // Mod1 is Alt on every keyboard map X comes with (AltGr is another bit).
+  modifiers = WindowKeyModifiers{(key.state & ShiftMask) != 0, (key.state & ControlMask) != 0,
+                                 (key.state & Mod1Mask) != 0, (key.state & record.numLockMask) != 0,
+                                 (key.state & LockMask) != 0};
   return true;
 }
