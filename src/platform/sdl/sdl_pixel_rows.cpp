@@ -79,7 +79,10 @@ bool HasSsse3() { return CpuHasSsse3(); }
 // looks up 128 entries of a plane, two of them and a blend on the index's top
 // bit all 256. The rows' ends are masked loads and stores (a masked-off lane
 // is neither read nor written), so the loop needs no scalar tail and reads
-// nothing past the row.
+// nothing past the row. (Measured no faster: aligning the stores to the
+// cache lines first, leaving out the top byte's plane, stores that bypass
+// the cache, and 32-bit gathers of the table's words.) The loops are unrolled
+// on request: at -O2 the tables and planes would live on the stack.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRowAvx512Vbmi(
     const uint8_t* from, uint32_t* to, int count, const std::array<uint32_t, 256>&,
     const ColourPlanes& planes) {
@@ -97,6 +100,8 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRowAvx512Vbmi
   for (int x = 0; x < count; x += 64) {
     const int left = count - x;
     const __mmask64 pixels = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+    // (The zero-masked form of the permute, with every lane kept, is the same
+    // instruction; the plain form warns of an undefined input in GCC 12.)
     const __m512i index =
         _mm512_maskz_permutexvar_epi32(0xFFFF, order, _mm512_maskz_loadu_epi8(pixels, from + x));
     const __mmask64 upper = _mm512_movepi8_mask(index);
