@@ -73,10 +73,10 @@ const bool registered = [] {
     if (!way.available()) continue;
     for (const RowSet& set : kRowSets)
       for (const bool cold : {false, true})
-        benchmark::RegisterBenchmark(("BM_ConvertRows/" + std::string(way.name) + "/" +
-                                      set.name + (cold ? "/cold" : "/hot"))
-                                         .c_str(),
-                                     BM_ConvertRows, way.convert, set, cold)
+        benchmark::RegisterBenchmark(
+            ("BM_ConvertRows/" + std::string(way.name) + "/" + set.name + (cold ? "/cold" : "/hot"))
+                .c_str(),
+            BM_ConvertRows, way.convert, set, cold)
             ->Unit(benchmark::kMicrosecond);
   }
   return true;

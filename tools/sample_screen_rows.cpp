@@ -39,8 +39,12 @@ std::vector<uint8_t> SampleScreenRow(ScreenRowShape shape, int width, uint32_t s
   std::vector<uint8_t> row(static_cast<size_t>(width));
   std::mt19937 random(seed);
   switch (shape) {
-    case ScreenRowShape::PictureX2: PictureRow(row, random); break;
-    case ScreenRowShape::PanelText: PanelRow(row, random); break;
+    case ScreenRowShape::PictureX2:
+      PictureRow(row, random);
+      break;
+    case ScreenRowShape::PanelText:
+      PanelRow(row, random);
+      break;
     case ScreenRowShape::Random:
       for (uint8_t& byte : row) byte = static_cast<uint8_t>(random());
       break;

@@ -12,8 +12,7 @@ inline bool CpuHasSsse3() {
 // The 64-byte registers' byte permutes; the check also asks whether the
 // system saves those registers (a kernel may leave them off).
 inline bool CpuHasAvx512Vbmi() {
-  static const bool has = __builtin_cpu_supports("avx512f") &&
-                          __builtin_cpu_supports("avx512bw") &&
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                           __builtin_cpu_supports("avx512vbmi");
   return has;
 }

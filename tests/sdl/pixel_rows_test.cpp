@@ -27,16 +27,21 @@ std::array<uint32_t, 256> DistinctColours() {
 // one entry at either end of the table.
 std::vector<uint8_t> Row(int shape, int length, uint32_t seed) {
   switch (shape) {
-    case 0: return SampleScreenRow(ScreenRowShape::PictureX2, length, seed);
-    case 1: return SampleScreenRow(ScreenRowShape::PanelText, length, seed);
-    case 2: return SampleScreenRow(ScreenRowShape::Random, length, seed);
+    case 0:
+      return SampleScreenRow(ScreenRowShape::PictureX2, length, seed);
+    case 1:
+      return SampleScreenRow(ScreenRowShape::PanelText, length, seed);
+    case 2:
+      return SampleScreenRow(ScreenRowShape::Random, length, seed);
     case 3: {
       std::vector<uint8_t> row(static_cast<size_t>(length));
       for (int x = 0; x < length; ++x) row[x] = static_cast<uint8_t>(0x7F + 0x11 * (x % 3));
       return row;
     }
-    case 4: return std::vector<uint8_t>(static_cast<size_t>(length), 0x00);
-    default: return std::vector<uint8_t>(static_cast<size_t>(length), 0xFF);
+    case 4:
+      return std::vector<uint8_t>(static_cast<size_t>(length), 0x00);
+    default:
+      return std::vector<uint8_t>(static_cast<size_t>(length), 0xFF);
   }
 }
 constexpr int kShapes = 6;
@@ -71,8 +76,8 @@ TEST(PixelRows, EveryWayGivesTheTableLookup) {
           for (int x = 0; x < static_cast<int>(to.size()); ++x) {
             const bool inRow = x >= start && x < start + length;
             ASSERT_EQ(to[x], inRow ? colours[bytes[x - start]] : kUntouched)
-                << way.name << ", shape " << shape << ", length " << length << ", shift "
-                << shift << ", word " << x - start << (inRow ? "" : " (outside the row)");
+                << way.name << ", shape " << shape << ", length " << length << ", shift " << shift
+                << ", word " << x - start << (inRow ? "" : " (outside the row)");
           }
         }
   }

@@ -21,7 +21,9 @@ void ConvertRowPlain(const uint8_t* from, uint32_t* to, int count,
   for (int x = 0; x < count; ++x) to[x] = colours[from[x]];
 }
 
-bool Always() { return true; }
+bool Always() {
+  return true;
+}
 
 #if defined(__x86_64__) || defined(__i386__)
 // Sixteen pixels whose entries share their high four bits (the Spectrum's
@@ -73,7 +75,9 @@ __attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint3
   for (; x < count; ++x) to[x] = colours[from[x]];
 }
 
-bool HasSsse3() { return CpuHasSsse3(); }
+bool HasSsse3() {
+  return CpuHasSsse3();
+}
 
 // Sixty-four pixels a round, every entry alike: a two-table byte permute
 // looks up 128 entries of a plane, two of them and a blend on the index's top
@@ -108,16 +112,16 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRowAvx512Vbmi
     __m512i plane[4];
 #pragma GCC unroll 4
     for (int p = 0; p < 4; ++p)
-      plane[p] = _mm512_mask_blend_epi8(
-          upper, _mm512_permutex2var_epi8(table[p][0], index, table[p][1]),
-          _mm512_permutex2var_epi8(table[p][2], index, table[p][3]));
+      plane[p] =
+          _mm512_mask_blend_epi8(upper, _mm512_permutex2var_epi8(table[p][0], index, table[p][1]),
+                                 _mm512_permutex2var_epi8(table[p][2], index, table[p][3]));
     const __m512i low = _mm512_unpacklo_epi8(plane[0], plane[1]);
     const __m512i lowTop = _mm512_unpacklo_epi8(plane[2], plane[3]);
     const __m512i hi = _mm512_unpackhi_epi8(plane[0], plane[1]);
     const __m512i hiTop = _mm512_unpackhi_epi8(plane[2], plane[3]);
-    const __m512i words[4] = {
-        _mm512_unpacklo_epi16(low, lowTop), _mm512_unpackhi_epi16(low, lowTop),
-        _mm512_unpacklo_epi16(hi, hiTop), _mm512_unpackhi_epi16(hi, hiTop)};
+    const __m512i words[4] = {_mm512_unpacklo_epi16(low, lowTop),
+                              _mm512_unpackhi_epi16(low, lowTop), _mm512_unpacklo_epi16(hi, hiTop),
+                              _mm512_unpackhi_epi16(hi, hiTop)};
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q)
       _mm512_mask_storeu_epi32(to + x + 16 * q, static_cast<__mmask16>(pixels >> (16 * q)),
@@ -125,7 +129,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void ConvertRowAvx512Vbmi
   }
 }
 
-bool HasAvx512Vbmi() { return CpuHasAvx512Vbmi(); }
+bool HasAvx512Vbmi() {
+  return CpuHasAvx512Vbmi();
+}
 #endif
 
 constexpr RowConversion kConversions[] = {
@@ -145,7 +151,9 @@ RowConverter Fastest() {
 
 }  // namespace
 
-std::span<const RowConversion> RowConversions() { return kConversions; }
+std::span<const RowConversion> RowConversions() {
+  return kConversions;
+}
 
 void ConvertRow(const uint8_t* from, uint32_t* to, int count,
                 const std::array<uint32_t, 256>& colours, const ColourPlanes& planes) {

@@ -18,8 +18,7 @@ struct ColourPlanes {
 void SplitColours(const std::array<uint32_t, 256>& colours, ColourPlanes& planes);
 
 using RowConverter = void (*)(const uint8_t* from, uint32_t* to, int count,
-                              const std::array<uint32_t, 256>& colours,
-                              const ColourPlanes& planes);
+                              const std::array<uint32_t, 256>& colours, const ColourPlanes& planes);
 
 // One way of converting a row, and whether this processor can run it.
 struct RowConversion {
