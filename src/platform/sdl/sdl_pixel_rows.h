@@ -27,8 +27,9 @@ struct RowConversion {
   RowConverter convert;
 };
 
-// Every way built in, the plain loop first, then from slowest to fastest:
-// the tests compare each with the first, the benchmark times each.
+// Every way built in, the plain loop first, then from slowest to fastest
+// (ConvertRow takes the last one available): the tests compare each with the
+// first, the benchmark times each.
 std::span<const RowConversion> RowConversions();
 
 // Converts `count` pixels with the fastest way available.
