@@ -11,11 +11,7 @@
 #include <algorithm>
 #include <bit>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
-#include "platform/cpu_features.h"
+#include "platform/sdl/sdl_pixel_rows.h"
 #include "platform/sdl/sdl_x11_library.h"
 #include "platform/sdl/sdl_x11_watch.h"
 
@@ -57,12 +53,6 @@ struct XFunctions {
   int (*setClipOrigin)(Display*, GC, int, int) = nullptr;
   int (*copyArea)(Display*, Drawable, Drawable, GC, int, int, unsigned, unsigned, int,
                   int) = nullptr;
-};
-
-// The colours as byte planes (blue, green, red, the unused top byte) of 16
-// entries each, for a table lookup of sixteen pixels at once.
-struct ColourPlanes {
-  alignas(16) uint8_t bytes[16][4][16];
 };
 
 struct X11Scaling {
@@ -283,63 +273,6 @@ void SetFactor(X11Scaling& s, int factor) {
   s.factor = factor;
 }
 
-void SplitColours(const std::array<uint32_t, 256>& colours, ColourPlanes& planes) {
-  for (int i = 0; i < 256; ++i)
-    for (int plane = 0; plane < 4; ++plane)
-      planes.bytes[i >> 4][plane][i & 15] = static_cast<uint8_t>(colours[i] >> (8 * plane));
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-// Sixteen pixels whose entries share their high four bits (the Spectrum's
-// sixteen colours, the text of the panels) are looked up with one shuffle a
-// byte plane, those of two or three such groups with one a group and plane;
-// others one by one. (Stores that bypass the cache measured no better: the
-// server reads the pixels right after, and then from memory.)
-__attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, uint32_t* to, int count,
-                                                      const std::array<uint32_t, 256>& colours,
-                                                      const ColourPlanes& planes) {
-  int x = 0;
-  for (; x < count && reinterpret_cast<uintptr_t>(to + x) % 16 != 0; ++x) to[x] = colours[from[x]];
-  const __m128i high = _mm_set1_epi8(static_cast<char>(0xF0));
-  for (; x + 16 <= count; x += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-    // The low four bits index a group's table (a shuffle gives zero for an
-    // index with its top bit set); a FLASH cell's two entries lie in two
-    // groups, so up to three groups are looked up and their lanes merged.
-    const __m128i index = _mm_andnot_si128(high, v);
-    const __m128i groupOf = _mm_and_si128(v, high);
-    __m128i blue = _mm_setzero_si128(), green = blue, red = blue, top = blue;
-    int left = 0xFFFF;
-    for (int groups = 0; left != 0 && groups < 3; ++groups) {
-      const int group = from[x + std::countr_zero(static_cast<unsigned>(left))] >> 4;
-      const __m128i in = _mm_cmpeq_epi8(groupOf, _mm_set1_epi8(static_cast<char>(group << 4)));
-      left &= ~_mm_movemask_epi8(in);
-      const auto* table = reinterpret_cast<const __m128i*>(planes.bytes[group]);
-      blue = _mm_or_si128(blue, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table), index)));
-      green = _mm_or_si128(green,
-                           _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 1), index)));
-      red =
-          _mm_or_si128(red, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 2), index)));
-      top =
-          _mm_or_si128(top, _mm_and_si128(in, _mm_shuffle_epi8(_mm_load_si128(table + 3), index)));
-    }
-    if (left != 0) {
-      for (int k = 0; k < 16; ++k) to[x + k] = colours[from[x + k]];
-      continue;
-    }
-    const __m128i low = _mm_unpacklo_epi8(blue, green), lowTop = _mm_unpacklo_epi8(red, top);
-    const __m128i hi = _mm_unpackhi_epi8(blue, green), hiTop = _mm_unpackhi_epi8(red, top);
-    auto* out = reinterpret_cast<__m128i*>(to + x);
-    _mm_store_si128(out, _mm_unpacklo_epi16(low, lowTop));
-    _mm_store_si128(out + 1, _mm_unpackhi_epi16(low, lowTop));
-    _mm_store_si128(out + 2, _mm_unpacklo_epi16(hi, hiTop));
-    _mm_store_si128(out + 3, _mm_unpackhi_epi16(hi, hiTop));
-  }
-  for (; x < count; ++x) to[x] = colours[from[x]];
-}
-
-#endif
-
 void ConvertArea(const X11Scaling& s, const uint8_t* screen,
                  const std::array<uint32_t, 256>& colours, const ColourPlanes& planes,
                  const ScreenArea& area) {
@@ -347,13 +280,7 @@ void ConvertArea(const X11Scaling& s, const uint8_t* screen,
   for (int y = area.y; y < area.y + area.height; ++y) {
     const uint8_t* from = screen + static_cast<size_t>(y) * s.width + area.x;
     uint32_t* to = pixels + static_cast<size_t>(y) * s.width + area.x;
-#if defined(__x86_64__) || defined(__i386__)
-    if (CpuHasSsse3()) {
-      ConvertRowSsse3(from, to, area.width, colours, planes);
-      continue;
-    }
-#endif
-    for (int x = 0; x < area.width; ++x) to[x] = colours[from[x]];
+    ConvertRow(from, to, area.width, colours, planes);
   }
 }
 
