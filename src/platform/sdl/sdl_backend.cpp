@@ -850,7 +850,7 @@ void BackendPumpEvents(bool wait) {
   Present(s, wait ? PresentPoint::Wait : PresentPoint::Poll);
   while (wait && InputQueueEmpty() && !CloseRequested()) {
     // Sleeps until an event (a key, a close, a wake from the tick) or until a
-    // presentation held back by the rate limit falls due.
+    // presentation or title held back by its rate limit falls due.
     WaitForEvent(s, WaitLimitMs(s, -1));
     TakePendingEvents(s);
     Present(s, PresentPoint::Wait);
