@@ -140,6 +140,21 @@ class DesktopWindow : public testing::Test {
     return window;
   }
 
+  // Starts the program, waits for its first title and puts the pointer into
+  // its window, which the keyboard follows where no window manager runs. 0
+  // when no window or not that title appeared (a failure is added); `xtest`
+  // says whether the pointer could be moved.
+  unsigned long StartForKeys(bool& xtest) {
+    std::string title;
+    const unsigned long window = StartAndWaitForFirstTitle(title);
+    EXPECT_EQ(title, FirstTitle());
+    int left = 0, top = 0;
+    if (window == 0 || title != FirstTitle() || !WindowOnScreen(client_, window, left, top))
+      return 0;
+    xtest = MovePointerAsADevice(client_, left + 300, top + 300);
+    return window;
+  }
+
   // One of xdotool's geometry fields (WIDTH, HEIGHT, X, Y) of `window`; -1
   // when missing.
   int Geometry(unsigned long window, const std::string& field) {
@@ -415,13 +430,10 @@ TEST_F(DesktopWindow, WhatHappensElsewhereOnTheDesktopDoesNotWakeTheProgram) {
 // new window from taking the focus meanwhile, is written at the first key and
 // then once a second at most, not at every key.
 TEST_F(DesktopWindow, TheUserTimeIsWrittenOnceASecondAtMost) {
-  std::string title;
-  const unsigned long window = StartAndWaitForFirstTitle(title);
+  bool xtest = false;
+  const unsigned long window = StartForKeys(xtest);
   ASSERT_NE(window, 0u) << "no window appeared";
-  ASSERT_EQ(title, FirstTitle());
-  int left = 0, top = 0;
-  ASSERT_TRUE(WindowOnScreen(client_, window, left, top));
-  if (!MovePointerAsADevice(client_, left + 300, top + 300)) GTEST_SKIP() << "XTest cannot be had";
+  if (!xtest) GTEST_SKIP() << "XTest cannot be had";
   const auto userTime = [&]() -> long {
     std::string type, bytes;
     std::vector<unsigned long> items;
@@ -458,13 +470,10 @@ TEST_F(DesktopWindow, TheUserTimeIsWrittenOnceASecondAtMost) {
 // A cursor key held down moves the title on 40 times a second; the window
 // takes five of them a second at most, and the last one whatever happens.
 TEST_F(DesktopWindow, TheTitleFollowsAHeldKeyFiveTimesASecondAtMost) {
-  std::string title;
-  const unsigned long window = StartAndWaitForFirstTitle(title);
+  bool xtest = false;
+  const unsigned long window = StartForKeys(xtest);
   ASSERT_NE(window, 0u) << "no window appeared";
-  ASSERT_EQ(title, FirstTitle());
-  int left = 0, top = 0;
-  ASSERT_TRUE(WindowOnScreen(client_, window, left, top));
-  if (!MovePointerAsADevice(client_, left + 300, top + 300)) GTEST_SKIP() << "XTest cannot be had";
+  if (!xtest) GTEST_SKIP() << "XTest cannot be had";
   WatchProperties(client_, window);
   const auto start = Clock::now();
   for (int i = 0; i < 21; ++i) {
