@@ -806,6 +806,7 @@ void BackendClose() {
   }
   StopX11Scaling(false);
   ForgetX11ScalingWindow();
+  ThinX11UserTime(nullptr);  // the next window may carry this one's X id
   DestroyWindow(s);
   SettleX11Errors();
   if (!X11ConnectionLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -17,7 +17,7 @@
 
 #include <SDL.h>
 
-// Starts thinning the writes on `window` (and stops it for any window before).
-// False elsewhere than on X11. An SDL built to load Xlib by itself reaches
+// Starts thinning the writes on `window` (and stops it for any window before;
+// a null window only stops it). False elsewhere than on X11. An SDL built to load Xlib by itself reaches
 // Xlib's definition directly: its writes then go on as before.
 bool ThinX11UserTime(SDL_Window* window);
