@@ -92,11 +92,7 @@ o=()
 c=()
 f=()
 for round in $(seq "$rounds"); do
-  add_time v convert_ms "$round"
-  if [ -n "$other" ]; then
-    add_time o convert_ms "$round" "$other"
-    echo "round $round: this build ${v[-1]} ms, $other ${o[-1]} ms" >&2
-  fi
+  add_builds_time convert_ms "$round"
   add_time c cp_sources_ms "$round" "$last.SCR"
   add_time f floor_ms "$round"
 done

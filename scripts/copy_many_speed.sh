@@ -53,11 +53,7 @@ v=()
 o=()
 c=()
 for round in $(seq "$rounds"); do
-  add_time v copy_ms "$round"
-  if [ -n "$other" ]; then
-    add_time o copy_ms "$round" "$other"
-    echo "round $round: this build ${v[-1]} ms, $other ${o[-1]} ms" >&2
-  fi
+  add_builds_time copy_ms "$round"
   add_time c cp_sources_ms "$round" "$last"
 done
 bv=$(best_of "${v[@]}")

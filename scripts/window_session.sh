@@ -89,6 +89,18 @@ add_time() {
 
 best_of() { printf '%s\n' "$@" | sort -g | head -1; }
 
+# One round of a measure of the program, $1, run by this build into the
+# array v and, where $other names another build, by that one into o, each
+# round's pair told on stderr. The measure takes the round and, for the other
+# build, its path.
+add_builds_time() {  # measure round
+  add_time v "$1" "$2"
+  if [ -n "${other:-}" ]; then
+    add_time o "$1" "$2" "$other"
+    echo "round $2: this build ${v[-1]} ms, $other ${o[-1]} ms" >&2
+  fi
+}
+
 # The peer of a batch of SCR files: cp of every $work/source/*.SCR into a
 # fresh folder for round $1, timed until the last of them, $2, is complete.
 cp_sources_ms() {  # round last

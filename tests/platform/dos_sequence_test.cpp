@@ -23,6 +23,16 @@ class DosSequenceTest : public TempDriveTest {
     fs::remove_all(c_ / "dir");
     fs::rename(c_ / "new", c_ / "dir");
   }
+  // Reads pic.scr as a batch reads its source, then asks its host name as the
+  // title does: the folders on the way are learnt there.
+  static void ReadAndName(const char* dosName) {
+    DosFile file;
+    ASSERT_EQ(DosOpenRead(file, dosName), kDosOk);
+    DosClose(file);
+    std::string host;
+    EXPECT_EQ(DosHostNameOf(dosName, host), kDosOk);
+    EXPECT_EQ(host, "pic.scr");
+  }
   static uint16_t WriteWhole(std::string_view name, std::string_view text) {
     DosFile file;
     if (uint16_t status = DosReplaceFile(file, name); status != kDosOk) return status;
@@ -40,12 +50,7 @@ TEST_F(DosSequenceTest, AFolderReplacedAfterTheReadIsNoticedBeforeTheWrite) {
     SetUp();
     {
       const DosCallSequence sequence;
-      DosFile file;
-      ASSERT_EQ(DosOpenRead(file, "PIC.SCR"), kDosOk);
-      DosClose(file);
-      std::string host;
-      EXPECT_EQ(DosHostNameOf("PIC.SCR", host), kDosOk);
-      EXPECT_EQ(host, "pic.scr");
+      ASSERT_NO_FATAL_FAILURE(ReadAndName("PIC.SCR"));
       if (withinOne) {
         ReplaceFolder();
         EXPECT_FALSE(FileExists(DosHostTarget("", "pic.new")));
@@ -108,12 +113,8 @@ TEST_F(DosSequenceTest, FoldersOnTheWayAreTakenOnceButAWriteStillChecks) {
   drive_.Fill({{"a/dir/pic.scr", "old picture"}});
   {
     const DosCallSequence sequence;
-    DosFile file;
-    ASSERT_EQ(DosOpenRead(file, "C:\\A\\DIR\\PIC.SCR"), kDosOk);
-    DosClose(file);
+    ASSERT_NO_FATAL_FAILURE(ReadAndName("C:\\A\\DIR\\PIC.SCR"));
     std::string host;
-    EXPECT_EQ(DosHostNameOf("C:\\A\\DIR\\PIC.SCR", host), kDosOk);
-    EXPECT_EQ(host, "pic.scr");
     ASSERT_EQ(DosMkDir("C:\\A\\DIR\\SUB"), kDosOk);
     EXPECT_EQ(WriteWhole(DosHostTarget("C:\\A\\DIR\\SUB\\", "pic.new"), "mine"), kDosOk);
     EXPECT_EQ(Read(c_ / "a" / "dir" / "SUB" / "pic.new"), "mine");
